@@ -1,0 +1,29 @@
+# QX: every command does its own set-up on a fresh machine.
+#   make build   set up the machine, build everything into build/bin/
+#   make run     build, then run the savegame editor
+#   make test    build, then run every test
+#   make bench   build, then run the benchmarks
+BUILD ?= build
+JOBS ?= $(shell nproc)
+
+.PHONY: setup build run test bench clean
+setup:
+	@bash scripts/setup
+
+build: setup
+	@cmake -S . -B $(BUILD)/host -G Ninja -DQX_TARGET=host >/dev/null
+	@cmake --build $(BUILD)/host -j $(JOBS)
+	@cmake -S . -B $(BUILD)/i386 -G Ninja -DQX_TARGET=i386 >/dev/null
+	@cmake --build $(BUILD)/i386 -j $(JOBS)
+
+run: build
+	@bash scripts/run-editor
+
+test: build
+	@bash scripts/run-tests $(BUILD)
+
+bench: build
+	@bash scripts/run-benchmarks $(BUILD)
+
+clean:
+	rm -rf $(BUILD)

@@ -1,0 +1,31 @@
+# Flags of everything that runs inside the runtime process (i386).
+# - Frame pointers everywhere: the exception unwinder walks EBP chains,
+#   also through runtime frames.
+# - Compiled application code calls entry points with only 4-byte stack
+#   alignment, so every runtime function realigns its own stack.
+# - Executables are not position independent: no GOT pointer lives in EBX.
+set(QX_I386_FLAGS -m32 -march=i686 -msse2 -mfpmath=sse -fno-omit-frame-pointer -mstackrealign)
+add_compile_options(${QX_I386_FLAGS})
+add_link_options(-m32)
+set(CMAKE_POSITION_INDEPENDENT_CODE OFF)
+add_link_options($<$<STREQUAL:$<TARGET_PROPERTY:TYPE>,EXECUTABLE>:-no-pie>)
+add_compile_options($<$<COMPILE_LANGUAGE:CXX>:-fno-pie>)
+set(CMAKE_ASM_FLAGS "${CMAKE_ASM_FLAGS} -m32")
+
+# i386 programs run natively, through a binfmt_misc registration, or through
+# the launcher that scripts/setup wrote when neither works.
+set(QX_LAUNCHER "")
+if(EXISTS "${CMAKE_SOURCE_DIR}/build/i386-launcher")
+  file(STRINGS "${CMAKE_SOURCE_DIR}/build/i386-launcher" QX_LAUNCHER LIMIT_COUNT 1)
+endif()
+if(QX_LAUNCHER)
+  set(CMAKE_CROSSCOMPILING_EMULATOR "${QX_LAUNCHER}")
+endif()
+
+# FLTK 1.3 and the X libraries it needs, from the i386 -dev packages.
+set(FLTK_LIBRARIES fltk X11 Xext Xft fontconfig Xinerama Xfixes Xcursor Xrender dl pthread m)
+
+# GoogleTest built for i386 from Debian's sources.
+set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
+set(BUILD_GMOCK OFF CACHE BOOL "" FORCE)
+add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)

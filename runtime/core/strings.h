@@ -1,0 +1,76 @@
+// Strings: the counted, reference-counted text type that compiled code, the
+// runtime and plug-ins exchange, its entry points and the core operations the
+// rest of the runtime builds on.
+//
+// Ownership: arguments are borrowed; every QxString* result carries one
+// reference owned by the caller. The null pointer is the empty string and no
+// operation ever makes a record of length 0.
+#pragma once
+#include <cstdint>
+
+// The record layout is shared with compiled code, constants in the
+// application image and plug-ins: four 32-bit words.
+struct QxString {
+  uint32_t refs;        // reference count
+  uint8_t* buffer;      // length byte (capped at 255), text, 0 byte
+  uint32_t bufferSize;  // length + 2 for runtime-made records
+  int32_t length;       // bytes of text, at least 1
+};
+static_assert(sizeof(QxString) == 16, "string record is four words");
+
+extern "C" {
+void RuntimeLockString(QxString* s);
+void RuntimeUnlockString(QxString* s);
+QxString* RuntimeAddString(QxString* a, QxString* b);
+int32_t RuntimeStringCompare(QxString* a, QxString* b);
+const uint8_t* StringToPString(QxString* s);
+const char* StringToCString(QxString* s);
+uint32_t StringToOSType(QxString* s);
+int32_t FPToInt(double d);
+double IntToFP(int32_t i);
+void lineTrace(QxString* line);
+}
+
+namespace qx::str {
+
+// Constructors (each result owned by the caller).
+QxString* make(const void* bytes, int32_t n);  // null bytes + n > 0: text left to fill
+QxString* fromCString(const char* s);
+QxString* fromPString(const uint8_t* p);
+QxString* fromInt(int32_t v);
+
+inline int32_t length(const QxString* s) { return s ? s->length : 0; }
+// Text bytes (zero-terminated view); "" for the null handle.
+inline const char* text(const QxString* s) {
+  return s ? reinterpret_cast<const char*>(s->buffer + 1) : "";
+}
+// Returns s with one more reference (the "same string" result).
+inline QxString* retain(QxString* s) {
+  if (s) s->refs++;
+  return s;
+}
+
+// 0-based byte operations; results owned by the caller.
+QxString* left(QxString* s, int32_t n);
+QxString* right(QxString* s, int32_t n);
+QxString* tail(QxString* s, int32_t k);
+QxString* mid(QxString* s, int32_t k, int32_t n);
+QxString* concat(QxString* a, QxString* b);
+QxString* appendByte(QxString* s, uint8_t b);
+
+// Writable byte k of *s (0 <= k < length). Copies the record first when it
+// has other holders; *s then owns the copy and the old record loses one count.
+uint8_t* writableByte(QxString** s, int32_t k);
+
+// Keyword comparison through the fixed case-folding table.
+extern const uint8_t kFoldTable[256];
+int keywordCompareC(const QxString* s, const char* z);  // <0, 0, >0 over the zero-terminated views
+bool keywordEqualsC(const QxString* s, const char* z);
+int keywordCompare(const QxString* a, const QxString* b);  // full lengths; a proper prefix is smaller
+bool keywordEquals(const QxString* a, const QxString* b);
+int exactCompareC(const QxString* s, const char* z);  // unsigned bytes, zero-terminated views
+
+// Integer value of a text: optional leading '-', then every digit anywhere.
+int32_t intValue(const QxString* s);
+
+}  // namespace qx::str

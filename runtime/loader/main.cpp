@@ -1,0 +1,16 @@
+// Process entry of the runtime executable.
+#include <cstdio>
+#include <cstring>
+
+#include "loader/entry_points.h"
+#include "loader/image_loader.h"
+
+int main(int argc, char** argv) {
+  // Developer query used by `qxc entry-points`: which entry points this
+  // runtime implements.
+  if (argc == 2 && std::strcmp(argv[1], "--qx-entry-points") == 0) {
+    qx::entry::printListing(stdout);
+    return 0;
+  }
+  return qx::loader::loadAndStart() ? 0 : 1;
+}

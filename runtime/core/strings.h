@@ -6,6 +6,7 @@
 // reference owned by the caller. The null pointer is the empty string and no
 // operation ever makes a record of length 0.
 #pragma once
+#include <array>
 #include <cstdint>
 
 // The record layout is shared with compiled code, constants in the
@@ -63,7 +64,7 @@ QxString* appendByte(QxString* s, uint8_t b);
 uint8_t* writableByte(QxString** s, int32_t k);
 
 // Keyword comparison through the fixed case-folding table.
-extern const uint8_t kFoldTable[256];
+extern const std::array<uint8_t, 256> kFoldTable;
 int keywordCompareC(const QxString* s, const char* z);  // <0, 0, >0 over the zero-terminated views
 bool keywordEqualsC(const QxString* s, const char* z);
 int keywordCompare(const QxString* a, const QxString* b);  // full lengths; a proper prefix is smaller

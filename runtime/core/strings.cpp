@@ -1,0 +1,129 @@
+// String records: creation, reference counting, copy-on-write and the core
+// byte operations that the string library and the rest of the runtime use.
+#include "core/strings.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "core/block_alloc.h"
+
+namespace qx::str {
+namespace {
+
+// A new record of n >= 1 bytes, text uninitialised but terminated.
+QxString* allocate(int32_t n) {
+  auto* s = static_cast<QxString*>(blk::alloc(sizeof(QxString)));
+  uint32_t size = static_cast<uint32_t>(n) + 2;
+  s->buffer = static_cast<uint8_t*>(blk::alloc(static_cast<int32_t>(size)));
+  s->refs = 1;
+  s->bufferSize = size;
+  s->length = n;
+  s->buffer[0] = static_cast<uint8_t>(n > 255 ? 255 : n);
+  s->buffer[n + 1] = 0;
+  return s;
+}
+
+void destroy(QxString* s) {
+  blk::release(s->buffer, static_cast<int32_t>(s->bufferSize));
+  blk::release(s, sizeof(QxString));
+}
+
+}  // namespace
+
+QxString* make(const void* bytes, int32_t n) {
+  if (n < 1) return nullptr;
+  QxString* s = allocate(n);
+  if (bytes) std::memcpy(s->buffer + 1, bytes, static_cast<size_t>(n));
+  return s;
+}
+
+QxString* fromCString(const char* z) {
+  return z ? make(z, static_cast<int32_t>(std::strlen(z))) : nullptr;
+}
+
+QxString* fromPString(const uint8_t* p) { return p ? make(p + 1, p[0]) : nullptr; }
+
+QxString* fromInt(int32_t v) {
+  char buf[16];
+  int n = std::snprintf(buf, sizeof buf, "%d", v);
+  return make(buf, n);
+}
+
+QxString* left(QxString* s, int32_t n) {
+  int32_t len = length(s);
+  if (n >= len) return retain(s);
+  return n <= 0 ? nullptr : make(s->buffer + 1, n);
+}
+
+QxString* right(QxString* s, int32_t n) {
+  int32_t len = length(s);
+  if (n >= len) return retain(s);
+  return n <= 0 ? nullptr : make(s->buffer + 1 + (len - n), n);
+}
+
+QxString* tail(QxString* s, int32_t k) {
+  int32_t len = length(s);
+  if (k >= len) return nullptr;
+  if (k <= 0) return retain(s);
+  return make(s->buffer + 1 + k, len - k);
+}
+
+QxString* mid(QxString* s, int32_t k, int32_t n) {
+  int32_t len = length(s);
+  if (k < 0) k = 0;
+  if (k >= len || n < 1) return nullptr;
+  if (k == 0 && n == len) return retain(s);
+  int32_t take = n < len - k ? n : len - k;
+  return make(s->buffer + 1 + k, take);
+}
+
+QxString* concat(QxString* a, QxString* b) {
+  int32_t la = length(a), lb = length(b);
+  if (lb == 0) return retain(a);
+  if (la == 0) return retain(b);
+  QxString* r = allocate(la + lb);
+  std::memcpy(r->buffer + 1, a->buffer + 1, static_cast<size_t>(la));
+  std::memcpy(r->buffer + 1 + la, b->buffer + 1, static_cast<size_t>(lb));
+  return r;
+}
+
+QxString* appendByte(QxString* s, uint8_t b) {
+  int32_t len = length(s);
+  QxString* r = allocate(len + 1);
+  if (len) std::memcpy(r->buffer + 1, s->buffer + 1, static_cast<size_t>(len));
+  r->buffer[len + 1] = b;
+  return r;
+}
+
+uint8_t* writableByte(QxString** sp, int32_t k) {
+  QxString* s = *sp;
+  if (s->refs != 1) {
+    QxString* copy = make(s->buffer + 1, s->length);
+    RuntimeUnlockString(s);
+    *sp = s = copy;
+  }
+  return s->buffer + 1 + k;
+}
+
+int32_t intValue(const QxString* s) {
+  int32_t n = length(s);
+  if (n == 0) return 0;
+  const uint8_t* p = s->buffer + 1;
+  bool negative = p[0] == '-';
+  uint32_t v = 0;  // unsigned: the arithmetic wraps
+  for (int32_t i = negative ? 1 : 0; i < n; i++)
+    if (p[i] >= '0' && p[i] <= '9') v = v * 10 + (p[i] - '0');
+  return static_cast<int32_t>(negative ? 0u - v : v);
+}
+
+}  // namespace qx::str
+
+extern "C" void RuntimeLockString(QxString* s) {
+  if (s) s->refs++;
+}
+
+extern "C" void RuntimeUnlockString(QxString* s) {
+  if (s && --s->refs == 0) qx::str::destroy(s);
+}
+
+extern "C" QxString* RuntimeAddString(QxString* a, QxString* b) { return qx::str::concat(a, b); }

@@ -1,0 +1,36 @@
+// Raising run-time exceptions from runtime code and from compiled code.
+//
+// A raise does not return: the unwinder jumps into a compiled handler or ends
+// the process. Runtime code must therefore release every string, object and
+// block it owns before it raises, and must not raise while it holds a lock:
+// nothing on the runtime frames that the jump skips is ever cleaned up.
+#pragma once
+#include <cstdint>
+
+#include "core/objects.h"
+
+extern "C" {
+void RuntimeRaiseException(QxObject* x);  // borrows x; does not return
+void RuntimeReraiseException();
+}
+
+namespace qx::exc {
+
+// Creates a new instance of the runtime exception class of that name
+// ("OutOfBoundsException", "NilObjectException", "IllegalCastException",
+// "typeMismatchException", "stackOverflowException", "EndException",
+// "RuntimeException") and raises it.
+[[noreturn]] void raiseNew(const char* className);
+// Raises x (borrowed: the raise takes its own count).
+[[noreturn]] void raise(QxObject* x);
+
+// Where the text of an unhandled exception goes. The default writes it to
+// stderr; the user-interface layer installs a message box ("QX App").
+using UnhandledReporter = void (*)(const char* text);
+void setUnhandledReporter(UnhandledReporter r);
+
+// Exit status of the process after an unhandled exception other than
+// EndException (which ends with 0).
+constexpr int kUnhandledExitStatus = 1;
+
+}  // namespace qx::exc

@@ -68,7 +68,7 @@ std::string AssemblerTest::link(const std::vector<std::string>& sources, qx::ima
 
 std::string AssemblerTest::fakeRuntime(const std::string& name, const std::string& locator) {
   std::string source =
-      "  .text\n  .globl _start\n_start:\n  movl $1, %eax\n  int $0x80\n"
+      "  .text\n  .globl _start\n_start:\n  movl $1, %eax\n  movl $7, %ebx\n  int $0x80\n"
       "  .section .qxlocator,\"a\"\n  .ascii \"" + locator + "\"\n";
   std::string object = assemble(name + "-rt", source);
   if (shell("ld -m elf_i386 -e _start -o '" + name + "' '" + object + "'") != 0) {

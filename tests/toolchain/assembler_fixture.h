@@ -34,7 +34,7 @@ class AssemblerTest : public ::testing::Test {
   std::string link(const std::vector<std::string>& sources, qx::image::Image& image);
 
   // Links with ld into an i386 executable that has a ".qxlocator" section
-  // holding `locator` (8 bytes), standing in for the runtime.
+  // holding `locator` (8 bytes), standing in for the runtime; it exits with 7.
   std::string fakeRuntime(const std::string& name, const std::string& locator = "PICKLE\\0\\0");
 
   // Runs a shell command in the scratch folder; its exit status.

@@ -182,7 +182,7 @@ qx_entry:
   ret
 f1: ret
   .data
-  .long f1, qx_entry, f1        # 3 code pointers: merged with word 0? no: word 1 is data
+  .long f1, qx_entry, f1        # 3 code pointers in one run
   .long table, table            # 2 data pointers, merged with nothing before
   .long 5                       # a plain word
   .long f1                      # a lone code pointer
@@ -202,6 +202,26 @@ table: .long 0
   EXPECT_EQ(u32At(image.data, 8), 1u);
   EXPECT_EQ(u32At(image.data, 12), 0u);
   EXPECT_EQ(u32At(image.data, 37), 41u);
+}
+
+TEST_F(ImageLinkerTest, RunsMergeWithTheFixedWords) {
+  Image image;
+  std::string source = R"(
+  .text
+  .globl qx_entry
+qx_entry:
+  ret
+  .data
+  .globl qx_project_table
+qx_project_table:
+  .long qx_project_table, qx_project_table
+  .reloc ., R_386_NONE, qx_entry
+  .long 0
+)";
+  ASSERT_EQ(link({source}, image), "");
+  // Word 1 and the two data pointers behind it form one run of three.
+  EXPECT_EQ(relocationWords(image), (std::vector<uint16_t>{0x4000, 0x4202}));
+  EXPECT_EQ(u32At(image.data, 8), 8u);
 }
 
 TEST_F(ImageLinkerTest, AdvancesOver4096BytesAndRunsOver512WordsAreSplit) {
@@ -337,6 +357,7 @@ const std::string kCases[] = {
     withEntry("  .globl qx_project_table\nqx_project_table: ret\n"),
     "  .data\n  .globl qx_entry\nqx_entry: .long 0\n",
     "  .text\n  ret\n",
+    withEntry("  .data\nx: .long qx_entry, 0\n  .reloc x+2, R_386_32, qx_entry\n"),
 };
 
 INSTANTIATE_TEST_SUITE_P(
@@ -359,7 +380,8 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedCase{"symbol outside the image", kCases[11].c_str(), {"'stuff'", ".mynotes", "not part of the image"}},
         RefusedCase{"project table in code", kCases[12].c_str(), {"qx_project_table", "must lie in data"}},
         RefusedCase{"entry in data", kCases[13].c_str(), {"qx_entry", "must lie in code"}},
-        RefusedCase{"no entry", kCases[14].c_str(), {"global symbol 'qx_entry'"}}),
+        RefusedCase{"no entry", kCases[14].c_str(), {"global symbol 'qx_entry'"}},
+        RefusedCase{"overlapping relocations", kCases[15].c_str(), {"two relocations overlap at data offset 0xa"}}),
     [](const auto& info) {
       std::string name = info.param.label;
       for (char& ch : name)

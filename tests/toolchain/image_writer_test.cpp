@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "assembler_fixture.h"
 #include "elf_reader.h"
 #include "image_decoder.h"
@@ -177,6 +179,23 @@ TEST_F(ImageWriterTest, UnreadableInputsAreNamed) {
   EXPECT_NE(linkTo(path("dev"), path("no-runtime")).find("no-runtime"), std::string::npos);
   EXPECT_NE(linkTo(path("dev"), "", path("no-table")).find("no-table"), std::string::npos);
   EXPECT_FALSE(fileExists(path("dev")));
+}
+
+// The built runtime carries a locator that the linker can patch. Skipped
+// until the runtime in QX_BIN_DIR has its locator section.
+TEST_F(ImageWriterTest, AttachesToTheBuiltRuntime) {
+  const char* bin = std::getenv("QX_BIN_DIR");
+  std::string runtime = bin ? std::string(bin) + "/qxrt" : "";
+  std::vector<uint8_t> rt = runtime.empty() ? std::vector<uint8_t>{} : readBytes(runtime);
+  uint32_t at = 0, size = 0;
+  if (rt.empty() || !qx::elf::findSection(runtime, rt, ".qxlocator", at, size).empty())
+    GTEST_SKIP() << "no runtime with a locator section in QX_BIN_DIR";
+  ASSERT_EQ(linkTo(path("app"), runtime), "");
+  std::vector<uint8_t> exe = readBytes(path("app"));
+  auto [imageOffset, tableOffset] = locator(exe);
+  EXPECT_EQ(imageOffset, rt.size());
+  EXPECT_EQ(tableOffset, 0xFFFFFFFFu);
+  EXPECT_EQ(readAttachedImage(exe, imageOffset).data, image_.data);
 }
 
 TEST(ResourceTableTest, MalformedTablesAreRefused) {

@@ -122,7 +122,7 @@ TEST_F(ImageWriterTest, AttachAppendsTheBlocksAndPatchesTheLocator) {
   struct stat st;
   ASSERT_EQ(stat(path("app").c_str(), &st), 0);
   EXPECT_TRUE(st.st_mode & S_IXUSR);
-  EXPECT_EQ(shell("./app"), 7) << "the output stays a runnable program";
+  EXPECT_EQ(shell(i386Launcher() + " ./app"), 7) << "the output stays a runnable program";
 }
 
 TEST_F(ImageWriterTest, AttachWithResourceTable) {

@@ -1,0 +1,74 @@
+// The deferred import list: nodes pushed at the front as the linker meets
+// them, popped from the front when resolved. Patching them makes the code
+// block writable (and not executable) for as long as it takes.
+#include "loader/deferred_imports.h"
+
+#include <cstdlib>
+#include <cstring>
+
+#include "loader/image_patcher.h"
+#include "loader/loaded_image.h"
+#include "platform/code_memory.h"
+
+namespace qx::loader {
+
+namespace {
+
+struct Deferred {
+  Deferred* next;
+  uint32_t chainHead;
+  char name[1];  // the name, zero-terminated, allocated to fit
+};
+
+Deferred* gDeferred = nullptr;
+MemberLookup gLookup = nullptr;
+
+bool knownKind(char k) { return k == 'M' || k == 'W' || k == 'G' || k == 'S'; }
+
+}  // namespace
+
+void setMemberLookup(MemberLookup lookup) { gLookup = lookup; }
+
+uint32_t deferredMemberAddress(const char* name) {
+  if (!gLookup || !knownKind(name[0])) return 0;
+  const char* rest = name + 1;
+  const char* bang = std::strchr(rest, '!');
+  if (!bang) return uint32_t(reinterpret_cast<uintptr_t>(gLookup(name[0], "", rest)));
+  size_t n = size_t(bang - rest);
+  char* className = static_cast<char*>(std::malloc(n + 1));
+  std::memcpy(className, rest, n);
+  className[n] = 0;
+  uint32_t address = uint32_t(reinterpret_cast<uintptr_t>(gLookup(name[0], className, bang + 1)));
+  std::free(className);
+  return address;
+}
+
+void deferImport(const char* name, uint32_t chainHead) {
+  size_t n = std::strlen(name);
+  Deferred* d = static_cast<Deferred*>(std::malloc(sizeof(Deferred) + n));
+  d->next = gDeferred;
+  d->chainHead = chainHead;
+  std::memcpy(d->name, name, n + 1);
+  gDeferred = d;
+}
+
+void resolveDeferredImports() {
+  if (!gDeferred) return;
+  const qx::image::LoadedImage& image = qx::image::loaded();
+  qx::platform::makeCodeWritable(image.code, image.codeLength);
+  uint32_t codeBase = uint32_t(reinterpret_cast<uintptr_t>(image.code));
+  while (Deferred* d = gDeferred) {
+    gDeferred = d->next;
+    qx::image::patchImportChain(image.code, image.codeLength, codeBase, d->chainHead, deferredMemberAddress(d->name));
+    std::free(d);
+  }
+  qx::platform::makeCodeExecutable(image.code, image.codeLength);
+}
+
+int deferredImportCount() {
+  int n = 0;
+  for (Deferred* d = gDeferred; d; d = d->next) n++;
+  return n;
+}
+
+}  // namespace qx::loader

@@ -1,0 +1,13 @@
+// The process-wide record of the loaded application image.
+#include "loader/loaded_image.h"
+
+namespace qx::image {
+
+namespace {
+LoadedImage gLoaded{};
+}
+
+const LoadedImage& loaded() { return gLoaded; }
+void setLoaded(const LoadedImage& image) { gLoaded = image; }
+
+}  // namespace qx::image

@@ -1,0 +1,13 @@
+// Shared libraries through dlopen and dlsym. Libraries stay loaded for the
+// life of the process.
+#include "platform/shared_library.h"
+
+#include <dlfcn.h>
+
+namespace qx::platform {
+
+void* loadSharedLibrary(const char* name) { return dlopen(name, RTLD_NOW | RTLD_GLOBAL); }
+
+void* findLibraryRoutine(void* library, const char* routine) { return dlsym(library, routine); }
+
+}  // namespace qx::platform

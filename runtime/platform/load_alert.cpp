@@ -27,6 +27,7 @@ void showLoadFailure(const char* text) {
   std::fflush(stderr);
   if (!displayAvailable()) return;
   fl_message_title("QX App");
+  fl_close = fl_ok;  // the alert's only button reads "OK"
   fl_alert("%s", text);
 }
 

@@ -52,8 +52,14 @@ QxObject* create(QxClass* c) {
   return o;
 }
 
+// While the destructor hooks run, the count stays far from 0, so that a
+// hook which hands its own object around (a lock, then an unlock) cannot
+// start a second destruction.
+constexpr uint32_t kDestroying = 0x40000000;
+
 void destroy(QxObject* o) {
   QxClass* c = o->cls;
+  o->refs = kDestroying;
   for (QxClass* k = c; k; k = k->super)
     if (k->destructor) k->destructor(o, k);
   unlink(o);
@@ -63,8 +69,8 @@ void destroy(QxObject* o) {
 }
 
 void release(QxObject* o) {
-  // A count already at 0 belongs to an object being destroyed: a destructor
-  // hook that briefly locks and unlocks its own object must not free it twice.
+  // A count already at 0 is a programming error; freeing again would corrupt
+  // the allocator.
   if (!o || o->refs == 0) return;
   if (--o->refs == 0) destroy(o);
 }

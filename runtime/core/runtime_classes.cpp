@@ -57,6 +57,7 @@ void buildGroup(Group g) {
 const ClassRow* table() { return kRows; }
 
 void buildAll() {
+  if (gClasses[0]) return;  // already built
   buildGroup(Group::Core);
   buildGroup(Group::Ui);
   for (int i = 0; i < kCount; i++)

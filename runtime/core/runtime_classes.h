@@ -54,7 +54,7 @@ const ClassRow* table();
 constexpr int kCount = static_cast<int>(Id::Count);
 
 // Builds every runtime class (Core group first), registers each by name and
-// sets its superclass. Called once, by start-up.
+// sets its superclass. Called by start-up; later calls do nothing.
 void buildAll();
 // The descriptor of a runtime class (null before buildAll).
 QxClass* get(Id id);

@@ -2,8 +2,9 @@
 // converters that stand in for the system's code page services.
 #include "core/code_page.h"
 
+#include "core/ansi_code_page.h"
+
 #include <cerrno>
-#include <cstdlib>
 #include <iconv.h>
 
 namespace qx::cp {
@@ -31,17 +32,16 @@ const NameRow kNames[] = {
 int32_t gCodePage = 0;
 uint32_t gGeneration = 1;
 
-int32_t fromEnvironment() {
-  const char* v = getenv("QX_ANSI_CODEPAGE");
-  if (!v || !*v) return kDefaultCodePage;
-  int32_t cp = atoi(v);
+// The runtime's configured ANSI code page, when iconv can serve it.
+int32_t configured() {
+  int32_t cp = (int32_t)ansiCodePage();
   return isValid(cp) ? cp : kDefaultCodePage;
 }
 
 }  // namespace
 
 int32_t systemCodePage() {
-  if (!gCodePage) gCodePage = fromEnvironment();
+  if (!gCodePage) gCodePage = configured();
   return gCodePage;
 }
 

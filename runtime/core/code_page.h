@@ -8,8 +8,8 @@ namespace qx::cp {
 
 constexpr int32_t kDefaultCodePage = 1252;
 
-// The code page of String text. Windows-1252 unless the environment variable
-// QX_ANSI_CODEPAGE names another one that iconv supports (read once).
+// The code page of String text: the runtime's configured ANSI code page
+// (ansi_code_page.h) when iconv supports it, else Windows-1252.
 int32_t systemCodePage();
 // Changes the code page of String text (start-up and tests). The character
 // tables follow on their next use.

@@ -34,12 +34,17 @@ bool readFile(const std::string& path, std::string& out) {
 
 bool compile(const CompileRequest& req, std::string& assembly, Diagnostics& diag) {
   Program prog;
-  for (const auto& f : req.sources) parseFile(f.text, diag.addFile(f.name), prog, diag);
+  std::vector<int> fileIds;  // diagnostics index of each source; .file numbers are index + 1
+  for (const auto& f : req.sources) {
+    fileIds.push_back(diag.addFile(f.name));
+    parseFile(f.text, fileIds.back(), prog, diag);
+  }
   if (diag.hasErrors()) return false;
   Unit unit;
   check(prog, unit, diag);
   std::string start;
   if (unit.mainSub) start = unit.mainSub->label;
+  if (!req.defaultWindow.empty()) diag.error({0, 0, 0}, "DefaultWindow: windows are not supported by this compiler yet");
   if (diag.hasErrors()) return false;
 
   AsmOut out;
@@ -52,7 +57,7 @@ bool compile(const CompileRequest& req, std::string& assembly, Diagnostics& diag
 
   assembly.clear();
   for (size_t i = 0; i < req.sources.size(); i++)
-    assembly += "\t.file " + std::to_string(i + 1) + " " + quoted(req.sources[i].name) + "\n";
+    assembly += "\t.file " + std::to_string(fileIds[i] + 1) + " " + quoted(req.sources[i].name) + "\n";
   assembly += "\t.text\n" + out.text;
   assembly += "\n\t.data\n\t.balign 4\nqx_data_header:\n\t.long qx_entry, qx_project_table\n" + out.data;
   return true;

@@ -1237,9 +1237,11 @@ class Checker {
     }
     if (c->isInterface) error(e.pos, "an interface cannot be created with New");
     e.cls = c;
-    if (c->constructor) {
-      checkArgs(e, c->constructor);
-      e.func = c->constructor;
+    Func* ctor = nullptr;
+    for (ClassInfo* k = c; k && !k->external && !ctor; k = k->super) ctor = k->constructor;
+    if (ctor) {
+      checkArgs(e, ctor);
+      e.func = ctor;
     } else if (!e.args.empty()) {
       error(e.pos, "'" + c->name + "' has no Constructor that takes arguments");
     }

@@ -1,11 +1,12 @@
-// What a call of an entry point without an implementation does: it names the
-// entry point and ends the process with a failure status.
+// What a call of an entry point without an implementation does: it names
+// the entry point on stderr and raises a RuntimeException, which compiled
+// code can catch like any other run-time error.
 #include <cstdio>
-#include <cstdlib>
 
+#include "core/exceptions.h"
 #include "loader/entry_points.h"
 
 extern "C" void qx_unbound_entry(const char* name) {
   std::fprintf(stderr, "QX: the entry point %s is not implemented in this runtime.\n", name);
-  std::exit(70);
+  qx::exc::raiseNew("RuntimeException");
 }

@@ -1,0 +1,70 @@
+// The Application class: the events the runtime raises on the application
+// object, the NewDocument and OpenDocument methods, and its properties.
+#include "core/application_class.h"
+
+#include "core/events.h"
+#include "core/field_accessors.h"
+#include "core/runtime_classes.h"
+
+namespace qx::app {
+namespace {
+
+QxEventRow gEvents[] = {
+    {0, "Open", "", "", 0, nullptr},
+    {0, "Close", "", "", 0, nullptr},
+    {0, "EnableMenuItems", "", "", 0, nullptr},
+    {0, "NewDocument", "", "", 0, nullptr},
+    {0, "OpenDocument", "item As FolderItem", "", 0, nullptr},
+    {0, "HandleAppleEvent", "event As AppleEvent, eventClass As String, eventID As String", "Boolean", 0, nullptr},
+    {0, "Activate", "", "", 0, nullptr},
+    {0, "Deactivate", "", "", 0, nullptr},
+};
+
+const QxPropertyRow kProperties[] = {
+    {0, "MouseCursor", "MouseCursor", reinterpret_cast<void*>(objGetter),
+     reinterpret_cast<void*>(appMouseCursorSetter), kMouseCursorField},
+    {0, "ResourceFork", "", reinterpret_cast<void*>(appResourceForkGetter), nullptr, 0},
+};
+
+QxParamRecord gItemParam = {0, 0, {}};
+
+QxMethodRecord method(const char* name, void* code, const QxParamRecord* params, uint32_t n) {
+  QxMethodRecord r{};
+  r.name = name;
+  r.code = code;
+  r.params = params;
+  r.paramCount = n;
+  return r;
+}
+
+const QxMethodRecord kMethods[] = {
+    method("NewDocument", reinterpret_cast<void*>(ApplicationNewDocument), nullptr, 0),
+    method("OpenDocument", reinterpret_cast<void*>(ApplicationOpenDocument), &gItemParam, 1),
+};
+
+}  // namespace
+
+const QxEventDecl* event(Event e) { return gEvents[static_cast<int>(e)].declaration; }
+
+}  // namespace qx::app
+
+extern const QxClassBehaviour qxClass_Application = {
+    nullptr, nullptr, qx::app::kProperties, 2, qx::app::kMethods, 2, qx::app::gEvents, 8, nullptr, 0,
+};
+
+extern "C" void ApplicationNewDocument(QxObject* app) {
+  qx::ev::raise(app, qx::app::event(qx::app::Event::NewDocument), 0);
+}
+
+extern "C" void ApplicationOpenDocument(QxObject* app, QxObject* item) {
+  qx::ev::raise(app, qx::app::event(qx::app::Event::OpenDocument), 0, item);
+}
+
+extern "C" void appMouseCursorSetter(QxObject* app, int32_t, QxObject* cursor) {
+  objSetter(app, qx::app::kMouseCursorField, cursor);
+  if (qx::app::refreshCursor) qx::app::refreshCursor();
+}
+
+extern "C" QxObject* appResourceForkGetter(QxObject*, int32_t) {
+  return qx::obj::create(qx::rtc::get(qx::rtc::Id::ResourceFork));
+}

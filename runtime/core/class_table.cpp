@@ -1,0 +1,208 @@
+// Building the class table from the image's class records: external records
+// are found by name, own records become new descriptors; then superclasses
+// are set and all classes linked.
+#include "core/class_table.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "core/block_alloc.h"
+#include "core/class_linking.h"
+#include "core/class_registry.h"
+#include "core/runtime_classes.h"
+
+namespace qx::ctab {
+namespace {
+
+QxClass** gTable = nullptr;
+int32_t gCount = 0;
+int32_t* gSuperIndex = nullptr;  // per own class while building; -1 none
+
+// Reads 32-bit words of one record, refusing to step outside the data block.
+struct WordReader {
+  const uint32_t* p;
+  DataRange range;
+  bool ok = true;
+
+  bool inside(const void* q, size_t n) const {
+    if (!range.begin) return true;
+    auto b = static_cast<const uint8_t*>(q);
+    return b >= range.begin && b <= range.end && n <= static_cast<size_t>(range.end - b);
+  }
+  uint32_t next() {
+    if (!ok || !inside(p, 4)) {
+      ok = false;
+      return 0;
+    }
+    return *p++;
+  }
+  // A string constant: a record pointer (0 allowed: the empty string).
+  QxString* string() {
+    auto s = reinterpret_cast<QxString*>(next());
+    if (s && !inside(s, sizeof(QxString))) ok = false;
+    return ok ? s : nullptr;
+  }
+  void* code() { return reinterpret_cast<void*>(next()); }
+};
+
+template <typename... A>
+BuildResult fail(const char* fmt, A... a) {
+  BuildResult r{};
+  r.ok = false;
+  std::snprintf(r.message, sizeof r.message, fmt, a...);
+  return r;
+}
+
+QxClass* readExternal(WordReader& w) {
+  QxString* name = w.string();
+  if (!w.ok) return nullptr;
+  QxClass* c = qx::reg::findAnywhere(name);
+  if (!c) std::fprintf(stderr, "QX: the class %s is not available.\n", qx::str::text(name));
+  return c;
+}
+
+void readMethods(WordReader& w, QxClass* c) {
+  uint32_t m = w.next();
+  for (uint32_t i = 0; i < m && w.ok; i++) {
+    QxString* name = w.string();
+    QxMethodRecord rec{};
+    rec.name = qx::str::text(name);
+    if (!c->isInterface) rec.code = w.code();
+    if (w.ok) qx::cls::appendMethod(c, name, rec);
+  }
+}
+
+void readHandlers(WordReader& w, QxClass* c) {
+  uint32_t e = w.next();
+  for (uint32_t i = 0; i < e && w.ok; i++) {
+    QxString* name = w.string();
+    void* code = w.code();
+    w.next();  // declaration word, 0 in the image
+    if (w.ok) qx::cls::pushHandler(c, name, code);
+  }
+}
+
+bool readInterfaces(WordReader& w, QxClass* c, int32_t self) {
+  uint32_t n = w.next();
+  for (uint32_t i = 0; i < n && w.ok; i++) {
+    uint32_t k = w.next();
+    if (k >= static_cast<uint32_t>(self) || !gTable[k]) return false;
+    qx::cls::pushInterface(c, gTable[k]);
+  }
+  return w.ok;
+}
+
+// One own class record (its first word, 0, already read).
+const char* readOwn(WordReader& w, int32_t index) {
+  int32_t size = static_cast<int32_t>(w.next());
+  QxString* name = w.string();
+  gSuperIndex[index] = static_cast<int32_t>(w.next());
+  uint32_t hooks = w.next();
+  QxClassHook ctor = nullptr, dtor = nullptr;
+  if (hooks) {
+    ctor = reinterpret_cast<QxClassHook>(w.next());
+    dtor = reinterpret_cast<QxClassHook>(w.next());
+  }
+  uint8_t isInterface = static_cast<uint8_t>(w.next() & 0xFF);
+  if (!w.ok) return "a class record lies outside the data block";
+  if (size < qx::obj::kSmallestInstance) size = qx::obj::kSmallestInstance;
+
+  QxClass* c = qx::cls::create(nullptr, false);
+  c->name = qx::str::retain(name);
+  c->instanceSize = size;
+  c->constructor = ctor;
+  c->destructor = dtor;
+  c->isInterface = isInterface;
+  gTable[index] = c;
+  if (!readInterfaces(w, c, index)) return "a class implements an unknown interface";
+  readMethods(w, c);
+  readHandlers(w, c);
+  uint32_t nv = w.next();
+  for (uint32_t i = 0; i < nv && w.ok; i++) {
+    QxString* key = w.string();
+    uint32_t value = w.next();
+    if (w.ok) qx::cls::pushNamedValue(c, key, value);
+  }
+  c->vtableLength = w.next();
+  c->vtable = reinterpret_cast<void**>(const_cast<uint32_t*>(w.p));
+  for (uint32_t i = 0; i < c->vtableLength && w.ok; i++) w.next();
+  return w.ok ? nullptr : "a class record lies outside the data block";
+}
+
+// Superclasses of own classes; rejects sizes below the superclass's (the
+// compiled fields would overlap the superclass's) and cycles.
+BuildResult setSuperclasses() {
+  for (int32_t i = 0; i < gCount; i++) {
+    QxClass* c = gTable[i];
+    int32_t s = gSuperIndex[i];
+    if (!c || c->runtimeClass || s == -1) continue;
+    if (s < 0 || s >= gCount) return fail("The class %s names a superclass outside the class table.", qx::str::text(c->name));
+    c->super = gTable[s];
+  }
+  for (int32_t i = 0; i < gCount; i++) {
+    QxClass* c = gTable[i];
+    if (!c || c->runtimeClass || !c->super) continue;
+    if (c->instanceSize < c->super->instanceSize)
+      return fail("The class %s is smaller than its superclass.", qx::str::text(c->name));
+    int32_t steps = 0;
+    for (QxClass* k = c->super; k; k = k->super)
+      if (k == c || ++steps > gCount + qx::rtc::kCount) return fail("The class %s is its own superclass.", qx::str::text(c->name));
+  }
+  BuildResult r{};
+  r.ok = true;
+  return r;
+}
+
+}  // namespace
+
+BuildResult build(const uint32_t* projectTable, DataRange range) {
+  WordReader top{projectTable, range};
+  uint32_t n = top.next();
+  if (!top.ok || n > 0x100000) return fail("The project table is malformed.");
+  gCount = static_cast<int32_t>(n);
+  gTable = static_cast<QxClass**>(qx::blk::alloc(static_cast<int32_t>((n + 1) * sizeof(QxClass*))));
+  std::memset(gTable, 0, (n + 1) * sizeof(QxClass*));
+  gSuperIndex = static_cast<int32_t*>(qx::blk::alloc(static_cast<int32_t>((n + 1) * sizeof(int32_t))));
+  for (int32_t i = 0; i < gCount; i++) {
+    gSuperIndex[i] = -1;
+    WordReader w{reinterpret_cast<const uint32_t*>(top.next()), range};
+    if (!top.ok || !w.p) return fail("The class record %d is missing.", i);
+    uint32_t kind = w.next();
+    const char* err = nullptr;
+    if (kind == 1) gTable[i] = readExternal(w);
+    else if (kind == 0) err = readOwn(w, i);
+    else err = "a class record has an unknown kind";
+    if (!w.ok && !err) err = "a class record lies outside the data block";
+    if (err) return fail("The class record %d is malformed: %s.", i, err);
+  }
+  BuildResult r = setSuperclasses();
+  qx::blk::release(gSuperIndex, static_cast<int32_t>((n + 1) * sizeof(int32_t)));
+  gSuperIndex = nullptr;
+  if (!r.ok) return r;
+  qx::link::linkAll();
+  r.after = top.p;
+  return r;
+}
+
+int32_t count() { return gCount; }
+
+QxClass* get(int32_t index) {
+  return index >= 0 && index < gCount ? gTable[index] : nullptr;
+}
+
+int32_t findApplicationClass() {
+  QxClass* app = qx::rtc::get(qx::rtc::Id::Application);
+  int32_t found = -1;
+  for (int32_t i = 0; i < gCount; i++) {
+    QxClass* c = gTable[i];
+    if (c && !c->runtimeClass && c->super && qx::cls::inherits(c->super, app)) found = i;
+  }
+  return found;
+}
+
+void setForTesting(QxClass** classes, int32_t n) {
+  gTable = classes;
+  gCount = n;
+}
+
+}  // namespace qx::ctab

@@ -1,0 +1,62 @@
+// Handler lookup along the class chain and the code lookup entry points.
+#include "core/events.h"
+
+#include "core/class_table.h"
+#include "core/exceptions.h"
+
+namespace qx::ev {
+namespace {
+
+// Walks c's declared events in order: true when e itself is declared here.
+// An event of the same name declared anew before it drops the candidate.
+bool reachesDeclaration(const QxClass* c, const QxEventDecl* e, void** candidate) {
+  for (const QxEventDecl* d = c->events; d; d = d->next) {
+    if (d == e) return true;
+    if (qx::str::keywordEquals(d->name, e->name)) *candidate = nullptr;
+  }
+  return false;
+}
+
+}  // namespace
+
+void* findHandler(const QxObject* o, const QxEventDecl* e) {
+  if (!o || !e) return nullptr;
+  void* candidate = nullptr;
+  for (const QxClass* c = o->cls; c; c = c->super) {
+    if (reachesDeclaration(c, e, &candidate)) return candidate;
+    for (const QxHandlerNode* h = c->handlers; h; h = h->next)
+      if (qx::str::keywordEquals(h->name, e->name)) candidate = h->code;
+  }
+  return nullptr;  // the chain never reached the declaring class
+}
+
+}  // namespace qx::ev
+
+extern "C" void* RuntimeFindHookCode(QxObject* o, uint32_t key) {
+  if (!o) return nullptr;
+  for (const QxClass* c = o->cls; c; c = c->super)
+    for (const QxHandlerNode* h = c->handlers; h; h = h->next)
+      if (h->declaration == key) return h->code;
+  return nullptr;
+}
+
+extern "C" void* FindVTableCode(QxObject* o, int32_t slot) {
+  if (!o) qx::exc::raiseNew("NilObjectException");
+  const QxClass* c = o->cls;
+  if (!c->vtable || slot < 0 || static_cast<uint32_t>(slot) >= c->vtableLength) return nullptr;
+  return c->vtable[slot];
+}
+
+extern "C" void* FindInterfaceVTableCode(QxObject* o, int32_t slot, int32_t interfaceIndex) {
+  if (!o) qx::exc::raiseNew("NilObjectException");
+  const QxClass* iface = qx::ctab::get(interfaceIndex);
+  for (const QxClass* c = o->cls; c; c = c->super)
+    for (const QxInterfaceNode* n = c->interfaces; n; n = n->next) {
+      if (n->iface != iface) continue;
+      if (!n->table || slot < 0 || static_cast<uint32_t>(slot) >= n->tableLength) return nullptr;
+      return n->table[slot];
+    }
+  return nullptr;
+}
+
+extern "C" void enableMenuItems() {}

@@ -1,0 +1,68 @@
+// Raising exceptions, and the end of the process when no handler takes one.
+#include "core/exceptions.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "core/class_registry.h"
+#include "core/exit_list.h"
+#include "core/runtime_classes.h"
+#include "core/strings.h"
+#include "core/unwinder.h"
+
+namespace qx::exc {
+namespace {
+
+void writeToStderr(const char* text) { std::fprintf(stderr, "%s\n", text); }
+
+UnhandledReporter gReporter = writeToStderr;
+
+// No handler took x: a message (none for EndException itself), the exit
+// list, the end of the process.
+[[noreturn]] void endProcess(QxObject* x) {
+  bool quietEnd = x->cls == qx::rtc::get(qx::rtc::Id::EndException);
+  if (!quietEnd) {
+    char text[400];
+    std::snprintf(text, sizeof text,
+                  "An exception of class %s was not handled.\rThe application must shut down.",
+                  qx::str::text(x->cls->name));
+    gReporter(text);
+  }
+  qx::exitlist::teardown();
+  std::fflush(nullptr);
+  std::_Exit(quietEnd ? 0 : kUnhandledExitStatus);
+}
+
+// Takes over one count of x.
+[[noreturn]] void raiseOwned(QxObject* x) {
+  qx::unwind::dispatch(x);
+  endProcess(x);
+}
+
+}  // namespace
+
+void raise(QxObject* x) {
+  if (!x) raiseNew("NilObjectException");
+  qx::obj::retain(x);
+  raiseOwned(x);
+}
+
+void raiseNew(const char* className) {
+  QxClass* c = qx::reg::findC(className);
+  if (!c) c = qx::rtc::get(qx::rtc::Id::RuntimeException);
+  if (!c) {  // raised before the runtime's classes exist
+    std::fprintf(stderr, "QX: %s before start-up.\n", className);
+    std::_Exit(kUnhandledExitStatus);
+  }
+  raiseOwned(qx::obj::create(c));
+}
+
+void setUnhandledReporter(UnhandledReporter r) { gReporter = r ? r : writeToStderr; }
+
+}  // namespace qx::exc
+
+extern "C" void RuntimeRaiseException(QxObject* x) { qx::exc::raise(x); }
+
+// Inside a handler, the caught exception is already in the frame's slot:
+// there is nothing to do.
+extern "C" void RuntimeReraiseException() {}

@@ -1,0 +1,85 @@
+// Object creation and destruction, the live-object list and reference
+// counting.
+#include "core/objects.h"
+
+#include <cstring>
+
+#include "core/block_alloc.h"
+#include "core/class_descriptor.h"
+
+namespace qx::obj {
+namespace {
+
+QxObject* gNewest = nullptr;
+int32_t gLiveCount = 0;
+
+// Constructor hooks run from the root class down to c.
+void construct(QxObject* o, QxClass* c) {
+  if (!c) return;
+  construct(o, c->super);
+  if (c->constructor) c->constructor(o, c);
+}
+
+void link(QxObject* o) {
+  o->prev = nullptr;
+  o->next = gNewest;
+  if (gNewest) gNewest->prev = o;
+  gNewest = o;
+  gLiveCount++;
+}
+
+void unlink(QxObject* o) {
+  if (o->prev) o->prev->next = o->next;
+  else gNewest = o->next;
+  if (o->next) o->next->prev = o->prev;
+  o->prev = o->next = nullptr;
+  gLiveCount--;
+}
+
+}  // namespace
+
+int32_t blockBytes(const QxClass* c) { return (c->instanceSize + 3) / 4 * 4; }
+
+QxObject* create(QxClass* c) {
+  int32_t n = blockBytes(c);
+  if (n < static_cast<int32_t>(sizeof(QxObject))) n = sizeof(QxObject);
+  QxObject* o = static_cast<QxObject*>(qx::blk::alloc(n));
+  std::memset(o, 0, n);
+  o->refs = 1;
+  o->cls = c;
+  construct(o, c);
+  link(o);
+  return o;
+}
+
+// While the destructor hooks run, the count stays far from 0, so that a
+// hook which hands its own object around (a lock, then an unlock) cannot
+// start a second destruction.
+constexpr uint32_t kDestroying = 0x40000000;
+
+void destroy(QxObject* o) {
+  QxClass* c = o->cls;
+  o->refs = kDestroying;
+  for (QxClass* k = c; k; k = k->super)
+    if (k->destructor) k->destructor(o, k);
+  unlink(o);
+  int32_t n = blockBytes(c);
+  if (n < static_cast<int32_t>(sizeof(QxObject))) n = sizeof(QxObject);
+  qx::blk::release(o, n);
+}
+
+void release(QxObject* o) {
+  // A count already at 0 is a programming error; freeing again would corrupt
+  // the allocator.
+  if (!o || o->refs == 0) return;
+  if (--o->refs == 0) destroy(o);
+}
+
+QxObject* newest() { return gNewest; }
+int32_t liveCount() { return gLiveCount; }
+
+}  // namespace qx::obj
+
+extern "C" void RuntimeLockObject(QxObject* o) { qx::obj::retain(o); }
+
+extern "C" void RuntimeUnlockObject(QxObject* o) { qx::obj::release(o); }

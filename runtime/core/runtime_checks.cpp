@@ -1,0 +1,34 @@
+// Type tests, checked casts, the nil check and the stack check.
+#include "core/runtime_checks.h"
+
+#include "core/class_table.h"
+#include "core/exceptions.h"
+
+namespace qx::chk {
+
+bool isa(const QxObject* o, int32_t classIndex) {
+  const QxClass* t = qx::ctab::get(classIndex);
+  return o && t && qx::cls::inherits(o->cls, t);
+}
+
+}  // namespace qx::chk
+
+extern "C" int32_t RuntimeObjectIsa(QxObject* o, int32_t classIndex) {
+  return qx::chk::isa(o, classIndex) ? 1 : 0;
+}
+
+extern "C" void RuntimeCheckCast(QxObject* o, int32_t classIndex) {
+  if (!o) return;
+  const QxClass* t = qx::ctab::get(classIndex);
+  if (t) {
+    bool ok = t->isInterface ? qx::cls::implements(o->cls, t) : qx::cls::inherits(o->cls, t);
+    if (ok) return;
+  }
+  qx::exc::raiseNew("IllegalCastException");
+}
+
+extern "C" void RuntimeNilObject() { qx::exc::raiseNew("NilObjectException"); }
+
+// No stack limit is tested: calls of it carry no call-site record, so a
+// raise from here could not release the caller's frame.
+extern "C" void RuntimeStackCheck() {}

@@ -1,0 +1,21 @@
+// Run-time checks of compiled code: type tests, checked casts, the nil
+// check and the stack check.
+#pragma once
+#include <cstdint>
+
+#include "core/objects.h"
+
+extern "C" {
+int32_t RuntimeObjectIsa(QxObject* o, int32_t classIndex);
+void RuntimeCheckCast(QxObject* o, int32_t classIndex);
+void RuntimeNilObject();
+void RuntimeStackCheck();
+}
+
+namespace qx::chk {
+
+// o is an instance of the class table's class at index (nil: false; an
+// index outside the table: false).
+bool isa(const QxObject* o, int32_t classIndex);
+
+}  // namespace qx::chk

@@ -1,0 +1,69 @@
+// Builds the runtime's own classes from runtime_classes.def and the
+// behaviour records their subsystems supply.
+#include "core/runtime_classes.h"
+
+#include "core/class_registry.h"
+
+namespace qx::rtc {
+namespace {
+
+enum SuperIndex {
+#define QX_CLASS(id, name, super, size, group, kind, hooks) Super_##id,
+#include "core/runtime_classes.def"
+#undef QX_CLASS
+};
+constexpr int Super_None = -1;
+
+const ClassRow kRows[] = {
+#define QX_CLASS(id, name, super, size, group, kind, hooks)                          \
+  {Id::id, name, Super_##super, size, Group::group, #kind[0] == 'I', hooks, \
+   &qxClass_##id},
+#include "core/runtime_classes.def"
+#undef QX_CLASS
+};
+static_assert(sizeof(kRows) / sizeof(kRows[0]) == kCount);
+
+QxClass* gClasses[kCount];
+
+QxClass* build(const ClassRow& r) {
+  QxClass* c = qx::cls::create(r.name, true);
+  c->instanceSize = r.size;
+  c->isInterface = r.isInterface ? 1 : 0;
+  if (const QxClassBehaviour* b = r.behaviour) {
+    c->constructor = b->constructor;
+    c->destructor = b->destructor;
+    qx::cls::addProperties(c, b->properties, b->propertyCount);
+    qx::cls::addMethodRows(c, b->methods, b->methodCount);
+    qx::cls::addEvents(c, b->events, b->eventCount);
+    for (int i = 0; i < b->handlerCount; i++) {
+      QxString* name = qx::str::fromCString(b->handlers[i].name);
+      qx::cls::appendHandler(c, name, b->handlers[i].code);
+      RuntimeUnlockString(name);
+    }
+  }
+  return c;
+}
+
+void buildGroup(Group g) {
+  for (int i = 0; i < kCount; i++) {
+    if (kRows[i].group != g) continue;
+    gClasses[i] = build(kRows[i]);
+    qx::reg::add(gClasses[i]);
+  }
+}
+
+}  // namespace
+
+const ClassRow* table() { return kRows; }
+
+void buildAll() {
+  if (gClasses[0]) return;  // already built
+  buildGroup(Group::Core);
+  buildGroup(Group::Ui);
+  for (int i = 0; i < kCount; i++)
+    if (kRows[i].super >= 0) gClasses[i]->super = gClasses[kRows[i].super];
+}
+
+QxClass* get(Id id) { return gClasses[static_cast<int>(id)]; }
+
+}  // namespace qx::rtc

@@ -1,0 +1,26 @@
+// The exception unwinder: walks the saved-EBP chain of the raising thread,
+// reads the call-site record behind each return address into compiled code
+// and the frame record list behind the compiled function, releases what the
+// frames hold and jumps into the first matching handler.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+
+#include "core/objects.h"
+
+namespace qx::unwind {
+
+// Code whose call-site and frame records the unwinder may read: the
+// application's code block (registered by the loader) and, in tests, hand
+// written functions. A return address outside every range belongs to a
+// runtime frame, which is passed over.
+void addCodeRange(const void* begin, size_t bytes);
+void clearCodeRanges();
+
+// Walks the frames above the caller. When a handler of compiled code
+// accepts x, stores x into that frame's exception slot (x's count goes
+// with it) and jumps there: the call does not return. Returns when no
+// handler took x; the frames passed have then been released.
+void dispatch(QxObject* x);
+
+}  // namespace qx::unwind

@@ -1,0 +1,157 @@
+// RuntimeInit on in-memory images: the application class and its "Open"
+// handler, the project items, the application information, and RuntimeRun.
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "core/class_table.h"
+#include "core/project_objects.h"
+#include "core/runtime_classes.h"
+#include "image_builder.h"
+#include "loader/app_info.h"
+#include "loader/startup.h"
+
+namespace {
+
+QxObject* gOpenedBy = nullptr;
+int gOpenCalls = 0;
+extern "C" int32_t openA(QxObject* app) {
+  gOpenCalls++;
+  gOpenedBy = app;
+  return 0;
+}
+extern "C" int32_t openB(QxObject* app) { return openA(app) + 100; }
+
+// Bytes of a stream held in 32-bit words (kind word, then fields).
+struct ItemBytes {
+  std::vector<uint8_t> bytes;
+  void byte(uint8_t b) { bytes.push_back(b); }
+  void be32(uint32_t v) {
+    for (int s = 24; s >= 0; s -= 8) byte(static_cast<uint8_t>(v >> s));
+  }
+  void counted(const char* s) {
+    byte(static_cast<uint8_t>(std::strlen(s)));  // compact integer below 64
+    for (const char* p = s; *p; p++) byte(static_cast<uint8_t>(*p));
+  }
+  // kind, then head words, then the bytes (padded to words).
+  std::vector<uint32_t> item(std::vector<uint32_t> head) const {
+    std::vector<uint32_t> w = std::move(head);
+    size_t at = w.size();
+    w.resize(at + (bytes.size() + 3) / 4);
+    std::memcpy(w.data() + at, bytes.data(), bytes.size());
+    return w;
+  }
+};
+
+std::vector<uint32_t> appInfoItem(bool truncated) {
+  ItemBytes s;
+  s.byte(1);
+  s.be32(0);
+  s.be32(13);  // charset region: Shift-JIS
+  s.byte(2);   // file types
+  for (const char* f : {"text", "R*ch", "TEXT", "", "Vsk Savegame", "Vsk!", "INST", ".dat"}) s.counted(f);
+  s.byte(2);  // messages
+  s.counted("first");
+  s.counted("second");
+  s.byte(0);  // no MDI
+  s.counted("Editor");
+  if (truncated) s.bytes.resize(s.bytes.size() - 3);
+  return s.item({4, 0, static_cast<uint32_t>(s.bytes.size())});
+}
+
+class Startup : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    gOpenCalls = 0;
+    gOpenedBy = nullptr;
+    qx::appinfo::resetForTesting();
+  }
+  const uint32_t* appClass(const char* name, void* open) {
+    qxtest::OwnClass c;
+    c.name = name;
+    c.size = 32;
+    c.super = 0;  // the external Application
+    if (open) c.handlers = {{"Open", open}};
+    return img_.own(c);
+  }
+  qxtest::ImageBuilder img_;
+};
+
+TEST_F(Startup, WithoutApplicationSubclassTheRuntimeApplicationIsCreated) {
+  RuntimeInit(img_.projectTable({img_.external("Application"), img_.external("Window")}, {}));
+  QxObject* app = getAppObject();
+  ASSERT_NE(app, nullptr);
+  EXPECT_EQ(app->cls, qx::rtc::get(qx::rtc::Id::Application));
+  EXPECT_EQ(app->refs, 2u);
+  EXPECT_EQ(gOpenCalls, 0);
+  EXPECT_EQ(qx::startup::applicationClassIndex(), -1);
+  RuntimeUnlockObject(app);
+}
+
+TEST_F(Startup, TheLastApplicationSubclassWinsAndItsOpenRuns) {
+  RuntimeInit(img_.projectTable(
+      {img_.external("Application"), appClass("FirstApp", (void*)openA), appClass("SecondApp", (void*)openB)}, {}));
+  EXPECT_EQ(qx::startup::applicationClassIndex(), 2);
+  QxObject* app = qx::startup::appObject();
+  EXPECT_STREQ(qx::str::text(app->cls->name), "SecondApp");
+  EXPECT_EQ(gOpenCalls, 1);
+  EXPECT_EQ(gOpenedBy, app);
+}
+
+TEST_F(Startup, ProjectItemsBecomeObjectsAndSettings) {
+  QxObject* global = nullptr;
+  std::vector<uint32_t> picture{1, 0, 16, 2, 2, 8, 0, 0};
+  std::vector<uint32_t> menuBar{2, 0};
+  std::vector<uint32_t> sound{6, 4242};
+  std::vector<uint32_t> autoCreated{5, 1, qxtest::word(&global)};
+  std::vector<uint32_t> unknown{42, 7};
+  std::vector<uint32_t> info = appInfoItem(false);
+  const uint32_t* table = img_.projectTable(
+      {img_.external("Application"), appClass("App", nullptr)},
+      {img_.words(picture), img_.words(menuBar), img_.words(info), nullptr, img_.words(sound),
+       img_.words(autoCreated), img_.words(unknown)});
+  RuntimeInit(table);
+
+  EXPECT_EQ(qx::proj::itemCount(), 7);
+  QxObject* pic = RuntimeProjectObject(1);
+  ASSERT_NE(pic, nullptr);
+  EXPECT_EQ(pic->cls, qx::rtc::get(qx::rtc::Id::Picture));
+  RuntimeUnlockObject(pic);
+  for (int32_t slot : {2, 3, 4, 6, 7}) EXPECT_EQ(RuntimeProjectObject(slot), nullptr) << slot;
+  QxObject* snd = RuntimeProjectObject(5);
+  ASSERT_NE(snd, nullptr);
+  EXPECT_EQ(qx::obj::field<uint32_t>(snd, 16), 4242u);
+  RuntimeUnlockObject(snd);
+  EXPECT_TRUE(qx::startup::menuBarPresent());
+  ASSERT_NE(global, nullptr);
+  EXPECT_EQ(global->cls, qx::ctab::get(1));
+  EXPECT_EQ(global->refs, 1u);
+  RuntimeUnlockObject(global);
+
+  const qx::appinfo::Info& ai = qx::appinfo::info();
+  EXPECT_EQ(ai.flag, 1);
+  EXPECT_EQ(ai.charsetRegion, 13u);
+  EXPECT_EQ(qx::appinfo::charset(), 128);
+  ASSERT_NE(ai.fileTypes, nullptr);
+  EXPECT_STREQ(qx::str::text(ai.fileTypes->name), "text");
+  EXPECT_EQ(ai.fileTypes->extensions, nullptr);
+  ASSERT_NE(ai.fileTypes->next, nullptr);
+  EXPECT_STREQ(qx::str::text(ai.fileTypes->next->extensions), ".dat");
+  EXPECT_STREQ(qx::str::text(ai.messages[1]), "second");
+  EXPECT_FALSE(ai.mdi);
+  EXPECT_STREQ(qx::str::text(ai.mdiCaption), "Editor");
+}
+
+TEST_F(Startup, MalformedApplicationInformationRejectsTheImage) {
+  std::vector<uint32_t> info = appInfoItem(true);
+  const uint32_t* table = img_.projectTable({img_.external("Application")}, {img_.words(info)});
+  EXPECT_EXIT(RuntimeInit(table), ::testing::ExitedWithCode(1), "application information .* malformed");
+}
+
+TEST_F(Startup, RunWithoutEventLoopTearsDownAndReturns) {
+  RuntimeInit(img_.projectTable({img_.external("Application")}, {}));
+  RuntimeRun();
+  SUCCEED();
+}
+
+}  // namespace

@@ -1,0 +1,173 @@
+// The syntax tree of the application language. The parser builds it; the
+// checker (sema.cpp) fills in the fields marked "resolved", which the code
+// generator reads.
+#pragma once
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "compiler/diagnostics.h"
+#include "compiler/types.h"
+
+namespace qx::lang {
+
+struct Expr;
+struct Stmt;
+using ExprP = std::unique_ptr<Expr>;
+using StmtP = std::unique_ptr<Stmt>;
+using Block = std::vector<StmtP>;
+
+struct TypeRef {
+  std::string name;  // empty: not given
+  SourcePos pos;
+};
+
+enum class ExprKind {
+  Int, Float, Str, Bool, Nil, Self,
+  Name,     // name
+  Member,   // base . name
+  Call,     // callee ( args )   (also name/member used with arguments)
+  Unary,    // op base
+  Binary,   // lhs op rhs
+  New,      // New typeName ( args )
+  IsA,      // base IsA typeName
+};
+
+// What a name, member or call turned out to be (resolved).
+enum class Sem {
+  None,
+  Value,       // literal or folded constant (type + ival/fval/sval)
+  Var,         // var (local, parameter or global); base null
+  Field,       // field var of base (base may be Self)
+  Call,        // func with base (methods) and args
+  Builtin,     // builtin with args
+  PropGet,     // runtime property getter of base
+  Cast,        // args[0] checked-cast to type
+  Convert,     // base converted to type (Integer<->Double, Boolean/number->String for Trace)
+  Class,       // a class name used as a value prefix (Module.X, Class.Method)
+};
+
+struct Expr {
+  ExprKind kind;
+  SourcePos pos;
+  std::string name;  // Name/Member name, Unary/Binary operator, New/IsA type name
+  std::string lower;
+  int64_t ival = 0;
+  double fval = 0;
+  std::string sval;
+  ExprP base;  // Member/Unary/IsA operand, Call callee, Binary lhs
+  ExprP rhs;   // Binary rhs
+  std::vector<ExprP> args;
+  bool parenthesised = false;
+
+  // resolved
+  Type type;
+  Sem sem = Sem::None;
+  Var* var = nullptr;
+  Func* func = nullptr;
+  const struct BuiltinDef* builtin = nullptr;
+  const struct PropertyDef* prop = nullptr;
+  ClassInfo* cls = nullptr;  // New/IsA/Cast target
+  bool virtualCall = false;
+  bool interfaceCall = false;
+};
+
+enum class StmtKind { Dim, Const, Assign, Call, If, Select, For, While, Do, Exit, Return, Raise, Try, Trace, Quit };
+
+struct DimName {
+  std::string name;
+  SourcePos pos;
+  Var* var = nullptr;  // resolved
+};
+
+struct CaseItem {
+  enum Kind { Value, Range, Is } kind = Value;
+  std::string op;  // for Is
+  ExprP a, b;
+  ExprP cond;  // resolved: the Boolean test of the subject against a/b
+};
+
+struct CaseClause {
+  std::vector<CaseItem> items;  // empty: Case Else
+  Block body;
+  SourcePos pos;
+};
+
+struct CatchClause {
+  std::string varName;
+  SourcePos varPos;
+  TypeRef type;
+  Block body;
+  Var* var = nullptr;          // resolved
+  ClassInfo* cls = nullptr;    // resolved
+};
+
+struct IfArm {
+  ExprP cond;
+  Block body;
+};
+
+enum class ExitKind { Any, For, While, Do, Sub, Function };
+
+struct Stmt {
+  StmtKind kind;
+  SourcePos pos;
+  // Dim / Const
+  std::vector<DimName> names;
+  TypeRef type;
+  bool dimNew = false;
+  // values: Assign target/value, Call expr, Trace/Raise/Return value, loops' condition
+  ExprP target, value;
+  // If / While / Do / For
+  std::vector<IfArm> arms;
+  Block elseBody;
+  bool hasElse = false;
+  Block body;
+  // For
+  ExprP from, to, step;
+  // Do
+  bool condAtEnd = false, isUntil = false;
+  // Select
+  std::vector<CaseClause> cases;
+  // Try
+  std::vector<CatchClause> catches;
+  // Exit
+  ExitKind exitKind = ExitKind::Any;
+  // resolved: Select's subject and For's limit are kept in hidden locals
+  Var* hidden = nullptr;
+};
+
+struct Param {
+  std::string name;
+  SourcePos pos;
+  TypeRef type;
+};
+
+enum class FuncKind { Sub, Function, Event };
+
+struct FuncDecl {
+  FuncKind kind = FuncKind::Sub;
+  std::string name;
+  SourcePos pos;
+  std::vector<Param> params;
+  TypeRef result;
+  Block body;
+  Func* func = nullptr;  // resolved
+};
+
+struct ClassDecl {
+  enum Kind { Class, Module, Interface } kind = Class;
+  std::string name;
+  SourcePos pos;
+  TypeRef inherits;
+  std::vector<TypeRef> implements;
+  std::vector<StmtP> members;  // Dim (fields/globals) and Const
+  std::vector<std::unique_ptr<FuncDecl>> methods;
+  ClassInfo* cls = nullptr;  // resolved (classes and interfaces)
+};
+
+struct Program {
+  std::vector<std::unique_ptr<ClassDecl>> decls;
+};
+
+}  // namespace qx::lang

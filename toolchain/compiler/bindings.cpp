@@ -1,0 +1,104 @@
+// Builds the binding table from the rows of bindings/*.def.
+#include "compiler/bindings.h"
+
+#include "compiler/lexer.h"
+
+namespace qx::lang {
+
+namespace {
+
+std::vector<std::string> splitTypes(const std::string& list) {
+  std::vector<std::string> out;
+  std::string cur;
+  for (char c : list) {
+    if (c == ',') {
+      out.push_back(cur);
+      cur.clear();
+    } else if (c != ' ') {
+      cur += c;
+    }
+  }
+  if (!cur.empty()) out.push_back(cur);
+  return out;
+}
+
+ClassBinding* classNamed(std::vector<ClassBinding>& all, const std::string& name) {
+  for (auto& c : all)
+    if (c.name == name) return &c;
+  return nullptr;
+}
+
+std::vector<ClassBinding> buildClasses() {
+  std::vector<ClassBinding> all;
+#define QX_CLASS(name, super, size) all.push_back(ClassBinding{name, super, size, {}, {}, {}});
+#define QX_PROPERTY(cls, name, type, getter, setter, sel) \
+  classNamed(all, cls)->properties.push_back(PropertyDef{name, type, getter, setter, sel});
+#define QX_METHOD(cls, name, entry, result, params) \
+  classNamed(all, cls)->methods.push_back(MethodDef{name, entry, result, splitTypes(params)});
+#define QX_EVENT(cls, name, params, result) \
+  classNamed(all, cls)->events.push_back(EventDef{name, splitTypes(params), result});
+#include "compiler/bindings/runtime_classes.def"
+#undef QX_CLASS
+#undef QX_PROPERTY
+#undef QX_METHOD
+#undef QX_EVENT
+  return all;
+}
+
+std::vector<BuiltinDef> buildBuiltins() {
+  std::vector<BuiltinDef> all;
+#define QX_BUILTIN(name, entry, result, params) all.push_back(BuiltinDef{name, entry, result, splitTypes(params)});
+#include "compiler/bindings/builtins.def"
+#undef QX_BUILTIN
+  return all;
+}
+
+bool sameName(const std::string& a, const std::string& b) { return lowerCase(a) == lowerCase(b); }
+
+}  // namespace
+
+int BuiltinDef::arity() const {
+  int n = 0;
+  for (const auto& p : params)
+    if (p.empty() || p[0] != '#') n++;
+  return n;
+}
+
+const std::vector<ClassBinding>& runtimeClasses() {
+  static const std::vector<ClassBinding> all = buildClasses();
+  return all;
+}
+
+const ClassBinding* findRuntimeClass(const std::string& name) {
+  for (const auto& c : runtimeClasses())
+    if (sameName(c.name, name)) return &c;
+  return nullptr;
+}
+
+std::vector<const BuiltinDef*> findBuiltins(const std::string& name) {
+  static const std::vector<BuiltinDef> all = buildBuiltins();
+  std::vector<const BuiltinDef*> out;
+  for (const auto& b : all)
+    if (sameName(b.name, name)) out.push_back(&b);
+  return out;
+}
+
+const PropertyDef* findProperty(const ClassBinding& c, const std::string& name) {
+  for (const auto& p : c.properties)
+    if (sameName(p.name, name)) return &p;
+  return nullptr;
+}
+
+const MethodDef* findMethod(const ClassBinding& c, const std::string& name) {
+  for (const auto& m : c.methods)
+    if (sameName(m.name, name)) return &m;
+  return nullptr;
+}
+
+const EventDef* findEvent(const ClassBinding& c, const std::string& name) {
+  for (const auto& e : c.events)
+    if (sameName(e.name, name)) return &e;
+  return nullptr;
+}
+
+}  // namespace qx::lang

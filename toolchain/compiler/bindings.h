@@ -1,0 +1,57 @@
+// The binding table: what the compiler knows of the runtime's classes
+// (superclass, size, properties, methods, events) and of the built-in
+// functions, read from the rows of bindings/*.def. A name missing here is
+// unknown to the compiler.
+#pragma once
+#include <string>
+#include <vector>
+
+namespace qx::lang {
+
+struct PropertyDef {
+  std::string name;
+  std::string type;
+  std::string getter;  // empty: write-only
+  std::string setter;  // empty: read-only
+  unsigned selector;
+};
+
+struct MethodDef {
+  std::string name;
+  std::string entry;
+  std::string result;
+  std::vector<std::string> params;
+};
+
+struct EventDef {
+  std::string name;
+  std::vector<std::string> params;
+  std::string result;
+};
+
+struct ClassBinding {
+  std::string name;
+  std::string super;
+  int size;
+  std::vector<PropertyDef> properties;
+  std::vector<MethodDef> methods;
+  std::vector<EventDef> events;
+};
+
+struct BuiltinDef {
+  std::string name;
+  std::string entry;
+  std::string result;
+  std::vector<std::string> params;  // "#n": the constant n
+  int arity() const;
+};
+
+const std::vector<ClassBinding>& runtimeClasses();
+const ClassBinding* findRuntimeClass(const std::string& name);  // case-insensitive
+std::vector<const BuiltinDef*> findBuiltins(const std::string& name);  // case-insensitive
+
+const PropertyDef* findProperty(const ClassBinding& c, const std::string& name);
+const MethodDef* findMethod(const ClassBinding& c, const std::string& name);
+const EventDef* findEvent(const ClassBinding& c, const std::string& name);
+
+}  // namespace qx::lang

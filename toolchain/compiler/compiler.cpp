@@ -1,0 +1,66 @@
+// The compiler driver.
+#include "compiler/compiler.h"
+
+#include <fstream>
+#include <sstream>
+
+#include "compiler/codegen.h"
+#include "compiler/parser.h"
+#include "compiler/sema.h"
+
+namespace qx::lang {
+
+namespace {
+
+std::string quoted(const std::string& s) {
+  std::string r = "\"";
+  for (char c : s) {
+    if (c == '"' || c == '\\') r += '\\';
+    r += c;
+  }
+  return r + "\"";
+}
+
+}  // namespace
+
+bool readFile(const std::string& path, std::string& out) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return false;
+  std::ostringstream ss;
+  ss << in.rdbuf();
+  out = ss.str();
+  return !in.bad();
+}
+
+bool compile(const CompileRequest& req, std::string& assembly, Diagnostics& diag) {
+  Program prog;
+  std::vector<int> fileIds;  // diagnostics index of each source; .file numbers are index + 1
+  for (const auto& f : req.sources) {
+    fileIds.push_back(diag.addFile(f.name));
+    parseFile(f.text, fileIds.back(), prog, diag);
+  }
+  if (diag.hasErrors()) return false;
+  Unit unit;
+  check(prog, unit, diag);
+  std::string start;
+  if (unit.mainSub) start = unit.mainSub->label;
+  if (!req.defaultWindow.empty()) diag.error({0, 0, 0}, "DefaultWindow: windows are not supported by this compiler yet");
+  if (diag.hasErrors()) return false;
+
+  AsmOut out;
+  for (Func* f : unit.functions) generateFunction(unit, *f, out);
+  for (ClassInfo* c : unit.classes)
+    if (!c->external && !c->isInterface && needsHooks(*c)) generateClassHooks(unit, *c, out);
+  generateEntry(unit, out, start, !req.project.plugins.empty());
+  emitImageData(unit, req.project, out);
+  out.flushConstants();
+
+  assembly.clear();
+  for (size_t i = 0; i < req.sources.size(); i++)
+    assembly += "\t.file " + std::to_string(fileIds[i] + 1) + " " + quoted(req.sources[i].name) + "\n";
+  assembly += "\t.text\n" + out.text;
+  assembly += "\n\t.data\n\t.balign 4\nqx_data_header:\n\t.long qx_entry, qx_project_table\n" + out.data;
+  return true;
+}
+
+}  // namespace qx::lang

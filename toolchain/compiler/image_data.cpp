@@ -1,0 +1,163 @@
+// Writes the data block: header words, class records, project table and
+// items, plug-in list and global variables.
+#include "compiler/image_data.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "compiler/codegen.h"
+
+namespace qx::lang {
+
+namespace {
+
+std::string bytesLines(const std::vector<uint8_t>& b) {
+  std::string s;
+  for (size_t i = 0; i < b.size(); i++) {
+    s += (i % 16 == 0) ? (i ? "\n\t.byte " : "\t.byte ") : ",";
+    s += std::to_string(b[i]);
+  }
+  return b.empty() ? "" : s + "\n";
+}
+
+void u32be(std::vector<uint8_t>& out, uint32_t v) {
+  for (int k = 3; k >= 0; k--) out.push_back(static_cast<uint8_t>(v >> (8 * k)));
+}
+
+std::string nameRef(AsmOut& out, const std::string& name) {
+  std::string l = out.stringConst(name);
+  return l.empty() ? "0" : l;
+}
+
+void externalRecord(const ClassInfo& c, AsmOut& out) {
+  out.data += c.label + ":\n\t.long 1, " + nameRef(out, c.name) + "\n";
+}
+
+void ownRecord(const ClassInfo& c, AsmOut& out) {
+  std::string& d = out.data;
+  d += c.label + ":\n";
+  d += "\t.long 0, " + std::to_string(c.instanceSize) + ", " + (c.anonymous ? std::string("0") : nameRef(out, c.name)) + "\n";
+  d += "\t.long " + (c.super ? std::to_string(c.super->index) : std::string("0xFFFFFFFF")) + "\n";
+  if (!c.isInterface && needsHooks(c)) d += "\t.long 1, " + ctorHookLabel(c) + ", " + dtorHookLabel(c) + "\n";
+  else d += "\t.long 0\n";
+  d += std::string("\t.long ") + (c.isInterface ? "1" : "0") + "\n";
+  d += "\t.long " + std::to_string(c.interfaces.size());
+  for (const ClassInfo* i : c.interfaces) d += ", " + std::to_string(i->index);
+  d += "\n\t.long " + std::to_string(c.methods.size()) + "\n";
+  for (const Func* m : c.methods)
+    d += c.isInterface ? "\t.long " + nameRef(out, m->name) + "\n" : "\t.long " + nameRef(out, m->name) + ", " + m->label + "\n";
+  d += "\t.long " + std::to_string(c.handlers.size()) + "\n";
+  for (const Func* h : c.handlers) d += "\t.long " + nameRef(out, h->name) + ", " + h->label + ", 0\n";
+  d += "\t.long 0\n";  // named values
+  size_t v = c.vtable.empty() ? 1 : c.vtable.size();
+  d += "\t.long " + std::to_string(v) + "\n";
+  if (c.vtable.empty()) d += "\t.long 0\n";
+  for (const Func* f : c.vtable) d += "\t.long " + f->label + "\n";
+}
+
+void globals(Unit& unit, AsmOut& out) {
+  for (const Var* g : unit.globals) {
+    out.data += "\t.balign 4\n" + g->label + ":\n";
+    if (g->type.isFloat()) {
+      double dv = g->hasInit ? g->initFloat : 0.0;
+      if (g->type.is(TypeKind::Single)) {
+        float fv = static_cast<float>(dv);
+        uint32_t bits;
+        std::memcpy(&bits, &fv, 4);
+        out.data += "\t.long " + std::to_string(bits) + "\n";
+      } else {
+        uint64_t bits;
+        std::memcpy(&bits, &dv, 8);
+        out.data += "\t.long " + std::to_string(bits & 0xFFFFFFFFu) + ", " + std::to_string(bits >> 32) + "\n";
+      }
+    } else if (g->type.is(TypeKind::String)) {
+      out.data += "\t.long " + (g->hasInit ? nameRef(out, g->initString) : std::string("0")) + "\n";
+    } else {
+      out.data += "\t.long " + std::to_string(static_cast<int32_t>(g->hasInit ? g->initInt : 0)) + "\n";
+    }
+  }
+}
+
+void plugins(const ProjectData& p, AsmOut& out) {
+  for (size_t i = 0; i < p.plugins.size(); i++) {
+    const auto& pl = p.plugins[i];
+    std::string next = i + 1 < p.plugins.size() ? "qx_plugin_" + std::to_string(i + 1) : "0";
+    size_t n = pl.fileName.size();
+    std::vector<uint8_t> rest{static_cast<uint8_t>(n)};
+    rest.insert(rest.end(), pl.fileName.begin(), pl.fileName.end());
+    rest.insert(rest.end(), pl.bytes.begin(), pl.bytes.end());
+    out.data += "\t.balign 4\n" + std::string(i == 0 ? "qx_plugins:\n" : "") + "qx_plugin_" + std::to_string(i) + ":\n";
+    // next node, S = size after the S word (reserved word + name + library), reserved 0
+    out.data += "\t.long " + next + ", " + std::to_string(4 + rest.size()) + ", 0\n" + bytesLines(rest);
+  }
+}
+
+}  // namespace
+
+void appendCompact(std::vector<uint8_t>& out, int32_t v) {
+  uint32_t mag = v < 0 ? 0u - static_cast<uint32_t>(v) : static_cast<uint32_t>(v);
+  uint8_t first = static_cast<uint8_t>(mag & 0x3F) | (v < 0 ? 0x40 : 0);
+  mag >>= 6;
+  if (mag) first |= 0x80;
+  out.push_back(first);
+  while (mag) {
+    uint8_t b = mag & 0x7F;
+    mag >>= 7;
+    if (mag) b |= 0x80;
+    out.push_back(b);
+  }
+}
+
+void appendCounted(std::vector<uint8_t>& out, const std::string& s) {
+  appendCompact(out, static_cast<int32_t>(s.size()));
+  out.insert(out.end(), s.begin(), s.end());
+}
+
+std::vector<uint8_t> applicationInfoStream(const ProjectData& p) {
+  std::vector<uint8_t> s;
+  s.push_back(p.flag);
+  u32be(s, 0);
+  u32be(s, p.charsetRegion);
+  appendCompact(s, static_cast<int32_t>(p.fileTypes.size()));
+  for (const auto& f : p.fileTypes) {
+    appendCounted(s, f.name);
+    appendCounted(s, f.creator);
+    appendCounted(s, f.type);
+    appendCounted(s, f.extensions);
+  }
+  appendCompact(s, static_cast<int32_t>(p.messages.size()));
+  for (const auto& m : p.messages) appendCounted(s, m);
+  s.push_back(p.mdi ? 1 : 0);
+  appendCounted(s, p.mdiCaption);
+  return s;
+}
+
+void emitImageData(Unit& unit, const ProjectData& project, AsmOut& out) {
+  std::string& d = out.data;
+  d += "\t.globl qx_project_table\n";
+  d += "qx_project_table:\n\t.long " + std::to_string(unit.classes.size()) + "\n";
+  for (const ClassInfo* c : unit.classes) d += "\t.long " + c->label + "\n";
+  size_t items = project.pictures.size() + (project.menuBar.empty() ? 0 : 1) + 1;
+  d += "\t.long " + std::to_string(items) + "\n";
+  for (size_t i = 0; i < items; i++) d += "\t.long qx_item_" + std::to_string(i) + "\n";
+  size_t k = 0;
+  for (const auto& pic : project.pictures) {
+    d += "\t.balign 4\nqx_item_" + std::to_string(k++) + ":\n\t.long 1, " + std::to_string(pic.transparent) + "\n" +
+         bytesLines(pic.data);
+  }
+  if (!project.menuBar.empty())
+    d += "\t.balign 4\nqx_item_" + std::to_string(k++) + ":\n\t.long 2, " + std::to_string(project.menuBar.size()) + "\n" +
+         bytesLines(project.menuBar);
+  std::vector<uint8_t> info = applicationInfoStream(project);
+  d += "\t.balign 4\nqx_item_" + std::to_string(k++) + ":\n\t.long 4, 0, " + std::to_string(info.size()) + "\n" +
+       bytesLines(info);
+  d += "\t.balign 4\n";
+  for (const ClassInfo* c : unit.classes) {
+    if (c->external) externalRecord(*c, out);
+    else ownRecord(*c, out);
+  }
+  plugins(project, out);
+  globals(unit, out);
+}
+
+}  // namespace qx::lang

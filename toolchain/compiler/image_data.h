@@ -1,0 +1,48 @@
+// The data block of the application image: its two fixed header words,
+// class records, the project table with its items, the plug-in list and
+// the global variables.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "compiler/asm_out.h"
+#include "compiler/sema.h"
+
+namespace qx::lang {
+
+struct FileType {
+  std::string name, creator, type, extensions;
+};
+
+// Settings of the application information item and the other project items.
+struct ProjectData {
+  uint8_t flag = 1;
+  uint32_t charsetRegion = 0;
+  std::vector<FileType> fileTypes;
+  std::vector<std::string> messages;
+  bool mdi = false;
+  std::string mdiCaption;
+  // Each picture: the transparent word, then the picture data.
+  struct Picture {
+    uint32_t transparent = 0;
+    std::vector<uint8_t> data;
+  };
+  std::vector<Picture> pictures;
+  std::vector<uint8_t> menuBar;  // empty: no menu bar item
+  struct Plugin {
+    std::string fileName;
+    std::vector<uint8_t> bytes;
+  };
+  std::vector<Plugin> plugins;
+};
+
+// Stream encodings of the image.
+void appendCompact(std::vector<uint8_t>& out, int32_t v);
+void appendCounted(std::vector<uint8_t>& out, const std::string& s);
+std::vector<uint8_t> applicationInfoStream(const ProjectData& p);
+
+// Appends the image data (header first) to out.data.
+void emitImageData(Unit& unit, const ProjectData& project, AsmOut& out);
+
+}  // namespace qx::lang

@@ -1,0 +1,829 @@
+// Recursive-descent parser of the application language. Every loop either
+// consumes a token or stops, so bad input cannot make it hang; an error
+// skips the rest of the line.
+#include "compiler/parser.h"
+
+#include <set>
+
+namespace qx::lang {
+
+namespace {
+
+const std::set<std::string> kReserved = {
+    "and", "as", "case", "catch", "class", "const", "dim", "do", "else", "elseif", "end", "event",
+    "exception", "exit", "false", "for", "function", "if", "implements", "inherits", "interface",
+    "isa", "loop", "me", "mod", "module", "new", "next", "nil", "not", "or", "raise", "return",
+    "select", "self", "step", "sub", "then", "to", "trace", "true", "try", "until", "wend",
+    "while", "quit"};
+
+struct SyntaxError {};
+
+class Parser {
+ public:
+  Parser(std::vector<Token> toks, Program& prog, Diagnostics& d) : t_(std::move(toks)), prog_(prog), diag_(d) {}
+
+  void run() {
+    while (!at(Tok::End) && !diag_.full()) {
+      if (at(Tok::Newline)) {
+        next();
+        continue;
+      }
+      try {
+        topLevel();
+      } catch (SyntaxError&) {
+        skipLine();
+      }
+    }
+  }
+
+ private:
+  std::vector<Token> t_;
+  size_t p_ = 0;
+  Program& prog_;
+  Diagnostics& diag_;
+  ClassDecl* implicitModule_ = nullptr;
+
+  // --- token helpers ---
+  const Token& cur() const { return t_[p_]; }
+  const Token& peek(int k = 1) const { return t_[std::min(p_ + k, t_.size() - 1)]; }
+  bool at(Tok k) const { return cur().kind == k; }
+  bool atWord(const char* w) const { return cur().kind == Tok::Name && cur().lower == w; }
+  bool peekWord(int k, const char* w) const { return peek(k).kind == Tok::Name && peek(k).lower == w; }
+  bool atOp(const char* op) const { return cur().kind == Tok::Op && cur().text == op; }
+  void next() {
+    if (!at(Tok::End)) p_++;
+  }
+  bool acceptWord(const char* w) {
+    if (!atWord(w)) return false;
+    next();
+    return true;
+  }
+  bool acceptOp(const char* op) {
+    if (!atOp(op)) return false;
+    next();
+    return true;
+  }
+  [[noreturn]] void fail(const std::string& msg) {
+    diag_.error(cur().pos, msg);
+    throw SyntaxError{};
+  }
+  std::string describe(const Token& t) const {
+    switch (t.kind) {
+      case Tok::Newline: return "end of line";
+      case Tok::End: return "end of file";
+      case Tok::String: return "string \"" + t.text + "\"";
+      default: return "'" + t.text + "'";
+    }
+  }
+  void expectWord(const char* w, const char* display) {
+    if (!acceptWord(w)) fail(std::string("expected '") + display + "' but found " + describe(cur()));
+  }
+  void expectOp(const char* op) {
+    if (!acceptOp(op)) fail(std::string("expected '") + op + "' but found " + describe(cur()));
+  }
+  void expectLineEnd() {
+    if (!at(Tok::Newline) && !at(Tok::End)) fail("expected end of line but found " + describe(cur()));
+    next();
+  }
+  void skipLine() {
+    while (!at(Tok::Newline) && !at(Tok::End)) next();
+    next();
+  }
+  std::string name(const char* what) {
+    if (!at(Tok::Name)) fail(std::string("expected ") + what + " but found " + describe(cur()));
+    if (kReserved.count(cur().lower)) fail(std::string("expected ") + what + " but found keyword '" + cur().text + "'");
+    std::string n = cur().text;
+    next();
+    return n;
+  }
+  TypeRef typeRef() {
+    TypeRef r;
+    r.pos = cur().pos;
+    r.name = name("a type name");
+    return r;
+  }
+
+  // --- declarations ---
+  void topLevel() {
+    if (atWord("module") || atWord("class") || atWord("interface")) {
+      container();
+      return;
+    }
+    if (atWord("end")) fail("'End " + peek().text + "' without a matching block");
+    // Members outside any module belong to an implicit global module.
+    if (!implicitModule_) {
+      auto m = std::make_unique<ClassDecl>();
+      m->kind = ClassDecl::Module;
+      m->name = "";
+      m->pos = cur().pos;
+      implicitModule_ = m.get();
+      prog_.decls.push_back(std::move(m));
+    }
+    member(*implicitModule_);
+  }
+
+  void container() {
+    auto d = std::make_unique<ClassDecl>();
+    const char* endWord = atWord("module") ? "module" : atWord("class") ? "class" : "interface";
+    d->kind = atWord("module") ? ClassDecl::Module : atWord("class") ? ClassDecl::Class : ClassDecl::Interface;
+    next();
+    d->pos = cur().pos;
+    d->name = name("a name");
+    ClassDecl* decl = d.get();
+    prog_.decls.push_back(std::move(d));
+    header(*decl);
+    expectLineEnd();
+    while (!at(Tok::End) && !diag_.full()) {
+      if (at(Tok::Newline)) {
+        next();
+        continue;
+      }
+      if (atWord("end") && peekWord(1, endWord)) {
+        next();
+        next();
+        expectLineEnd();
+        return;
+      }
+      if (atWord("module") || atWord("class") || atWord("interface")) {
+        diag_.error(cur().pos, std::string("missing 'End ") + endWord + "' before this declaration");
+        return;
+      }
+      try {
+        if (atWord("inherits") || atWord("implements")) {
+          header(*decl);
+          expectLineEnd();
+        } else {
+          member(*decl);
+        }
+      } catch (SyntaxError&) {
+        skipLine();
+      }
+    }
+    diag_.error(cur().pos, std::string("missing 'End ") + endWord + "' at end of file");
+  }
+
+  void header(ClassDecl& d) {
+    for (;;) {
+      if (acceptWord("inherits")) {
+        d.inherits = typeRef();
+      } else if (acceptWord("implements")) {
+        do d.implements.push_back(typeRef());
+        while (acceptOp(","));
+      } else {
+        return;
+      }
+    }
+  }
+
+  void member(ClassDecl& d) {
+    while (atWord("private") || atWord("public") || atWord("protected")) next();
+    if (atWord("dim")) {
+      d.members.push_back(dimStmt());
+    } else if (atWord("const")) {
+      d.members.push_back(constStmt());
+    } else if (atWord("sub") || atWord("function") || atWord("event")) {
+      d.methods.push_back(method(d.kind == ClassDecl::Interface));
+    } else if (at(Tok::Name) && !kReserved.count(cur().lower) && peek().kind == Tok::Name && peek().lower == "as") {
+      // "Name As Type" declares a field, as Dim does
+      d.members.push_back(dimStmt());
+    } else {
+      fail("expected a declaration (Dim, Const, Sub, Function or Event) but found " + describe(cur()));
+    }
+  }
+
+  std::unique_ptr<FuncDecl> method(bool signatureOnly) {
+    auto f = std::make_unique<FuncDecl>();
+    const char* endWord = atWord("sub") ? "sub" : atWord("function") ? "function" : "event";
+    f->kind = atWord("sub") ? FuncKind::Sub : atWord("function") ? FuncKind::Function : FuncKind::Event;
+    next();
+    f->pos = cur().pos;
+    f->name = name("a method name");
+    if (acceptOp("(")) {
+      if (!atOp(")")) {
+        do f->params.push_back(param());
+        while (acceptOp(","));
+      }
+      expectOp(")");
+    }
+    if (acceptWord("as")) f->result = typeRef();
+    if (f->kind == FuncKind::Function && f->result.name.empty()) fail("a Function needs 'As' and a result type");
+    if (f->kind == FuncKind::Sub && !f->result.name.empty()) diag_.error(f->result.pos, "a Sub has no result type; use Function");
+    expectLineEnd();
+    if (signatureOnly) return f;
+    f->body = block();
+    if (atWord("exception")) f->body = handlerBlock(std::move(f->body));
+    endOf(endWord, f->pos);
+    return f;
+  }
+
+  // "Exception [e As Class]" at the end of a body: a Try around the body.
+  Block handlerBlock(Block body) {
+    auto t = std::make_unique<Stmt>();
+    t->kind = StmtKind::Try;
+    t->pos = cur().pos;
+    t->body = std::move(body);
+    while (atWord("exception")) {
+      next();
+      t->catches.push_back(catchHead());
+      t->catches.back().body = block();
+    }
+    Block b;
+    b.push_back(std::move(t));
+    return b;
+  }
+
+  Param param() {
+    acceptWord("byval");
+    Param p;
+    p.pos = cur().pos;
+    p.name = name("a parameter name");
+    expectWord("as", "As");
+    p.type = typeRef();
+    return p;
+  }
+
+  void endOf(const char* word, SourcePos opened) {
+    if (atWord("end") && peekWord(1, word)) {
+      next();
+      next();
+      expectLineEnd();
+      return;
+    }
+    std::string w = word;
+    w[0] = static_cast<char>(std::toupper(w[0]));
+    diag_.error(cur().pos, "expected 'End " + w + "' (for the block opened at line " + std::to_string(opened.line) +
+                               ") but found " + describe(cur()));
+    if (!atWord("end")) throw SyntaxError{};
+  }
+
+  // --- statements ---
+  // Parses statements up to a line that starts with a block keyword.
+  Block block() {
+    Block b;
+    while (!at(Tok::End) && !diag_.full()) {
+      if (at(Tok::Newline)) {
+        next();
+        continue;
+      }
+      if (atWord("end") || atWord("else") || atWord("elseif") || atWord("case") || atWord("next") ||
+          atWord("wend") || atWord("loop") || atWord("catch") || atWord("exception") || atWord("sub") ||
+          atWord("function") || atWord("class") || atWord("module") || atWord("interface"))
+        break;
+      try {
+        b.push_back(statement());
+      } catch (SyntaxError&) {
+        skipLine();
+      }
+    }
+    return b;
+  }
+
+  StmtP make(StmtKind k) {
+    auto s = std::make_unique<Stmt>();
+    s->kind = k;
+    s->pos = cur().pos;
+    return s;
+  }
+
+  StmtP statement() {
+    StmtP s = simpleOrBlockStatement();
+    return s;
+  }
+
+  StmtP simpleOrBlockStatement() {
+    if (atWord("dim")) return dimStmt();
+    if (atWord("const")) return constStmt();
+    if (atWord("if")) return ifStmt();
+    if (atWord("select")) return selectStmt();
+    if (atWord("for")) return forStmt();
+    if (atWord("while")) return whileStmt();
+    if (atWord("do")) return doStmt();
+    if (atWord("try")) return tryStmt();
+    StmtP s = lineStatement();
+    expectLineEnd();
+    return s;
+  }
+
+  // A statement that fits on one line (no line end consumed).
+  StmtP lineStatement() {
+    if (atWord("exit")) {
+      auto s = make(StmtKind::Exit);
+      next();
+      if (acceptWord("for")) s->exitKind = ExitKind::For;
+      else if (acceptWord("while")) s->exitKind = ExitKind::While;
+      else if (acceptWord("do")) s->exitKind = ExitKind::Do;
+      else if (acceptWord("sub")) s->exitKind = ExitKind::Sub;
+      else if (acceptWord("function")) s->exitKind = ExitKind::Function;
+      return s;
+    }
+    if (atWord("return")) {
+      auto s = make(StmtKind::Return);
+      next();
+      if (!at(Tok::Newline) && !at(Tok::End) && !atWord("else")) s->value = expr();
+      return s;
+    }
+    if (atWord("raise")) {
+      auto s = make(StmtKind::Raise);
+      next();
+      s->value = expr();
+      return s;
+    }
+    if (atWord("trace")) {
+      auto s = make(StmtKind::Trace);
+      next();
+      s->value = expr();
+      return s;
+    }
+    if (atWord("quit")) {
+      auto s = make(StmtKind::Quit);
+      next();
+      return s;
+    }
+    return assignOrCall();
+  }
+
+  StmtP assignOrCall() {
+    SourcePos pos = cur().pos;
+    if (at(Tok::Name) && kReserved.count(cur().lower) && !atWord("self") && !atWord("me"))
+      fail("unexpected keyword '" + cur().text + "'");
+    ExprP target = postfix();
+    if (acceptOp("=")) {
+      auto s = make(StmtKind::Assign);
+      s->pos = pos;
+      s->target = std::move(target);
+      s->value = expr();
+      return s;
+    }
+    auto s = make(StmtKind::Call);
+    s->pos = pos;
+    if (target->kind == ExprKind::Name || target->kind == ExprKind::Member) {
+      // call without parentheses: "Foo 1, 2"
+      auto call = std::make_unique<Expr>();
+      call->kind = ExprKind::Call;
+      call->pos = target->pos;
+      call->base = std::move(target);
+      if (!at(Tok::Newline) && !at(Tok::End) && !atWord("else")) {
+        do call->args.push_back(expr());
+        while (acceptOp(","));
+      }
+      target = std::move(call);
+    } else if (target->kind != ExprKind::Call) {
+      diag_.error(pos, "this expression is not a statement");
+    }
+    s->value = std::move(target);
+    return s;
+  }
+
+  StmtP dimStmt() {
+    auto s = make(StmtKind::Dim);
+    acceptWord("dim");
+    do {
+      DimName n;
+      n.pos = cur().pos;
+      n.name = name("a variable name");
+      s->names.push_back(n);
+    } while (acceptOp(","));
+    expectWord("as", "As");
+    s->dimNew = acceptWord("new");
+    s->type = typeRef();
+    if (acceptOp("=")) {
+      if (s->dimNew) fail("'As New' already gives the initial value");
+      s->value = expr();
+    }
+    if (!at(Tok::Newline) && !at(Tok::End)) fail("expected end of line but found " + describe(cur()));
+    return s;
+  }
+
+  StmtP constStmt() {
+    auto s = make(StmtKind::Const);
+    next();
+    DimName n;
+    n.pos = cur().pos;
+    n.name = name("a constant name");
+    s->names.push_back(n);
+    if (acceptWord("as")) s->type = typeRef();
+    expectOp("=");
+    s->value = expr();
+    if (!at(Tok::Newline) && !at(Tok::End)) fail("expected end of line but found " + describe(cur()));
+    return s;
+  }
+
+  StmtP ifStmt() {
+    auto s = make(StmtKind::If);
+    SourcePos opened = cur().pos;
+    next();
+    IfArm arm;
+    arm.cond = expr();
+    expectWord("then", "Then");
+    if (!at(Tok::Newline)) {  // single-line If
+      arm.body.push_back(lineStatement());
+      s->arms.push_back(std::move(arm));
+      if (acceptWord("else")) {
+        s->hasElse = true;
+        s->elseBody.push_back(lineStatement());
+      }
+      expectLineEnd();
+      return s;
+    }
+    expectLineEnd();
+    arm.body = block();
+    s->arms.push_back(std::move(arm));
+    for (;;) {
+      if (atWord("elseif") || (atWord("else") && peekWord(1, "if"))) {
+        if (atWord("else")) next();
+        next();
+        IfArm a;
+        a.cond = expr();
+        expectWord("then", "Then");
+        expectLineEnd();
+        a.body = block();
+        s->arms.push_back(std::move(a));
+      } else if (atWord("else")) {
+        next();
+        expectLineEnd();
+        s->hasElse = true;
+        s->elseBody = block();
+      } else {
+        break;
+      }
+    }
+    endOf("if", opened);
+    return s;
+  }
+
+  StmtP selectStmt() {
+    auto s = make(StmtKind::Select);
+    SourcePos opened = cur().pos;
+    next();
+    expectWord("case", "Case");
+    s->value = expr();
+    expectLineEnd();
+    while (at(Tok::Newline)) next();
+    while (atWord("case") && !diag_.full()) {
+      CaseClause c;
+      c.pos = cur().pos;
+      next();
+      if (!acceptWord("else")) {
+        do c.items.push_back(caseItem());
+        while (acceptOp(","));
+      }
+      expectLineEnd();
+      c.body = block();
+      s->cases.push_back(std::move(c));
+    }
+    endOf("select", opened);
+    return s;
+  }
+
+  CaseItem caseItem() {
+    CaseItem it;
+    if (acceptWord("is")) {
+      it.kind = CaseItem::Is;
+      if (cur().kind != Tok::Op || !(atOp("=") || atOp("<>") || atOp("<") || atOp("<=") || atOp(">") || atOp(">=")))
+        fail("expected a comparison after 'Is'");
+      it.op = cur().text;
+      next();
+      it.a = additive();
+      return it;
+    }
+    it.a = additive();
+    if (acceptWord("to")) {
+      it.kind = CaseItem::Range;
+      it.b = additive();
+    }
+    return it;
+  }
+
+  StmtP forStmt() {
+    auto s = make(StmtKind::For);
+    SourcePos opened = cur().pos;
+    next();
+    auto v = std::make_unique<Expr>();
+    v->kind = ExprKind::Name;
+    v->pos = cur().pos;
+    v->name = name("a loop variable");
+    v->lower = lowerCase(v->name);
+    s->target = std::move(v);
+    expectOp("=");
+    s->from = expr();
+    expectWord("to", "To");
+    s->to = expr();
+    if (acceptWord("step")) s->step = expr();
+    expectLineEnd();
+    s->body = block();
+    if (!atWord("next")) {
+      diag_.error(cur().pos, "expected 'Next' (for the For at line " + std::to_string(opened.line) + ") but found " +
+                                 describe(cur()));
+      if (!atWord("end")) throw SyntaxError{};
+      return s;
+    }
+    next();
+    if (at(Tok::Name)) {
+      if (cur().lower != s->target->lower) diag_.error(cur().pos, "'Next " + cur().text + "' does not match 'For " + s->target->name + "'");
+      next();
+    }
+    expectLineEnd();
+    return s;
+  }
+
+  StmtP whileStmt() {
+    auto s = make(StmtKind::While);
+    SourcePos opened = cur().pos;
+    next();
+    s->value = expr();
+    expectLineEnd();
+    s->body = block();
+    if (acceptWord("wend")) {
+      expectLineEnd();
+    } else if (atWord("end") && peekWord(1, "while")) {
+      endOf("while", opened);
+    } else {
+      diag_.error(cur().pos, "expected 'Wend' (for the While at line " + std::to_string(opened.line) + ") but found " +
+                                 describe(cur()));
+      if (!atWord("end")) throw SyntaxError{};
+    }
+    return s;
+  }
+
+  StmtP doStmt() {
+    auto s = make(StmtKind::Do);
+    SourcePos opened = cur().pos;
+    next();
+    if (atWord("while") || atWord("until")) {
+      s->isUntil = atWord("until");
+      next();
+      s->value = expr();
+    }
+    expectLineEnd();
+    s->body = block();
+    if (!acceptWord("loop")) {
+      diag_.error(cur().pos, "expected 'Loop' (for the Do at line " + std::to_string(opened.line) + ") but found " +
+                                 describe(cur()));
+      if (!atWord("end")) throw SyntaxError{};
+      return s;
+    }
+    if (atWord("while") || atWord("until")) {
+      if (s->value) fail("a Do loop takes its condition either at Do or at Loop, not both");
+      s->isUntil = atWord("until");
+      s->condAtEnd = true;
+      next();
+      s->value = expr();
+    }
+    expectLineEnd();
+    return s;
+  }
+
+  CatchClause catchHead() {
+    CatchClause c;
+    if (at(Tok::Name) && !kReserved.count(cur().lower)) {
+      c.varPos = cur().pos;
+      c.varName = name("an exception variable");
+      if (acceptWord("as")) c.type = typeRef();
+    }
+    expectLineEnd();
+    return c;
+  }
+
+  StmtP tryStmt() {
+    auto s = make(StmtKind::Try);
+    SourcePos opened = cur().pos;
+    next();
+    expectLineEnd();
+    s->body = block();
+    while (atWord("catch") && !diag_.full()) {
+      next();
+      s->catches.push_back(catchHead());
+      s->catches.back().body = block();
+    }
+    if (s->catches.empty()) diag_.error(cur().pos, "a Try needs at least one Catch");
+    endOf("try", opened);
+    return s;
+  }
+
+  // --- expressions ---
+  ExprP node(ExprKind k, SourcePos pos) {
+    auto e = std::make_unique<Expr>();
+    e->kind = k;
+    e->pos = pos;
+    return e;
+  }
+  ExprP binary(std::string op, ExprP l, ExprP r, SourcePos pos) {
+    auto e = node(ExprKind::Binary, pos);
+    e->name = std::move(op);
+    e->base = std::move(l);
+    e->rhs = std::move(r);
+    return e;
+  }
+
+ public:
+  ExprP expr() { return orExpr(); }
+
+ private:
+  int depth_ = 0;
+  struct DepthGuard {
+    Parser& p;
+    explicit DepthGuard(Parser& pp) : p(pp) {
+      if (++p.depth_ > 200) {
+        p.depth_ = 0;
+        p.fail("expression is nested too deeply");
+      }
+    }
+    ~DepthGuard() { if (p.depth_ > 0) p.depth_--; }
+  };
+
+  ExprP orExpr() {
+    ExprP l = andExpr();
+    while (atWord("or")) {
+      SourcePos pos = cur().pos;
+      next();
+      l = binary("or", std::move(l), andExpr(), pos);
+    }
+    return l;
+  }
+  ExprP andExpr() {
+    ExprP l = notExpr();
+    while (atWord("and")) {
+      SourcePos pos = cur().pos;
+      next();
+      l = binary("and", std::move(l), notExpr(), pos);
+    }
+    return l;
+  }
+  ExprP notExpr() {
+    if (atWord("not")) {
+      DepthGuard g(*this);
+      auto e = node(ExprKind::Unary, cur().pos);
+      next();
+      e->name = "not";
+      e->base = notExpr();
+      return e;
+    }
+    return comparison();
+  }
+  ExprP comparison() {
+    ExprP l = additive();
+    for (;;) {
+      SourcePos pos = cur().pos;
+      if (atWord("isa")) {
+        next();
+        auto e = node(ExprKind::IsA, pos);
+        e->base = std::move(l);
+        TypeRef t = typeRef();
+        e->name = t.name;
+        l = std::move(e);
+      } else if (at(Tok::Op) && (atOp("=") || atOp("<>") || atOp("<") || atOp("<=") || atOp(">") || atOp(">="))) {
+        std::string op = cur().text;
+        next();
+        l = binary(op, std::move(l), additive(), pos);
+      } else {
+        return l;
+      }
+    }
+  }
+  ExprP additive() {
+    ExprP l = multiplicative();
+    while (atOp("+") || atOp("-") || atOp("&")) {
+      SourcePos pos = cur().pos;
+      std::string op = cur().text;
+      next();
+      l = binary(op, std::move(l), multiplicative(), pos);
+    }
+    return l;
+  }
+  ExprP multiplicative() {
+    ExprP l = unary();
+    while (atOp("*") || atOp("/") || atOp("\\") || atWord("mod")) {
+      SourcePos pos = cur().pos;
+      std::string op = at(Tok::Name) ? "mod" : cur().text;
+      next();
+      l = binary(op, std::move(l), unary(), pos);
+    }
+    return l;
+  }
+  ExprP unary() {
+    if (atOp("-") || atOp("+")) {
+      DepthGuard g(*this);
+      auto e = node(ExprKind::Unary, cur().pos);
+      e->name = cur().text;
+      next();
+      e->base = unary();
+      return e;
+    }
+    return power();
+  }
+  ExprP power() {
+    ExprP l = postfix();
+    if (atOp("^")) {
+      DepthGuard g(*this);
+      SourcePos pos = cur().pos;
+      next();
+      l = binary("^", std::move(l), unary(), pos);
+    }
+    return l;
+  }
+  ExprP postfix() {
+    ExprP e = primary();
+    for (;;) {
+      if (atOp(".")) {
+        next();
+        auto m = node(ExprKind::Member, cur().pos);
+        if (!at(Tok::Name)) fail("expected a member name after '.' but found " + describe(cur()));
+        m->name = cur().text;
+        m->lower = cur().lower;
+        next();
+        m->base = std::move(e);
+        e = std::move(m);
+      } else if (atOp("(")) {
+        DepthGuard g(*this);
+        auto c = node(ExprKind::Call, e->pos);
+        next();
+        if (!atOp(")")) {
+          do c->args.push_back(expr());
+          while (acceptOp(","));
+        }
+        expectOp(")");
+        c->base = std::move(e);
+        e = std::move(c);
+      } else {
+        return e;
+      }
+    }
+  }
+  ExprP primary() {
+    DepthGuard g(*this);
+    const Token& t = cur();
+    SourcePos pos = t.pos;
+    switch (t.kind) {
+      case Tok::Integer: {
+        auto e = node(ExprKind::Int, pos);
+        e->ival = t.ival;
+        next();
+        return e;
+      }
+      case Tok::Float: {
+        auto e = node(ExprKind::Float, pos);
+        e->fval = t.fval;
+        next();
+        return e;
+      }
+      case Tok::String: {
+        auto e = node(ExprKind::Str, pos);
+        e->sval = t.text;
+        next();
+        return e;
+      }
+      case Tok::Op:
+        if (t.text == "(") {
+          next();
+          ExprP e = expr();
+          expectOp(")");
+          e->parenthesised = true;
+          return e;
+        }
+        break;
+      case Tok::Name:
+        return namePrimary();
+      default:
+        break;
+    }
+    fail("expected an expression but found " + describe(t));
+  }
+  ExprP namePrimary() {
+    SourcePos pos = cur().pos;
+    if (acceptWord("true") || atWord("false")) {
+      auto e = node(ExprKind::Bool, pos);
+      e->ival = atWord("false") ? 0 : 1;
+      if (atWord("false")) next();
+      return e;
+    }
+    if (acceptWord("nil")) return node(ExprKind::Nil, pos);
+    if (acceptWord("self") || acceptWord("me")) return node(ExprKind::Self, pos);
+    if (acceptWord("new")) {
+      auto e = node(ExprKind::New, pos);
+      TypeRef tr = typeRef();
+      e->name = tr.name;
+      if (acceptOp("(")) {
+        if (!atOp(")")) {
+          do e->args.push_back(expr());
+          while (acceptOp(","));
+        }
+        expectOp(")");
+      }
+      return e;
+    }
+    if (kReserved.count(cur().lower)) fail("expected an expression but found keyword '" + cur().text + "'");
+    auto e = node(ExprKind::Name, pos);
+    e->name = cur().text;
+    e->lower = cur().lower;
+    next();
+    return e;
+  }
+};
+
+}  // namespace
+
+void parseFile(const std::string& text, int file, Program& prog, Diagnostics& diag) {
+  Parser(tokenize(text, file, diag), prog, diag).run();
+}
+
+}  // namespace qx::lang

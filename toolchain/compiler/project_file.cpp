@@ -1,0 +1,166 @@
+// Reading project files: one "Key = value" setting per line, '#' or "'"
+// starts a comment line; keys are case-insensitive; paths are relative to
+// the project file's folder.
+#include "compiler/project_file.h"
+
+#include <fstream>
+#include <sstream>
+
+#include "compiler/lexer.h"
+#include "compiler/picture_data.h"
+
+namespace qx::lang {
+
+namespace {
+
+std::string trim(const std::string& s) {
+  size_t b = s.find_first_not_of(" \t\r");
+  if (b == std::string::npos) return "";
+  size_t e = s.find_last_not_of(" \t\r");
+  return s.substr(b, e - b + 1);
+}
+
+std::vector<std::string> splitFields(const std::string& s) {
+  std::vector<std::string> out;
+  std::stringstream ss(s);
+  std::string part;
+  while (std::getline(ss, part, ';')) out.push_back(trim(part));
+  return out;
+}
+
+std::string dirOf(const std::string& path) {
+  size_t k = path.find_last_of('/');
+  return k == std::string::npos ? "." : path.substr(0, k);
+}
+
+std::string baseName(const std::string& path) {
+  size_t k = path.find_last_of('/');
+  return k == std::string::npos ? path : path.substr(k + 1);
+}
+
+class ProjectReader {
+ public:
+  ProjectReader(CompileRequest& r, Diagnostics& d, int file, std::string base)
+      : req_(r), diag_(d), file_(file), base_(std::move(base)) {}
+
+  void line(int n, const std::string& raw) {
+    std::string l = trim(raw);
+    if (l.empty() || l[0] == '#' || l[0] == '\'') return;
+    size_t eq = l.find('=');
+    if (eq == std::string::npos) {
+      diag_.error({file_, n, 1}, "expected 'Key = value'");
+      return;
+    }
+    at_ = {file_, n, static_cast<int>(raw.find_first_not_of(" \t")) + 1};
+    setting(lowerCase(trim(l.substr(0, eq))), trim(l.substr(eq + 1)));
+  }
+
+ private:
+  CompileRequest& req_;
+  Diagnostics& diag_;
+  int file_;
+  std::string base_;
+  SourcePos at_;
+
+  std::string path(const std::string& p) const { return !p.empty() && p[0] == '/' ? p : base_ + "/" + p; }
+
+  bool readBytes(const std::string& p, std::vector<uint8_t>& out) {
+    std::string s;
+    if (!readFile(path(p), s)) {
+      diag_.error(at_, "cannot read '" + p + "'");
+      return false;
+    }
+    out.assign(s.begin(), s.end());
+    return true;
+  }
+
+  void setting(const std::string& key, const std::string& v) {
+    ProjectData& p = req_.project;
+    if (key == "source") {
+      SourceFile f{path(v), ""};
+      if (!readFile(f.name, f.text)) diag_.error(at_, "cannot read source '" + v + "'");
+      else req_.sources.push_back(std::move(f));
+    } else if (key == "picture") {
+      picture(v);
+    } else if (key == "plugin") {
+      ProjectData::Plugin pl{baseName(v), {}};
+      if (pl.fileName.size() > 255) diag_.error(at_, "plug-in file name is too long");
+      else if (readBytes(v, pl.bytes)) p.plugins.push_back(std::move(pl));
+    } else if (key == "filetype") {
+      auto f = splitFields(v);
+      if (f.size() != 4) diag_.error(at_, "FileType needs four fields: name; creator; type; extensions");
+      else p.fileTypes.push_back({f[0], f[1], f[2], f[3]});
+    } else if (key == "message") {
+      if (p.messages.size() >= 12) diag_.error(at_, "at most 12 message strings can be kept");
+      else p.messages.push_back(v);
+    } else if (key == "charset") {
+      number(v, p.charsetRegion);
+    } else if (key == "mdi") {
+      std::string b = lowerCase(v);
+      if (b != "true" && b != "false") diag_.error(at_, "MDI is True or False");
+      p.mdi = b == "true";
+    } else if (key == "mdicaption") {
+      p.mdiCaption = v;
+    } else if (key == "defaultwindow") {
+      req_.defaultWindow = v;
+    } else {
+      diag_.error(at_, "unknown project setting '" + key + "'");
+    }
+  }
+
+  void number(const std::string& v, uint32_t& out) {
+    char* end = nullptr;
+    unsigned long n = std::strtoul(v.c_str(), &end, 10);
+    if (v.empty() || *end) diag_.error(at_, "expected a number, found '" + v + "'");
+    else out = static_cast<uint32_t>(n);
+  }
+
+  void picture(const std::string& v) {
+    auto f = splitFields(v);
+    ProjectData::Picture pic;
+    if (f.size() > 1) number(f[1], pic.transparent);
+    std::vector<uint8_t> bytes;
+    if (!readBytes(f[0], bytes)) return;
+    std::string why;
+    if (!bmpToPictureData(bytes, pic.data, why)) {
+      diag_.error(at_, "picture '" + f[0] + "': " + why);
+      return;
+    }
+    req_.project.pictures.push_back(std::move(pic));
+  }
+};
+
+}  // namespace
+
+bool loadSingleSource(const std::string& path, CompileRequest& req, Diagnostics& diag) {
+  SourceFile f{path, ""};
+  if (!readFile(path, f.text)) {
+    diag.error({diag.addFile(path), 0, 0}, "cannot read the file");
+    return false;
+  }
+  req.sources.push_back(std::move(f));
+  return true;
+}
+
+bool parseProject(const std::string& text, const std::string& name, const std::string& baseDir, CompileRequest& req,
+                  Diagnostics& diag) {
+  int file = diag.addFile(name);
+  ProjectReader r(req, diag, file, baseDir);
+  std::stringstream ss(text);
+  std::string l;
+  int n = 0;
+  while (std::getline(ss, l)) r.line(++n, l);
+  if (req.sources.empty() && !diag.hasErrors()) diag.error({file, n, 1}, "the project names no Source");
+  return !diag.hasErrors();
+}
+
+bool loadProject(const std::string& path, CompileRequest& req, Diagnostics& diag) {
+  std::string text;
+  if (!readFile(path, text)) {
+    diag.error({diag.addFile(path), 0, 0}, "cannot read the project file");
+    return false;
+  }
+  return parseProject(text, path, dirOf(path), req, diag);
+}
+
+}  // namespace qx::lang

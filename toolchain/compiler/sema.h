@@ -1,0 +1,41 @@
+// The checker: resolves names, types every expression, inserts implicit
+// conversions, lays out classes and collects what the code generator needs.
+#pragma once
+#include <deque>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "compiler/ast.h"
+#include "compiler/bindings.h"
+
+namespace qx::lang {
+
+struct ConstValue {
+  Type type;
+  int64_t ival = 0;
+  double fval = 0;
+  std::string sval;
+};
+
+// Everything the checker resolved for one program.
+struct Unit {
+  std::deque<ClassInfo> classStore;
+  std::deque<Var> varStore;
+  std::deque<Func> funcStore;
+  std::vector<ClassInfo*> classes;  // class table order (index = position)
+  std::vector<ClassInfo*> modules;
+  std::vector<Var*> globals;
+  std::vector<Func*> functions;     // compiled functions, in source order
+  Func* mainSub = nullptr;          // a module's Sub Main
+  std::map<std::pair<const ClassBinding*, const MethodDef*>, Func*> externalMethods;
+
+  ClassInfo* runtimeException = nullptr;  // set when some code needs it
+};
+
+// Checks prog; errors go to diag. The unit is usable for code generation
+// only when diag has no errors afterwards.
+void check(Program& prog, Unit& unit, Diagnostics& diag);
+
+}  // namespace qx::lang

@@ -1,0 +1,104 @@
+// Types and the symbols they attach to: variables, functions and classes,
+// as the checker resolves them and the code generator lays them out.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "compiler/diagnostics.h"
+
+namespace qx::lang {
+
+struct ClassInfo;
+struct FuncDecl;
+struct ClassBinding;
+struct MethodDef;
+struct EventDef;
+
+enum class TypeKind { Void, Integer, Boolean, Single, Double, String, Object, Nil };
+
+struct Type {
+  TypeKind kind = TypeKind::Void;
+  ClassInfo* cls = nullptr;  // Object only
+
+  static Type of(TypeKind k) { return Type{k, nullptr}; }
+  static Type object(ClassInfo* c) { return Type{TypeKind::Object, c}; }
+  bool is(TypeKind k) const { return kind == k; }
+  bool isNumeric() const { return kind == TypeKind::Integer || kind == TypeKind::Single || kind == TypeKind::Double; }
+  bool isFloat() const { return kind == TypeKind::Single || kind == TypeKind::Double; }
+  bool isRef() const { return kind == TypeKind::String || kind == TypeKind::Object || kind == TypeKind::Nil; }
+  // Bytes the value takes as an argument or in memory.
+  int size() const { return kind == TypeKind::Double ? 8 : kind == TypeKind::Void ? 0 : 4; }
+  std::string name() const;
+};
+bool sameType(const Type& a, const Type& b);
+
+enum class Storage { Local, Param, Global, Field };
+
+struct Var {
+  std::string name;
+  Type type;
+  Storage storage = Storage::Local;
+  int offset = 0;          // Local/Param: from EBP; Field: from the object's start
+  std::string label;       // Global: assembler label
+  bool assigned = false;   // Param: assigned in the body (then kept in a local copy)
+  int copyOffset = 0;      // Param copy slot when assigned
+  ClassInfo* owner = nullptr;  // Field/Global: declaring class or module
+  SourcePos pos;
+  // Global: constant initial value (hasInit), stored in the data block
+  bool hasInit = false;
+  int64_t initInt = 0;
+  double initFloat = 0;
+  std::string initString;
+};
+
+struct Func {
+  std::string name;
+  std::string label;          // assembler label of compiled code, or the runtime entry point
+  std::vector<Var*> params;   // without Self
+  Type result;
+  ClassInfo* owner = nullptr;  // class or module
+  bool isMethod = false;       // takes Self first
+  bool isEventHandler = false;
+  bool isExternal = false;     // a runtime method (label is its entry point)
+  FuncDecl* decl = nullptr;
+  int vslot = -1;              // own virtual method table slot
+  bool overridden = false;     // some subclass overrides it: call through the table
+  Func* overrides = nullptr;
+  int interfaceSlot = 0;       // interfaces: 1-based method number
+  std::vector<Var*> locals;    // every local variable of the body (catch variables included)
+  bool hasTry = false;
+  bool isDestructorHook = false;
+};
+
+struct FieldLayout {
+  Var* var;
+};
+
+struct ClassInfo {
+  std::string name;
+  std::string lower;
+  bool external = false;   // provided by the runtime (binding table)
+  bool isInterface = false;
+  bool isModule = false;
+  bool anonymous = false;
+  const ClassBinding* binding = nullptr;
+  ClassInfo* super = nullptr;
+  std::vector<ClassInfo*> interfaces;
+  int index = -1;          // class table index (modules: -1)
+  int instanceSize = 0;
+  std::vector<Var*> fields;         // own fields, in layout order
+  std::vector<Func*> methods;       // own methods (constructor/destructor included)
+  std::vector<Func*> handlers;      // own event handlers
+  std::vector<Func*> vtable;        // own classes: slots
+  Func* constructor = nullptr;
+  Func* destructor = nullptr;
+  std::string label;                // assembler label of the class record
+  SourcePos pos;
+
+  bool isSubclassOf(const ClassInfo* other) const;
+  bool implements(const ClassInfo* iface) const;
+  bool hasRefFields() const;
+};
+
+}  // namespace qx::lang

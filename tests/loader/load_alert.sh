@@ -4,9 +4,10 @@
 # with status 1.
 set -u
 prog=$1
+launcher=${2:-}  # the emulator command when i386 programs cannot run directly
 dir=$(mktemp -d)
 cd "$dir"
-"$prog" 2>stderr.txt & pid=$!
+$launcher "$prog" 2>stderr.txt & pid=$!
 trap 'kill $pid 2>/dev/null; rm -rf "$dir"' EXIT
 wid=$(timeout 30 xdotool search --sync --onlyvisible --name '^QX App$' 2>/dev/null | head -n 1)
 if [ -z "$wid" ]; then

@@ -17,6 +17,8 @@ class ClaimMap {
  public:
   explicit ClaimMap(uint32_t n) : bits_(static_cast<uint8_t*>(std::calloc(n / 8 + 1, 1))) {}
   ~ClaimMap() { std::free(bits_); }
+  ClaimMap(const ClaimMap&) = delete;
+  ClaimMap& operator=(const ClaimMap&) = delete;
   bool ok() const { return bits_ != nullptr; }
   // Claims bytes [from, from + n); false when one of them was claimed before.
   bool claim(uint32_t from, uint32_t n) {

@@ -267,4 +267,17 @@ TEST(ImageRun, MissingOrShortFilesAreReported) {
   }
 }
 
+TEST(ImageRun, AttachedImageWithAResourceTableRuns) {
+  TestImage image = qx::test::loadTestImage("offset_zero");
+  Bytes tail = qx::test::rawImage(image);
+  uint32_t tableAt = qx::test::runtimeSize() + uint32_t(tail.size());
+  Bytes table = {0, 0, 0, 1, 0, 0, 0, 0, 'r', 'e', 's'};
+  tail.insert(tail.end(), table.begin(), table.end());
+  std::string folder = qx::test::scratchFolder("resources-attached");
+  qx::test::attachImage(folder + "/app", tail, tableAt);
+  RunResult r = qx::test::runIn(folder, "./app");
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.trace, "function at code offset 0 ran\nstring behind a 4096-byte advance\n");
+}
+
 }  // namespace

@@ -56,7 +56,7 @@ extern "C" void debugDumpObjects() {
   for (int i = 0; i < distinct; i++) {
     const QxClass* c = gCounts[i].cls;
     const char* name = qx::str::length(c->name) ? qx::str::text(c->name) : "(anonymous)";
-    put(line, sizeof line, &at, "%s %s %d", i ? "," : " (", name, gCounts[i].count);
+    put(line, sizeof line, &at, "%s%s %d", i ? ", " : " (", name, gCounts[i].count);
   }
   if (others) put(line, sizeof line, &at, ", further classes %d", others);
   if (distinct) put(line, sizeof line, &at, ")");

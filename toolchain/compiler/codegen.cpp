@@ -174,7 +174,13 @@ class Gen {
     if (f_.hasTry) handlerLabel_ = o_.newLabel();
   }
 
+  // The handler code must lie before the function's leave/ret: the unwinder
+  // finds a call's frame records by scanning forward from the call.
   void epilogue() {
+    if (f_.hasTry) {
+      o_.ins("jmp " + retLabel_);
+      emitHandler();
+    }
     o_.label(retLabel_);
     for (const FrameEntry& r : refLocals_) {
       o_.ins("pushl " + mem(r.offset));
@@ -201,7 +207,6 @@ class Gen {
     }
     entries.insert(entries.end(), refLocals_.begin(), refLocals_.end());
     o_.text += frameRecordList(entries, retLabel_);
-    if (f_.hasTry) emitHandler();
   }
 
   // The single handler of a function with Try blocks: the try-state slot

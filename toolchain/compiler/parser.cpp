@@ -125,6 +125,7 @@ class Parser {
   void container() {
     auto d = std::make_unique<ClassDecl>();
     const char* endWord = atWord("module") ? "module" : atWord("class") ? "class" : "interface";
+    const char* endName = atWord("module") ? "Module" : atWord("class") ? "Class" : "Interface";
     d->kind = atWord("module") ? ClassDecl::Module : atWord("class") ? ClassDecl::Class : ClassDecl::Interface;
     next();
     d->pos = cur().pos;
@@ -145,7 +146,7 @@ class Parser {
         return;
       }
       if (atWord("module") || atWord("class") || atWord("interface")) {
-        diag_.error(cur().pos, std::string("missing 'End ") + endWord + "' before this declaration");
+        diag_.error(cur().pos, std::string("missing 'End ") + endName + "' before this declaration");
         return;
       }
       try {
@@ -159,7 +160,7 @@ class Parser {
         skipLine();
       }
     }
-    diag_.error(cur().pos, std::string("missing 'End ") + endWord + "' at end of file");
+    diag_.error(cur().pos, std::string("missing 'End ") + endName + "' at end of file");
   }
 
   void header(ClassDecl& d) {
@@ -386,6 +387,17 @@ class Parser {
     expectWord("as", "As");
     s->dimNew = acceptWord("new");
     s->type = typeRef();
+    if (s->dimNew && atOp("(")) {  // "As New Class(arguments)"
+      auto n = node(ExprKind::New, s->type.pos);
+      n->name = s->type.name;
+      next();
+      if (!atOp(")")) {
+        do n->args.push_back(expr());
+        while (acceptOp(","));
+      }
+      expectOp(")");
+      s->value = std::move(n);
+    }
     if (acceptOp("=")) {
       if (s->dimNew) fail("'As New' already gives the initial value");
       s->value = expr();

@@ -645,7 +645,7 @@ class Checker {
     if (s.dimNew) {
       if (!t.is(TypeKind::Object)) {
         error(s.type.pos, "'As New' needs a class type");
-      } else {
+      } else if (!s.value) {
         auto n = std::make_unique<Expr>();
         n->kind = ExprKind::New;
         n->pos = s.type.pos;

@@ -1,0 +1,52 @@
+#!/usr/bin/env bash
+# Runs one end-to-end test program: builds NAME.qx into development-mode
+# files with qxc, runs the bare runtime on them in a scratch folder and
+# compares trace.log with NAME.expected.
+#
+# In NAME.expected a line "@same" matches any line; all lines matched by
+# "@same" must be equal to each other (used for before/after reports).
+#
+# usage: run_program.sh QXC QXRT NAME.qx NAME.expected WORKDIR
+set -u
+qxc=$1 qxrt=$2 source=$3 expected=$4 work=$5
+
+rm -rf "$work" && mkdir -p "$work" || exit 1
+if ! "$qxc" build "$source" --dev "$work" --keep-asm "$work/program.s"; then
+  echo "FAIL: qxc build $source"
+  exit 1
+fi
+cd "$work" || exit 1
+rm -f trace.log
+timeout 60 "$qxrt" > stdout.log 2> stderr.log
+status=$?
+if [ $status -ne 0 ]; then
+  echo "FAIL: the runtime ended with status $status"
+  cat stderr.log
+  exit 1
+fi
+touch trace.log
+mapfile -t want < "$expected"
+mapfile -t got < trace.log
+fail=0
+same=""
+for i in "${!want[@]}"; do
+  w=${want[$i]}
+  g=${got[$i]-<missing>}
+  if [ "$w" = "@same" ]; then
+    if [ -z "$same" ]; then same=$g
+    elif [ "$g" != "$same" ]; then echo "line $((i + 1)): '$g' differs from the earlier report '$same'"; fail=1; fi
+  elif [ "$w" != "$g" ]; then
+    echo "line $((i + 1)): expected '$w', got '$g'"
+    fail=1
+  fi
+done
+if [ ${#got[@]} -gt ${#want[@]} ]; then
+  echo "extra lines from line $(( ${#want[@]} + 1 )):"
+  printf '  %s\n' "${got[@]:${#want[@]}}"
+  fail=1
+fi
+if [ $fail -ne 0 ]; then
+  echo "FAIL: trace.log of $source differs from $expected"
+  exit 1
+fi
+echo "ok: $(basename "$source")"

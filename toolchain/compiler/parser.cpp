@@ -42,6 +42,7 @@ class Parser {
   Program& prog_;
   Diagnostics& diag_;
   ClassDecl* implicitModule_ = nullptr;
+  int blockDepth_ = 0;
 
   // --- token helpers ---
   const Token& cur() const { return t_[p_]; }
@@ -261,6 +262,12 @@ class Parser {
   // Parses statements up to a line that starts with a block keyword.
   Block block() {
     Block b;
+    if (blockDepth_ >= 100) fail("blocks are nested too deeply");
+    struct Nest {
+      int& d;
+      explicit Nest(int& x) : d(x) { d++; }
+      ~Nest() { d--; }
+    } nest(blockDepth_);
     while (!at(Tok::End) && !diag_.full()) {
       if (at(Tok::Newline)) {
         next();
@@ -621,6 +628,8 @@ class Parser {
   }
   ExprP binary(std::string op, ExprP l, ExprP r, SourcePos pos) {
     auto e = node(ExprKind::Binary, pos);
+    e->height = std::max(l->height, r->height) + 1;
+    if (e->height > 400) fail("expression is nested too deeply");
     e->name = std::move(op);
     e->base = std::move(l);
     e->rhs = std::move(r);
@@ -743,6 +752,8 @@ class Parser {
         m->name = cur().text;
         m->lower = cur().lower;
         next();
+        m->height = e->height + 1;
+        if (m->height > 400) fail("expression is nested too deeply");
         m->base = std::move(e);
         e = std::move(m);
       } else if (atOp("(")) {
@@ -754,6 +765,9 @@ class Parser {
           while (acceptOp(","));
         }
         expectOp(")");
+        c->height = e->height + 1;
+        for (auto& a : c->args) c->height = std::max(c->height, a->height + 1);
+        if (c->height > 400) fail("expression is nested too deeply");
         c->base = std::move(e);
         e = std::move(c);
       } else {

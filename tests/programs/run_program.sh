@@ -4,7 +4,9 @@
 # compares trace.log with NAME.expected.
 #
 # In NAME.expected a line "@same" matches any line; all lines matched by
-# "@same" must be equal to each other (used for before/after reports).
+# "@same" must be equal to each other. A line "@dumps-equal" is no trace
+# line but asks that the runtime's object reports (DebugDumpObjects, on
+# stderr) be at least two and all alike: the leak check.
 #
 # usage: run_program.sh QXC QXRT NAME.qx NAME.expected WORKDIR
 set -u
@@ -25,7 +27,12 @@ if [ $status -ne 0 ]; then
   exit 1
 fi
 touch trace.log
-mapfile -t want < "$expected"
+mapfile -t all < "$expected"
+want=()
+dumps=0
+for line in "${all[@]}"; do
+  if [ "$line" = "@dumps-equal" ]; then dumps=1; else want+=("$line"); fi
+done
 mapfile -t got < trace.log
 fail=0
 same=""
@@ -44,6 +51,20 @@ if [ ${#got[@]} -gt ${#want[@]} ]; then
   echo "extra lines from line $(( ${#want[@]} + 1 )):"
   printf '  %s\n' "${got[@]:${#want[@]}}"
   fail=1
+fi
+if [ $dumps -eq 1 ]; then
+  # split stderr into reports, each from "QX live objects:" to "QX block allocator:"
+  awk '/^QX live objects:/{n++} n{print > ("dump." n)}' stderr.log
+  count=$(ls dump.* 2>/dev/null | wc -l)
+  if [ "$count" -lt 2 ]; then
+    echo "expected at least two object reports on stderr, found $count"; fail=1
+  else
+    for d in dump.*; do
+      if ! cmp -s dump.1 "$d"; then
+        echo "object report $d differs from the first:"; diff dump.1 "$d"; fail=1
+      fi
+    done
+  fi
 fi
 if [ $fail -ne 0 ]; then
   echo "FAIL: trace.log of $source differs from $expected"

@@ -527,8 +527,6 @@ class Gen {
     }
   }
 
-  void backgroundTask() { emitCall("RuntimeBackgroundTask", false); }
-
   void forStmt(Stmt& s) {
     Var& v = *s.target->var;
     const Type& t = v.type;
@@ -554,7 +552,6 @@ class Gen {
     loops_.push_back({ExitKind::For, end, tryState_});
     block(s.body);
     loops_.pop_back();
-    backgroundTask();
     if (t.is(TypeKind::Integer)) {
       int64_t step = s.step ? s.step->ival : 1;
       o_.ins("addl $" + std::to_string(step) + ", " + varAddr(v));
@@ -575,7 +572,6 @@ class Gen {
     loops_.push_back({ExitKind::While, end, tryState_});
     block(s.body);
     loops_.pop_back();
-    backgroundTask();
     o_.ins("jmp " + top);
     o_.label(end);
   }
@@ -591,7 +587,6 @@ class Gen {
     loops_.push_back({ExitKind::Do, end, tryState_});
     block(s.body);
     loops_.pop_back();
-    backgroundTask();
     if (s.value && s.condAtEnd) {
       expr(*s.value);
       o_.ins("testl %eax, %eax");

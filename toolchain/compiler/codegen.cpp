@@ -484,6 +484,14 @@ class Gen {
   }
 
   void condJumpFalse(Expr& c, const std::string& target) {
+    if (isIntCompare(c)) {  // compare and branch without making a Boolean
+      intOperands(c);
+      o_.ins("cmpl %ecx, %eax");
+      const std::string& op = c.name;
+      std::string jump = op == "=" ? "jne" : op == "<>" ? "je" : op == "<" ? "jge" : op == "<=" ? "jg" : op == ">" ? "jle" : "jl";
+      o_.ins(jump + " " + target);
+      return;
+    }
     expr(c);
     o_.ins("testl %eax, %eax");
     o_.ins("jz " + target);
@@ -959,14 +967,42 @@ class Gen {
     popWords(2);
   }
 
-  void intBinary(Expr& e) {
-    const std::string& op = e.name;
+  // An Integer or Boolean operand that can be read without evaluation:
+  // a constant or a local, parameter or global variable.
+  std::string simpleOperand(const Expr& e) {
+    if (e.type.isFloat() || e.type.isRef()) return "";
+    if (e.sem == Sem::Value) return "$" + std::to_string(static_cast<int32_t>(e.ival));
+    if (e.sem == Sem::Var) return varAddr(*e.var);
+    return "";
+  }
+
+  // Left operand in EAX, right operand in ECX.
+  void intOperands(Expr& e) {
+    std::string simple = simpleOperand(*e.rhs);
+    if (!simple.empty()) {
+      expr(*e.base);
+      o_.ins("movl " + simple + ", %ecx");
+      return;
+    }
     expr(*e.base);
     pushWord("%eax");
     expr(*e.rhs);
     o_.ins("movl %eax, %ecx");
     o_.ins("popl %eax");
     vs_.pop_back();
+  }
+
+  static bool isIntCompare(const Expr& e) {
+    if (e.kind != ExprKind::Binary || e.sem != Sem::None) return false;
+    const std::string& op = e.name;
+    bool cmp = op == "=" || op == "<>" || op == "<" || op == "<=" || op == ">" || op == ">=";
+    const Type& t = e.base->type;
+    return cmp && (t.is(TypeKind::Integer) || t.is(TypeKind::Boolean)) && sameType(t, e.rhs->type);
+  }
+
+  void intBinary(Expr& e) {
+    const std::string& op = e.name;
+    intOperands(e);
     if (op == "+") o_.ins("addl %ecx, %eax");
     else if (op == "-") o_.ins("subl %ecx, %eax");
     else if (op == "*") o_.ins("imull %ecx, %eax");

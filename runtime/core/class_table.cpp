@@ -9,6 +9,7 @@
 #include "core/block_alloc.h"
 #include "core/class_linking.h"
 #include "core/class_registry.h"
+#include "core/exceptions.h"
 #include "core/runtime_classes.h"
 
 namespace qx::ctab {
@@ -206,3 +207,12 @@ void setForTesting(QxClass** classes, int32_t n) {
 }
 
 }  // namespace qx::ctab
+
+// A class index outside the table is a programming error of the image; a
+// null slot is an external class that was not found at start-up.
+extern "C" QxObject* RuntimeNewObject(int32_t classIndex) {
+  if (classIndex < 0 || classIndex >= qx::ctab::count()) qx::exc::raiseNew("OutOfBoundsException");
+  QxClass* c = qx::ctab::get(classIndex);
+  if (!c) qx::exc::raiseNew("RuntimeException");
+  return qx::obj::create(c);
+}

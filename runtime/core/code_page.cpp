@@ -32,10 +32,16 @@ const NameRow kNames[] = {
 int32_t gCodePage = 0;
 uint32_t gGeneration = 1;
 
+// Code pages whose characters can be longer than two bytes, or that are
+// not byte-oriented, cannot hold String text.
+bool isAnsiCodePage(int32_t cp) {
+  return cp != 1200 && cp != 65000 && cp != 65001 && cp != 20932 && isValid(cp);
+}
+
 // The runtime's configured ANSI code page, when iconv can serve it.
 int32_t configured() {
   int32_t cp = (int32_t)ansiCodePage();
-  return isValid(cp) ? cp : kDefaultCodePage;
+  return isAnsiCodePage(cp) ? cp : kDefaultCodePage;
 }
 
 }  // namespace
@@ -46,7 +52,7 @@ int32_t systemCodePage() {
 }
 
 void setSystemCodePage(int32_t cp) {
-  gCodePage = cp;
+  gCodePage = isAnsiCodePage(cp) ? cp : kDefaultCodePage;
   gGeneration++;
 }
 

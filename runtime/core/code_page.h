@@ -9,10 +9,11 @@ namespace qx::cp {
 constexpr int32_t kDefaultCodePage = 1252;
 
 // The code page of String text: the runtime's configured ANSI code page
-// (ansi_code_page.h) when iconv supports it, else Windows-1252.
+// (ansi_code_page.h) when iconv supports it and it is a single- or
+// double-byte code page, else Windows-1252.
 int32_t systemCodePage();
-// Changes the code page of String text (start-up and tests). The character
-// tables follow on their next use.
+// Changes the code page of String text (start-up and tests), under the same
+// condition. The character tables follow on their next use.
 void setSystemCodePage(int32_t cp);
 // Counts changes of the system code page, so that tables built from it can
 // tell that they are stale.

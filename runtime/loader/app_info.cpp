@@ -2,7 +2,7 @@
 #include "loader/app_info.h"
 
 #include "core/block_alloc.h"
-#include "loader/stream_reader.h"
+#include "loader/image_stream.h"
 
 namespace qx::appinfo {
 namespace {
@@ -15,15 +15,15 @@ void walkChain(const uint32_t* node) {
     node = reinterpret_cast<const uint32_t*>(node[0]);
 }
 
-bool readFileTypes(qx::rd::Reader& r) {
+bool readFileTypes(qx::image::StreamReader& r) {
   int32_t n;
-  if (!r.compact(&n)) return false;
+  if (!r.readCompact(&n)) return false;
   FileType** tail = &gInfo.fileTypes;
   while (*tail) tail = &(*tail)->next;
   for (int32_t i = 0; i < n; i++) {
     FileType t{};
-    if (!r.counted(&t.name) || !r.counted(&t.macCreator) || !r.counted(&t.macType) ||
-        !r.counted(&t.extensions)) {
+    if (!r.readCountedString(&t.name) || !r.readCountedString(&t.macCreator) || !r.readCountedString(&t.macType) ||
+        !r.readCountedString(&t.extensions)) {
       RuntimeUnlockString(t.name);
       RuntimeUnlockString(t.macCreator);
       RuntimeUnlockString(t.macType);
@@ -37,12 +37,12 @@ bool readFileTypes(qx::rd::Reader& r) {
   return true;
 }
 
-bool readMessages(qx::rd::Reader& r) {
+bool readMessages(qx::image::StreamReader& r) {
   int32_t n;
-  if (!r.compact(&n) || n < 0 || n > kMessageSlots) return false;
+  if (!r.readCompact(&n) || n < 0 || n > kMessageSlots) return false;
   for (int32_t i = 0; i < n; i++) {
     QxString* s;
-    if (!r.counted(&s)) return false;
+    if (!r.readCountedString(&s)) return false;
     RuntimeUnlockString(gInfo.messages[i]);
     gInfo.messages[i] = s;
   }
@@ -55,11 +55,11 @@ bool read(const uint32_t* item) {
   walkChain(reinterpret_cast<const uint32_t*>(item[0]));
   uint32_t length = item[1];
   auto bytes = reinterpret_cast<const uint8_t*>(item + 2);
-  qx::rd::Reader r{bytes, bytes + length};
+  qx::image::StreamReader r(bytes, length);
   uint8_t mdi = 0;
   QxString* caption = nullptr;
-  bool ok = r.byte(&gInfo.flag) && r.u32be(&gInfo.keptValue) && r.u32be(&gInfo.charsetRegion) &&
-            readFileTypes(r) && readMessages(r) && r.byte(&mdi) && r.counted(&caption);
+  bool ok = r.readByte(&gInfo.flag) && r.readU32Big(&gInfo.keptValue) && r.readU32Big(&gInfo.charsetRegion) &&
+            readFileTypes(r) && readMessages(r) && r.readByte(&mdi) && r.readCountedString(&caption);
   if (!ok) return false;
   gInfo.mdi = mdi != 0;
   RuntimeUnlockString(gInfo.mdiCaption);

@@ -6,19 +6,18 @@
 #include <cstdlib>
 
 #include "core/application_class.h"
+#include "core/class_members.h"
 #include "core/class_table.h"
 #include "core/events.h"
 #include "core/exceptions.h"
 #include "core/exit_list.h"
 #include "core/runtime_classes.h"
+#include "core/unwinder.h"
 #include "loader/app_info.h"
+#include "loader/deferred_imports.h"
+#include "loader/loaded_image.h"
 #include "loader/startup_hooks.h"
-
-namespace qx::loader {
-// Patches the deferred imports once the runtime's and the plug-ins' classes
-// are registered (the image linker).
-void resolveDeferredImports() __attribute__((weak));
-}  // namespace qx::loader
+#include "platform/load_alert.h"
 
 namespace qx::startup {
 namespace {
@@ -29,8 +28,17 @@ int32_t gAppClassIndex = -1;
 bool gQuitFlag = false;
 bool gQuitUnderWay = false;
 
+// The loaded image's code carries the records the unwinder reads; its data
+// block bounds every class record.
+qx::ctab::DataRange registerImage() {
+  const qx::image::LoadedImage& image = qx::image::loaded();
+  if (!image.code || !image.data) return {};
+  qx::unwind::addCodeRange(image.code, image.codeLength);
+  return {image.data, image.data + image.dataLength};
+}
+
 void buildClassTable(const uint32_t* projectTable) {
-  qx::ctab::BuildResult r = qx::ctab::build(projectTable, {});
+  qx::ctab::BuildResult r = qx::ctab::build(projectTable, registerImage());
   if (!r.ok) rejectImage(r.message);
   gAppClassIndex = qx::ctab::findApplicationClass();
   readProjectItems(r.after);
@@ -69,7 +77,7 @@ bool quitCheck() {
 }
 
 void rejectImage(const char* text) {
-  std::fprintf(stderr, "QX App: %s\n", text);
+  qx::platform::showLoadFailure(text);
   std::fflush(nullptr);
   std::_Exit(1);
 }
@@ -85,7 +93,8 @@ extern "C" void RuntimeInit(const uint32_t* projectTable) {
   // (Nothing to initialise for OLE on this platform.)
   qx::rtc::buildAll();
   if (qx::hooks::installPlugins) qx::hooks::installPlugins(gPluginHead);
-  if (qx::loader::resolveDeferredImports) qx::loader::resolveDeferredImports();
+  qx::loader::setMemberLookup(qx::members::find);
+  qx::loader::resolveDeferredImports();
   buildClassTable(projectTable);
   mdiFrame();
   createApplicationObject();

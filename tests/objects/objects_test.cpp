@@ -2,6 +2,8 @@
 // generic field accessors and the project object table.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "core/block_alloc.h"
@@ -208,6 +210,32 @@ TEST(ProjectObjects, SlotsGiveCountedReferencesAndNilForEmptyOrZero) {
   RuntimeUnlockObject(got);
   RuntimeUnlockObject(pic);
   EXPECT_EXIT(RuntimeProjectObject(4), ::testing::ExitedWithCode(1), "OutOfBoundsException was not handled");
+}
+
+}  // namespace
+
+namespace {
+
+TEST(DebugDump, OneTraceLineWithLiveObjectsByClass) {
+  qxtest::ensureRuntimeClasses();
+  QxClass* c = qx::cls::create("Dumped", false);
+  std::remove("trace.log");
+  QxObject* a = qx::obj::create(c);
+  QxObject* b = qx::obj::create(c);
+  debugDumpObjects();
+  RuntimeUnlockObject(a);
+  RuntimeUnlockObject(b);
+  debugDumpObjects();
+  FILE* f = std::fopen("trace.log", "r");
+  ASSERT_NE(f, nullptr);
+  char first[4096] = {}, second[4096] = {};
+  ASSERT_NE(std::fgets(first, sizeof first, f), nullptr);
+  ASSERT_NE(std::fgets(second, sizeof second, f), nullptr);
+  std::fclose(f);
+  EXPECT_NE(std::strstr(first, "Dumped 2"), nullptr) << first;
+  EXPECT_EQ(std::strstr(second, "Dumped"), nullptr) << second;
+  EXPECT_EQ(std::strncmp(first, "objects: ", 9), 0) << first;
+  EXPECT_NE(std::strstr(second, "bytes in use"), nullptr) << second;
 }
 
 }  // namespace

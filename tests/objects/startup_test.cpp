@@ -2,6 +2,7 @@
 // handler, the project items, the application information, and RuntimeRun.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 
 #include "core/class_table.h"
@@ -145,7 +146,11 @@ TEST_F(Startup, ProjectItemsBecomeObjectsAndSettings) {
 TEST_F(Startup, MalformedApplicationInformationRejectsTheImage) {
   std::vector<uint32_t> info = appInfoItem(true);
   const uint32_t* table = img_.projectTable({img_.external("Application")}, {img_.words(info)});
-  EXPECT_EXIT(RuntimeInit(table), ::testing::ExitedWithCode(1), "application information .* malformed");
+  auto init = [&] {
+    unsetenv("DISPLAY");  // the message goes to stderr only
+    RuntimeInit(table);
+  };
+  EXPECT_EXIT(init(), ::testing::ExitedWithCode(1), "QX App: The application information .* malformed");
 }
 
 TEST_F(Startup, RunWithoutEventLoopTearsDownAndReturns) {

@@ -28,6 +28,17 @@ TEST_F(ShiftJisTest, ShiftJisLeadBytes) {
   }
 }
 
+TEST(CodePage, OnlySingleAndDoubleByteCodePagesHoldStringText) {
+  for (int32_t cp : {65001, 1200, 4711}) {
+    qx::cp::setSystemCodePage(cp);
+    EXPECT_EQ(qx::cp::systemCodePage(), 1252) << cp;
+  }
+  qx::cp::setSystemCodePage(936);
+  EXPECT_EQ(qx::cp::systemCodePage(), 936);
+  EXPECT_TRUE(qx::cc::tables().lead[0x81]);
+  qx::cp::setSystemCodePage(qx::cp::kDefaultCodePage);
+}
+
 TEST(CodePage, KnownAndUnknownCodePages) {
   EXPECT_TRUE(qx::cp::isValid(1252));
   EXPECT_TRUE(qx::cp::isValid(932));

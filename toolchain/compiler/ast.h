@@ -59,6 +59,7 @@ struct Expr {
   ExprP rhs;   // Binary rhs
   std::vector<ExprP> args;
   bool parenthesised = false;
+  int height = 1;  // of the tree below (the parser bounds it)
 
   // resolved
   Type type;

@@ -174,7 +174,13 @@ class Gen {
     if (f_.hasTry) handlerLabel_ = o_.newLabel();
   }
 
+  // The handler code must lie before the function's leave/ret: the unwinder
+  // finds a call's frame records by scanning forward from the call.
   void epilogue() {
+    if (f_.hasTry) {
+      o_.ins("jmp " + retLabel_);
+      emitHandler();
+    }
     o_.label(retLabel_);
     for (const FrameEntry& r : refLocals_) {
       o_.ins("pushl " + mem(r.offset));
@@ -201,7 +207,6 @@ class Gen {
     }
     entries.insert(entries.end(), refLocals_.begin(), refLocals_.end());
     o_.text += frameRecordList(entries, retLabel_);
-    if (f_.hasTry) emitHandler();
   }
 
   // The single handler of a function with Try blocks: the try-state slot
@@ -479,6 +484,14 @@ class Gen {
   }
 
   void condJumpFalse(Expr& c, const std::string& target) {
+    if (isIntCompare(c)) {  // compare and branch without making a Boolean
+      intOperands(c);
+      o_.ins("cmpl %ecx, %eax");
+      const std::string& op = c.name;
+      std::string jump = op == "=" ? "jne" : op == "<>" ? "je" : op == "<" ? "jge" : op == "<=" ? "jg" : op == ">" ? "jle" : "jl";
+      o_.ins(jump + " " + target);
+      return;
+    }
     expr(c);
     o_.ins("testl %eax, %eax");
     o_.ins("jz " + target);
@@ -522,8 +535,6 @@ class Gen {
     }
   }
 
-  void backgroundTask() { emitCall("RuntimeBackgroundTask", false); }
-
   void forStmt(Stmt& s) {
     Var& v = *s.target->var;
     const Type& t = v.type;
@@ -549,7 +560,6 @@ class Gen {
     loops_.push_back({ExitKind::For, end, tryState_});
     block(s.body);
     loops_.pop_back();
-    backgroundTask();
     if (t.is(TypeKind::Integer)) {
       int64_t step = s.step ? s.step->ival : 1;
       o_.ins("addl $" + std::to_string(step) + ", " + varAddr(v));
@@ -570,7 +580,6 @@ class Gen {
     loops_.push_back({ExitKind::While, end, tryState_});
     block(s.body);
     loops_.pop_back();
-    backgroundTask();
     o_.ins("jmp " + top);
     o_.label(end);
   }
@@ -586,7 +595,6 @@ class Gen {
     loops_.push_back({ExitKind::Do, end, tryState_});
     block(s.body);
     loops_.pop_back();
-    backgroundTask();
     if (s.value && s.condAtEnd) {
       expr(*s.value);
       o_.ins("testl %eax, %eax");
@@ -959,14 +967,42 @@ class Gen {
     popWords(2);
   }
 
-  void intBinary(Expr& e) {
-    const std::string& op = e.name;
+  // An Integer or Boolean operand that can be read without evaluation:
+  // a constant or a local, parameter or global variable.
+  std::string simpleOperand(const Expr& e) {
+    if (e.type.isFloat() || e.type.isRef()) return "";
+    if (e.sem == Sem::Value) return "$" + std::to_string(static_cast<int32_t>(e.ival));
+    if (e.sem == Sem::Var) return varAddr(*e.var);
+    return "";
+  }
+
+  // Left operand in EAX, right operand in ECX.
+  void intOperands(Expr& e) {
+    std::string simple = simpleOperand(*e.rhs);
+    if (!simple.empty()) {
+      expr(*e.base);
+      o_.ins("movl " + simple + ", %ecx");
+      return;
+    }
     expr(*e.base);
     pushWord("%eax");
     expr(*e.rhs);
     o_.ins("movl %eax, %ecx");
     o_.ins("popl %eax");
     vs_.pop_back();
+  }
+
+  static bool isIntCompare(const Expr& e) {
+    if (e.kind != ExprKind::Binary || e.sem != Sem::None) return false;
+    const std::string& op = e.name;
+    bool cmp = op == "=" || op == "<>" || op == "<" || op == "<=" || op == ">" || op == ">=";
+    const Type& t = e.base->type;
+    return cmp && (t.is(TypeKind::Integer) || t.is(TypeKind::Boolean)) && sameType(t, e.rhs->type);
+  }
+
+  void intBinary(Expr& e) {
+    const std::string& op = e.name;
+    intOperands(e);
     if (op == "+") o_.ins("addl %ecx, %eax");
     else if (op == "-") o_.ins("subl %ecx, %eax");
     else if (op == "*") o_.ins("imull %ecx, %eax");

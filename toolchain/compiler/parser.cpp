@@ -42,6 +42,7 @@ class Parser {
   Program& prog_;
   Diagnostics& diag_;
   ClassDecl* implicitModule_ = nullptr;
+  int blockDepth_ = 0;
 
   // --- token helpers ---
   const Token& cur() const { return t_[p_]; }
@@ -125,6 +126,7 @@ class Parser {
   void container() {
     auto d = std::make_unique<ClassDecl>();
     const char* endWord = atWord("module") ? "module" : atWord("class") ? "class" : "interface";
+    const char* endName = atWord("module") ? "Module" : atWord("class") ? "Class" : "Interface";
     d->kind = atWord("module") ? ClassDecl::Module : atWord("class") ? ClassDecl::Class : ClassDecl::Interface;
     next();
     d->pos = cur().pos;
@@ -145,7 +147,7 @@ class Parser {
         return;
       }
       if (atWord("module") || atWord("class") || atWord("interface")) {
-        diag_.error(cur().pos, std::string("missing 'End ") + endWord + "' before this declaration");
+        diag_.error(cur().pos, std::string("missing 'End ") + endName + "' before this declaration");
         return;
       }
       try {
@@ -159,7 +161,7 @@ class Parser {
         skipLine();
       }
     }
-    diag_.error(cur().pos, std::string("missing 'End ") + endWord + "' at end of file");
+    diag_.error(cur().pos, std::string("missing 'End ") + endName + "' at end of file");
   }
 
   void header(ClassDecl& d) {
@@ -260,6 +262,12 @@ class Parser {
   // Parses statements up to a line that starts with a block keyword.
   Block block() {
     Block b;
+    if (blockDepth_ >= 100) fail("blocks are nested too deeply");
+    struct Nest {
+      int& d;
+      explicit Nest(int& x) : d(x) { d++; }
+      ~Nest() { d--; }
+    } nest(blockDepth_);
     while (!at(Tok::End) && !diag_.full()) {
       if (at(Tok::Newline)) {
         next();
@@ -386,6 +394,17 @@ class Parser {
     expectWord("as", "As");
     s->dimNew = acceptWord("new");
     s->type = typeRef();
+    if (s->dimNew && atOp("(")) {  // "As New Class(arguments)"
+      auto n = node(ExprKind::New, s->type.pos);
+      n->name = s->type.name;
+      next();
+      if (!atOp(")")) {
+        do n->args.push_back(expr());
+        while (acceptOp(","));
+      }
+      expectOp(")");
+      s->value = std::move(n);
+    }
     if (acceptOp("=")) {
       if (s->dimNew) fail("'As New' already gives the initial value");
       s->value = expr();
@@ -609,6 +628,8 @@ class Parser {
   }
   ExprP binary(std::string op, ExprP l, ExprP r, SourcePos pos) {
     auto e = node(ExprKind::Binary, pos);
+    e->height = std::max(l->height, r->height) + 1;
+    if (e->height > 400) fail("expression is nested too deeply");
     e->name = std::move(op);
     e->base = std::move(l);
     e->rhs = std::move(r);
@@ -731,6 +752,8 @@ class Parser {
         m->name = cur().text;
         m->lower = cur().lower;
         next();
+        m->height = e->height + 1;
+        if (m->height > 400) fail("expression is nested too deeply");
         m->base = std::move(e);
         e = std::move(m);
       } else if (atOp("(")) {
@@ -742,6 +765,9 @@ class Parser {
           while (acceptOp(","));
         }
         expectOp(")");
+        c->height = e->height + 1;
+        for (auto& a : c->args) c->height = std::max(c->height, a->height + 1);
+        if (c->height > 400) fail("expression is nested too deeply");
         c->base = std::move(e);
         e = std::move(c);
       } else {

@@ -645,7 +645,7 @@ class Checker {
     if (s.dimNew) {
       if (!t.is(TypeKind::Object)) {
         error(s.type.pos, "'As New' needs a class type");
-      } else {
+      } else if (!s.value) {
         auto n = std::make_unique<Expr>();
         n->kind = ExprKind::New;
         n->pos = s.type.pos;
@@ -856,7 +856,9 @@ class Checker {
   void coerce(ExprP& e, Type to, const char* what) {
     Type from = e->type;
     if (to.is(TypeKind::Void) || from.is(TypeKind::Void)) {
-      if (from.is(TypeKind::Void) && !to.is(TypeKind::Void)) error(e->pos, std::string(what) + " has no value");
+      // a Sub used as a value; other Void values come from errors already reported
+      bool subCall = e->sem == Sem::Call || e->sem == Sem::Builtin;
+      if (from.is(TypeKind::Void) && !to.is(TypeKind::Void) && subCall) error(e->pos, std::string(what) + " has no value");
       return;
     }
     if (!assignable(from, to)) {
@@ -880,6 +882,7 @@ class Checker {
   void toText(ExprP& e) {
     Type t = e->type;
     if (t.is(TypeKind::String)) return;
+    if (t.is(TypeKind::Void) && e->sem != Sem::Call && e->sem != Sem::Builtin) return;  // already reported
     if (t.isNumeric() || t.is(TypeKind::Boolean)) {
       e = wrap(std::move(e), Type::of(TypeKind::String));
       return;

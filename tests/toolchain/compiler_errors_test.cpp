@@ -1,0 +1,174 @@
+// Bad sources: every error is reported as file:line:column: message,
+// several per run, and no input makes the compiler crash or hang.
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include "compiler_test_support.h"
+
+namespace {
+
+struct Case {
+  const char* source;
+  const char* expected;  // a line of the output
+};
+
+TEST(CompilerErrors, MessagesNameFileLineAndColumn) {
+  const Case cases[] = {
+      {"Module M\n  Sub Main()\n    Dim x As Integer = \"a\"\n  End Sub\nEnd Module\n",
+       "bad.qx:3:24: the initial value is String where Integer is needed"},
+      {"Module M\n  Sub Main()\n    Trace y\n  End Sub\nEnd Module\n", "bad.qx:3:11: unknown name 'y'"},
+      {"Module M\n  Sub Main()\n    If 1 Then Trace \"x\"\n  End Sub\nEnd Module\n",
+       "bad.qx:3:8: a condition must be Boolean, not Integer"},
+      {"Module M\n  Sub Main()\n    Dim f As FolderItem\n    Trace f.Colour\n  End Sub\nEnd Module\n",
+       "bad.qx:4:13: 'FolderItem' has no member 'Colour'"},
+      {"Class A Inherits Window\n  Event Opened()\n  End Event\nEnd Class\n",
+       "bad.qx:2:9: 'A' inherits no event named 'Opened'"},
+      {"Class A Inherits Application\n  Event Open(x As Integer)\n  End Event\nEnd Class\n",
+       "bad.qx:2:9: event 'Open' has 0 parameter(s)"},
+      {"Module M\n  Sub Main()\n    For i = 1 To 3\n  End Sub\nEnd Module\n",
+       "bad.qx:4:3: expected 'Next' (for the For at line 3) but found 'End'"},
+      {"Module M\n  Sub Main()\n    Dim s As String = \"abc\n  End Sub\nEnd Module\n",
+       "bad.qx:3:23: string literal has no closing quote"},
+      {"Module M\n  Sub Main()\n    Raise 3\n  End Sub\nEnd Module\n",
+       "bad.qx:3:11: Raise needs an object of RuntimeException or a subclass, not Integer"},
+      {"Module M\n  Function F() As Integer\n    Return\n  End Function\nEnd Module\n",
+       "bad.qx:3:5: 'Return' needs a value of type Integer"},
+      {"Module M\n  Sub Main()\n    Exit For\n  End Sub\nEnd Module\n", "bad.qx:3:5: 'Exit' outside a matching loop"},
+      {"Class A\n  Function F() As Integer\n    Return 1\n  End Function\nEnd Class\nClass B Inherits A\n  Function F() As String\n    Return \"\"\n  End Function\nEnd Class\n",
+       "bad.qx:7:12: 'F' overrides a method of 'A' with another signature"},
+      {"Module M\n  Sub Main()\n    Dim x As Integer = 5 +\n  End Sub\nEnd Module\n",
+       "bad.qx:3:27: expected an expression but found end of line"},
+      {"Module M\n  Sub Main()\n    Trace 1 @ 2\n  End Sub\nEnd Module\n", "bad.qx:3:13: unexpected character (byte 0x40)"},
+      {"Class C\nEnd Class\nClass C\nEnd Class\n", "bad.qx:3:7: 'C' is already declared"},
+      {"Interface I\n  Sub Go()\nEnd Interface\nClass C Implements I\nEnd Class\n",
+       "bad.qx:4:7: class 'C' does not implement 'I.Go'"},
+      {"Module M\n  Sub Main()\n    Trace 99999999999\n  End Sub\nEnd Module\n",
+       "bad.qx:3:11: integer literal '99999999999' is too large"},
+  };
+  for (const Case& c : cases) {
+    std::string out = qxtest::compileErrors(c.source);
+    EXPECT_NE(out.find(std::string(c.expected) + "\n"), std::string::npos) << "got:\n" << out;
+  }
+}
+
+TEST(CompilerErrors, SeveralErrorsInOneRun) {
+  std::string out = qxtest::compileErrors(
+      "Module M\n"
+      "  Sub Main()\n"
+      "    Trace a\n"
+      "    Dim s As String = 1\n"
+      "    Trace b +\n"
+      "    Trace c\n"
+      "  End Sub\n"
+      "End Module\n");
+  // parse errors are reported first (checking stops after them): line 5 only
+  EXPECT_NE(out.find("bad.qx:5:14:"), std::string::npos) << out;
+  std::string checkOut = qxtest::compileErrors(
+      "Module M\n  Sub Main()\n    Trace a\n    Dim s As String = 1\n    Trace c\n  End Sub\nEnd Module\n");
+  EXPECT_NE(checkOut.find("bad.qx:3:11:"), std::string::npos) << checkOut;
+  EXPECT_NE(checkOut.find("bad.qx:4:23:"), std::string::npos) << checkOut;
+  EXPECT_NE(checkOut.find("bad.qx:5:11:"), std::string::npos) << checkOut;
+}
+
+TEST(CompilerErrors, ErrorCountIsCapped) {
+  std::string src = "Module M\n  Sub Main()\n";
+  for (int i = 0; i < 200; i++) src += "    Trace nope" + std::to_string(i) + "\n";
+  src += "  End Sub\nEnd Module\n";
+  std::string out = qxtest::compileErrors(src);
+  EXPECT_NE(out.find("too many errors"), std::string::npos);
+  EXPECT_LT(std::count(out.begin(), out.end(), '\n'), 60);
+}
+
+const char* kSeed = R"(
+Interface Speaker
+  Function Speak() As String
+End Interface
+Class Animal Implements Speaker
+  Dim Name As String
+  Sub Constructor(n As String)
+    Name = n
+  End Sub
+  Function Speak() As String
+    Return Name + " says hi"
+  End Function
+End Class
+Class Failure Inherits RuntimeException
+End Class
+Module Main
+  Const Limit = 10
+  Function Fact(n As Integer) As Integer
+    If n <= 1 Then Return 1
+    Return n * Fact(n - 1)
+  End Function
+  Sub Main()
+    Dim a As Animal = New Animal("Rex")
+    Dim i As Integer
+    For i = 1 To Limit Step 2
+      Select Case i
+      Case 1, 3
+        Trace a.Speak()
+      Case Is > 7
+        Trace Str(Fact(i))
+      Case Else
+        Trace "other"
+      End Select
+    Next
+    Try
+      Raise New Failure
+    Catch e As Failure
+      Trace "caught"
+    End Try
+    Do While i > 0
+      i = i - 1
+    Loop
+  End Sub
+End Module
+)";
+
+TEST(CompilerErrors, MutatedSourcesNeverCrashTheCompiler) {
+  // Deletions, duplications and replacements of characters and lines.
+  std::mt19937 rng(1234);
+  const std::string seed = kSeed;
+  const std::string alphabet = "()=.,\"'_:+-*\\&<>\n aZ0Ifnd";
+  int rejected = 0;
+  for (int round = 0; round < 400; round++) {
+    std::string s = seed;
+    int edits = 1 + static_cast<int>(rng() % 6);
+    for (int e = 0; e < edits && !s.empty(); e++) {
+      size_t at = rng() % s.size();
+      switch (rng() % 4) {
+        case 0: s.erase(at, 1 + rng() % 8); break;
+        case 1: s.insert(at, 1, alphabet[rng() % alphabet.size()]); break;
+        case 2: s[at] = alphabet[rng() % alphabet.size()]; break;
+        default: {
+          size_t len = std::min<size_t>(s.size() - at, 1 + rng() % 40);
+          s.insert(rng() % s.size(), s.substr(at, len));
+        }
+      }
+    }
+    std::string out = qxtest::compileErrors(s);
+    if (!out.empty()) rejected++;
+  }
+  EXPECT_GT(rejected, 100);
+}
+
+TEST(CompilerErrors, DeepNestingIsAnErrorNotAStackOverflow) {
+  std::string deep(100000, '(');
+  std::string out = qxtest::compileErrors("Module M\n  Sub Main()\n    Trace " + deep + "1\n  End Sub\nEnd Module\n");
+  EXPECT_NE(out.find("nested too deeply"), std::string::npos) << out.substr(0, 300);
+  std::string sum = "1";
+  for (int i = 0; i < 100000; i++) sum += "+1";
+  out = qxtest::compileErrors("Module M\n  Sub Main()\n    Trace " + sum + "\n  End Sub\nEnd Module\n");
+  EXPECT_NE(out.find("nested too deeply"), std::string::npos) << out.substr(0, 300);
+  std::string ifs;
+  for (int i = 0; i < 20000; i++) ifs += "If True Then\n";
+  out = qxtest::compileErrors("Module M\n  Sub Main()\n" + ifs + "  End Sub\nEnd Module\n");
+  EXPECT_NE(out.find("blocks are nested too deeply"), std::string::npos) << out.substr(0, 300);
+  std::string nots;
+  for (int i = 0; i < 50000; i++) nots += "Not ";
+  out = qxtest::compileErrors("Module M\n  Sub Main()\n    Trace " + nots + "True\n  End Sub\nEnd Module\n");
+  EXPECT_NE(out.find("nested too deeply"), std::string::npos) << out.substr(0, 300);
+}
+
+}  // namespace

@@ -216,26 +216,23 @@ TEST(ProjectObjects, SlotsGiveCountedReferencesAndNilForEmptyOrZero) {
 
 namespace {
 
-TEST(DebugDump, OneTraceLineWithLiveObjectsByClass) {
+TEST(DebugDump, LiveObjectsByClassAndAllocatorBytesOnStderr) {
   qxtest::ensureRuntimeClasses();
   QxClass* c = qx::cls::create("Dumped", false);
-  std::remove("trace.log");
   QxObject* a = qx::obj::create(c);
   QxObject* b = qx::obj::create(c);
+  ::testing::internal::CaptureStderr();
   debugDumpObjects();
+  std::string with = ::testing::internal::GetCapturedStderr();
   RuntimeUnlockObject(a);
   RuntimeUnlockObject(b);
+  ::testing::internal::CaptureStderr();
   debugDumpObjects();
-  FILE* f = std::fopen("trace.log", "r");
-  ASSERT_NE(f, nullptr);
-  char first[4096] = {}, second[4096] = {};
-  ASSERT_NE(std::fgets(first, sizeof first, f), nullptr);
-  ASSERT_NE(std::fgets(second, sizeof second, f), nullptr);
-  std::fclose(f);
-  EXPECT_NE(std::strstr(first, "Dumped 2"), nullptr) << first;
-  EXPECT_EQ(std::strstr(second, "Dumped"), nullptr) << second;
-  EXPECT_EQ(std::strncmp(first, "objects: ", 9), 0) << first;
-  EXPECT_NE(std::strstr(second, "bytes in use"), nullptr) << second;
+  std::string without = ::testing::internal::GetCapturedStderr();
+  EXPECT_NE(with.find("     2  Dumped\n"), std::string::npos) << with;
+  EXPECT_EQ(without.find("Dumped"), std::string::npos) << without;
+  EXPECT_EQ(with.rfind("QX live objects: ", 0), 0u) << with;
+  EXPECT_NE(without.find("QX block allocator: "), std::string::npos) << without;
 }
 
 }  // namespace

@@ -8,6 +8,10 @@
 # line but asks that the runtime's object reports (DebugDumpObjects, on
 # stderr) be at least two and all alike: the leak check.
 #
+# Beside NAME.expected, NAME.status holds the exit status the program must
+# end with (0 when there is none) and NAME.stderr, when present, the exact
+# text it must write to stderr.
+#
 # usage: run_program.sh QXC QXRT NAME.qx NAME.expected WORKDIR
 set -u
 qxc=$1 qxrt=$2 source=$3 expected=$4 work=$5
@@ -21,9 +25,16 @@ cd "$work" || exit 1
 rm -f trace.log
 timeout 60 "$qxrt" > stdout.log 2> stderr.log
 status=$?
-if [ $status -ne 0 ]; then
-  echo "FAIL: the runtime ended with status $status"
+want_status=0
+[ -f "${expected%.expected}.status" ] && want_status=$(cat "${expected%.expected}.status")
+if [ $status -ne "$want_status" ]; then
+  echo "FAIL: the runtime ended with status $status, not $want_status"
   cat stderr.log
+  exit 1
+fi
+if [ -f "${expected%.expected}.stderr" ] && ! cmp -s "${expected%.expected}.stderr" stderr.log; then
+  echo "FAIL: stderr differs from ${expected%.expected}.stderr:"
+  cat -A stderr.log
   exit 1
 fi
 touch trace.log

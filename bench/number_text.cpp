@@ -28,26 +28,34 @@ int main() {
   std::vector<double> numbers = makeNumbers();
   std::vector<QxString*> texts(kCount);
   std::vector<std::string> plain(kCount);
-  double tStr = qxbench::best(3, [&] {
-    for (int i = 0; i < kCount; i++) {
-      RuntimeUnlockString(texts[i]);
-      texts[i] = StringStr(numbers[i]);
-    }
-  });
-  double tPrintf = qxbench::best(3, [&] {
-    char buf[64];
-    for (int i = 0; i < kCount; i++) plain[i].assign(buf, snprintf(buf, sizeof buf, "%.7f", numbers[i]));
-  });
+  double tStr, tPrintf;
+  qxbench::bestPair(
+      5,
+      [&] {
+        for (int i = 0; i < kCount; i++) {
+          RuntimeUnlockString(texts[i]);
+          texts[i] = StringStr(numbers[i]);
+        }
+      },
+      [&] {
+        char buf[64];
+        for (int i = 0; i < kCount; i++) plain[i].assign(buf, snprintf(buf, sizeof buf, "%.7f", numbers[i]));
+      },
+      tStr, tPrintf);
   qxbench::report("StringStr, 1,000,000 numbers", tStr, tPrintf, "snprintf");
   double sumVal = 0, sumStrtod = 0;
-  double tVal = qxbench::best(3, [&] {
-    sumVal = 0;
-    for (int i = 0; i < kCount; i++) sumVal += StringVal(texts[i]);
-  });
-  double tStrtod = qxbench::best(3, [&] {
-    sumStrtod = 0;
-    for (int i = 0; i < kCount; i++) sumStrtod += strtod(qx::str::text(texts[i]), nullptr);
-  });
+  double tVal, tStrtod;
+  qxbench::bestPair(
+      5,
+      [&] {
+        sumVal = 0;
+        for (int i = 0; i < kCount; i++) sumVal += StringVal(texts[i]);
+      },
+      [&] {
+        sumStrtod = 0;
+        for (int i = 0; i < kCount; i++) sumStrtod += strtod(qx::str::text(texts[i]), nullptr);
+      },
+      tVal, tStrtod);
   qxbench::report("StringVal, 1,000,000 texts", tVal, tStrtod, "strtod");
   std::printf("  sums %.3f / %.3f (goal: ratios at most 1.5x)\n", sumVal, sumStrtod);
   for (QxString* s : texts) RuntimeUnlockString(s);

@@ -52,12 +52,16 @@ int main() {
   QxString* s = qx::str::make(text.data(), (int32_t)text.size());
   QxString* find = qx::str::make(findText.data(), (int32_t)findText.size());
   int32_t ours = -1, base = -1;
-  double tOurs = qxbench::best(3, [&] { ours = StringDBCSInStr(1, s, find); });
-  double tBase = qxbench::best(3, [&] { base = plainSearch(text, findText); });
   int32_t table = -1;
-  double tTable = qxbench::best(3, [&] { table = tableSearch(text, findText); });
+  double tOurs, tBase, tOurs2, tTable;
+  qxbench::bestPair(
+      3, [&] { ours = StringDBCSInStr(1, s, find); }, [&] { base = plainSearch(text, findText); }, tOurs,
+      tBase);
+  qxbench::bestPair(
+      5, [&] { ours = StringDBCSInStr(1, s, find); }, [&] { table = tableSearch(text, findText); }, tOurs2,
+      tTable);
   qxbench::report("StringDBCSInStr, 16 MB text, no match", tOurs, tBase, "toupper loop");
-  qxbench::report("StringDBCSInStr, 16 MB text, no match", tOurs, tTable, "table loop");
+  qxbench::report("StringDBCSInStr, 16 MB text, no match", tOurs2, tTable, "table loop");
   std::printf("  results %d / %d%s (goal: ratio at most 1.5x)\n", ours, base, ours == base ? "" : "  MISMATCH");
   RuntimeUnlockString(s);
   RuntimeUnlockString(find);

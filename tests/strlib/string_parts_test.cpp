@@ -1,4 +1,6 @@
 // Left, Right, Mid, Len, Asc, Chr and their double-byte variants.
+#include <iterator>
+
 #include "core/string_library.h"
 #include "text_fixture.h"
 
@@ -13,6 +15,30 @@ struct PartCase {
   std::string want;
 };
 
+// One family of part functions: the plain ones or their double-byte twins.
+struct PartFunctions {
+  QxString* (*left)(QxString*, int32_t);
+  QxString* (*right)(QxString*, int32_t);
+  QxString* (*mid2)(QxString*, int32_t);
+  QxString* (*mid3)(QxString*, int32_t, int32_t);
+};
+
+const PartFunctions kPlain = {StringLeft, StringRight, StringMid2, StringMid3};
+const PartFunctions kDoubleByte = {StringDBCSLeft, StringDBCSRight, StringDBCSMid2, StringDBCSMid3};
+
+void expectParts(const PartFunctions& f, const PartCase* cases, size_t n) {
+  for (size_t i = 0; i < n; i++) {
+    const PartCase& c = cases[i];
+    Str s(c.s);
+    std::string w = c.what;
+    QxString* r = w == "Left"    ? f.left(s, c.a)
+                  : w == "Right" ? f.right(s, c.a)
+                  : w == "Mid2"  ? f.mid2(s, c.a)
+                                 : f.mid3(s, c.a, c.b);
+    EXPECT_EQ(take(r), c.want) << c.what << "('" << c.s << "', " << c.a << ", " << c.b << ")";
+  }
+}
+
 TEST_F(Latin1Test, PartsClampPositionsAndCounts) {
   const PartCase left[] = {
       {"Left", "abc", -1, 0, ""}, {"Left", "abc", 0, 0, ""}, {"Left", "abc", 2, 0, "ab"},
@@ -24,16 +50,8 @@ TEST_F(Latin1Test, PartsClampPositionsAndCounts) {
       {"Mid3", "abcdef", 3, 2, "cd"}, {"Mid3", "abc", 2, 10, "bc"}, {"Mid3", "abc", 1, 0, ""},
       {"Mid3", "abc", 4, 1, ""}, {"Mid3", "abc", 0, 2, "ab"}, {"Mid3", "abc", 2, 0x7fffffff, "bc"},
   };
-  for (const PartCase& c : left) {
-    Str s(c.s);
-    QxString* r = nullptr;
-    std::string w = c.what;
-    if (w == "Left") r = StringLeft(s, c.a);
-    if (w == "Right") r = StringRight(s, c.a);
-    if (w == "Mid2") r = StringMid2(s, c.a);
-    if (w == "Mid3") r = StringMid3(s, c.a, c.b);
-    EXPECT_EQ(take(r), c.want) << c.what << "('" << c.s << "', " << c.a << ", " << c.b << ")";
-  }
+  expectParts(kPlain, left, std::size(left));
+  expectParts(kDoubleByte, left, std::size(left));  // the same without lead bytes
 }
 
 TEST_F(Latin1Test, WholeResultsAreTheSameRecord) {
@@ -88,16 +106,7 @@ TEST_F(ShiftJisTest, DoubleByteCharactersCountOnce) {
       {"Mid3", kMixed, 2, 3, "\x82\xa0" "b\x88\x9f"}, {"Mid3", kMixed, 4, 99, "\x88\x9f" "c"},
       {"Mid3", kMixed, 2, 0, ""},               {"Mid3", kMixed, 0, 1, "a"},
   };
-  for (const PartCase& c : cases) {
-    Str str(c.s);
-    QxString* r = nullptr;
-    std::string w = c.what;
-    if (w == "Left") r = StringDBCSLeft(str, c.a);
-    if (w == "Right") r = StringDBCSRight(str, c.a);
-    if (w == "Mid2") r = StringDBCSMid2(str, c.a);
-    if (w == "Mid3") r = StringDBCSMid3(str, c.a, c.b);
-    EXPECT_EQ(take(r), c.want) << "DBCS" << c.what << "(" << c.a << ", " << c.b << ")";
-  }
+  expectParts(kDoubleByte, cases, std::size(cases));
 }
 
 TEST_F(ShiftJisTest, LeadByteAtTheEndIsOneCharacter) {

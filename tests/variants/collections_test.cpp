@@ -5,25 +5,20 @@
 #include <vector>
 
 #include "core/collections.h"
-#include "core/library_raise.h"
-#include "core/runtime_classes.h"
 #include "core/variants.h"
+#include "runtime_fixture.h"
 
 namespace {
 
-std::vector<std::string> gRaised;
-
-class Collections : public ::testing::Test {
+class Collections : public qxtest::RuntimeFixture {
  protected:
   void SetUp() override {
-    qx::rtc::buildAll();
-    gRaised.clear();
-    previous_ = qx::lib::setRaiseInterceptor([](const char* c) { gRaised.push_back(c); });
+    RuntimeFixture::SetUp();
     c_ = qx::obj::create(qx::rtc::get(qx::rtc::Id::Collection));
   }
   void TearDown() override {
     RuntimeUnlockObject(c_);
-    qx::lib::setRaiseInterceptor(previous_);
+    RuntimeFixture::TearDown();
   }
   // Adds a new Integer Variant under the key; returns it (the caller's count
   // is released, the collection keeps its own).
@@ -55,17 +50,16 @@ class Collections : public ::testing::Test {
     RuntimeUnlockString(k);
   }
   QxObject* c_ = nullptr;
-  qx::lib::RaiseInterceptor previous_ = nullptr;
 };
 
 TEST_F(Collections, PositionsBeforeTheFirstAddRaise) {
   EXPECT_EQ(collectionCount(c_), 0);
   EXPECT_EQ(collectionIdxItem(c_, 1), nullptr);
   collectionIdxRemove(c_, 1);
-  EXPECT_EQ(gRaised, (std::vector<std::string>(2, "OutOfBoundsException")));
+  EXPECT_EQ(raised(), (std::vector<std::string>(2, "OutOfBoundsException")));
   EXPECT_EQ(valueOf("a"), -999);
   removeKey("a");  // nothing, no raise
-  EXPECT_EQ(gRaised.size(), 2u);
+  EXPECT_EQ(raised().size(), 2u);
 }
 
 TEST_F(Collections, KeysAreKeywordEqualAndTheFirstWins) {
@@ -89,7 +83,7 @@ TEST_F(Collections, PositionsOutOfRangeRaise) {
     EXPECT_EQ(collectionIdxItem(c_, p), nullptr);
     collectionIdxRemove(c_, p);
   }
-  EXPECT_EQ(gRaised.size(), 6u);
+  EXPECT_EQ(raised().size(), 6u);
   EXPECT_EQ(collectionCount(c_), 2);
   collectionIdxRemove(c_, 1);
   EXPECT_EQ(valueAt(1), 20);

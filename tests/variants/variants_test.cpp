@@ -5,24 +5,12 @@
 #include <string>
 #include <vector>
 
-#include "core/library_raise.h"
-#include "core/runtime_classes.h"
 #include "core/variants.h"
+#include "runtime_fixture.h"
 
 namespace {
 
-std::vector<std::string> gRaised;
-
-class Variants : public ::testing::Test {
- protected:
-  void SetUp() override {
-    qx::rtc::buildAll();
-    gRaised.clear();
-    previous_ = qx::lib::setRaiseInterceptor([](const char* c) { gRaised.push_back(c); });
-  }
-  void TearDown() override { qx::lib::setRaiseInterceptor(previous_); }
-  qx::lib::RaiseInterceptor previous_ = nullptr;
-};
+using Variants = qxtest::RuntimeFixture;
 
 std::string text(QxString* s) {
   std::string t(qx::str::text(s), qx::str::length(s));
@@ -72,7 +60,7 @@ TEST_F(Variants, NumericConversions) {
     EXPECT_EQ(variantToObject(c.v), nullptr);
     RuntimeUnlockObject(c.v);
   }
-  EXPECT_EQ(gRaised.size(), 8u) << "variantToObject of every non-object kind raises";
+  EXPECT_EQ(raised().size(), 8u) << "variantToObject of every non-object kind raises";
   QxObject* nan = doubleToVariant(NAN);
   EXPECT_EQ(variantToInt(nan), INT32_MIN);
   EXPECT_TRUE(std::isnan(variantToDouble(nan)));
@@ -89,7 +77,7 @@ TEST_F(Variants, StringAndObjectKindsHoldTheirReference) {
   for (auto f : {+[](QxObject* x) { return (double)variantToInt(x); },
                  +[](QxObject* x) { return (double)variantToBoolean(x); }, +[](QxObject* x) { return variantToDouble(x); }})
     EXPECT_EQ(f(v), 0.0);
-  EXPECT_EQ(gRaised, (std::vector<std::string>(3, "typeMismatchException")));
+  EXPECT_EQ(raised(), (std::vector<std::string>(3, "typeMismatchException")));
   RuntimeUnlockObject(v);
   EXPECT_EQ(s->refs, 1u) << "the destructor releases the String";
   RuntimeUnlockString(s);
@@ -112,7 +100,7 @@ TEST_F(Variants, NullKindConvertsToNothing) {
   variantToBoolean(v);
   variantToDouble(v);
   EXPECT_EQ(variantToString(v), nullptr);
-  EXPECT_EQ(gRaised.size(), 4u);
+  EXPECT_EQ(raised().size(), 4u);
   RuntimeUnlockObject(v);
 }
 

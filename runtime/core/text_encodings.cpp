@@ -55,6 +55,10 @@ std::string iconvAll(iconv_t c, const uint8_t* p, size_t n, const std::string& r
     in += step < left ? step : left;
     left -= step < left ? step : left;
   }
+  char* o = buf;
+  size_t room = sizeof buf;
+  iconv(c, nullptr, nullptr, &o, &room);  // a stateful encoding's closing bytes
+  out.append(buf, o - buf);
   return out;
 }
 

@@ -54,6 +54,8 @@ TEST(TextEncodings, Conversions) {
       {"unmappable becomes ?", "\xe3\x81\x82", 65001, 1252, "?"},
       {"invalid utf-8 byte", "a\xff" "b", 65001, 1200, std::string("a\0\xfd\xff" "b\0", 6)},
       {"cut-off sjis", "a\x82", 932, 65001, "a\xef\xbf\xbd"},
+      {"utf-7 closes its shifted run", "\xa3", 1252, 65000, "+AKM-"},
+      {"utf-7 back", "+AKM-1", 65000, 1252, "\xa3" "1"},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(conv(c.in, c.src, c.dst), c.want) << c.what;

@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <utility>
 
-#include "core/ansi_code_page.h"
+#include "core/collation.h"
 #include "core/strings.h"
 
 namespace qx::str {
@@ -73,78 +73,10 @@ int exactCompareC(const QxString* s, const char* z) {
 
 }  // namespace qx::str
 
-// RuntimeStringCompare stands in for a locale comparison that ignores case.
-// For Windows-1252 each byte gets a two-level key: the primary key is the
-// letter without case or accent (so "e", "E" and "é" sort together, and
-// letters follow digits and punctuation as in a dictionary), the secondary
-// key tells accented letters apart. Texts that differ only in the case of
-// their letters compare equal. Under any other code page only ASCII letters
-// are folded and the other bytes compare by value.
-namespace {
-
-struct CollationKeys {
-  uint8_t primary[256];
-  uint8_t secondary[256];
-};
-
-// Windows-1252 letters above 0x7F with their base letter (0 = not a letter).
-char cp1252Base(int b) {
-  static const char kUpper[] = "AAAAAAACEEEEIIIIDNOOOOO*OUUUUYTs";  // 0xC0-0xDF
-  static const char kLower[] = "aaaaaaaceeeeiiiidnooooo/ouuuuyty";  // 0xE0-0xFF
-  switch (b) {
-    case 0x8A: case 0x9A: return 's';
-    case 0x8C: case 0x9C: return 'o';
-    case 0x8E: case 0x9E: return 'z';
-    case 0x9F: return 'y';
-    case 0x83: return 'f';
-    default: break;
-  }
-  if (b >= 0xC0 && b <= 0xDF) return kUpper[b - 0xC0] == '*' ? 0 : kUpper[b - 0xC0];
-  if (b >= 0xE0) return kLower[b - 0xE0] == '/' ? 0 : kLower[b - 0xE0];
-  return 0;
-}
-
-CollationKeys buildKeys(bool cp1252) {
-  CollationKeys k{};
-  for (int b = 0; b < 256; b++) {
-    int folded = (b >= 'a' && b <= 'z') ? b - 32 : b;
-    char base = cp1252 ? cp1252Base(b) : 0;
-    if (base) {
-      int up = (base >= 'a' && base <= 'z') ? base - 32 : base;
-      k.primary[b] = static_cast<uint8_t>(up);
-      // Accented forms of one letter differ at the second level only; upper
-      // and lower case of the same accented letter share a key.
-      int lower = (b >= 0xC0 && b <= 0xDE && b != 0xD7) ? b + 32 : b;
-      if (b == 0x8A || b == 0x8C || b == 0x8E) lower = b + 0x10;
-      if (b == 0x9F) lower = 0xFF;
-      k.secondary[b] = static_cast<uint8_t>(lower);
-    } else {
-      k.primary[b] = static_cast<uint8_t>(folded);
-      k.secondary[b] = 0;
-    }
-  }
-  return k;
-}
-
-const CollationKeys& keys() {
-  static const CollationKeys k = buildKeys(qx::cp::ansiCodePage() == 1252);
-  return k;
-}
-
-}  // namespace
-
+// RuntimeStringCompare stands in for the system's locale comparison that
+// ignores case: the collation of the runtime's code page (core/collation.h).
+// Texts that differ only in the case of their letters compare equal.
 extern "C" int32_t RuntimeStringCompare(QxString* a, QxString* b) {
-  const CollationKeys& k = keys();
-  int32_t la = qx::str::length(a), lb = qx::str::length(b);
-  const auto* pa = reinterpret_cast<const uint8_t*>(qx::str::text(a));
-  const auto* pb = reinterpret_cast<const uint8_t*>(qx::str::text(b));
-  int32_t n = la < lb ? la : lb;
-  int secondary = 0;
-  for (int32_t i = 0; i < n; i++) {
-    uint8_t x = pa[i], y = pb[i];
-    if (k.primary[x] != k.primary[y]) return k.primary[x] < k.primary[y] ? -1 : 1;
-    if (!secondary && k.secondary[x] != k.secondary[y]) secondary = k.secondary[x] < k.secondary[y] ? -1 : 1;
-  }
-  if (la != lb) return la < lb ? -1 : 1;
-  return secondary;
+  return qx::coll::compare(reinterpret_cast<const uint8_t*>(qx::str::text(a)), qx::str::length(a),
+                           reinterpret_cast<const uint8_t*>(qx::str::text(b)), qx::str::length(b), true);
 }

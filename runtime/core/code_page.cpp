@@ -2,7 +2,8 @@
 // converters that stand in for the system's code page services.
 #include "core/code_page.h"
 
-#include "core/ansi_code_page.h"
+#include <cstdlib>
+
 
 #include <cerrno>
 #include <iconv.h>
@@ -38,9 +39,12 @@ bool isAnsiCodePage(int32_t cp) {
   return cp != 1200 && cp != 65000 && cp != 65001 && cp != 20932 && isValid(cp);
 }
 
-// The runtime's configured ANSI code page, when iconv can serve it.
+// The runtime's configured ANSI code page: Windows-1252 unless the
+// environment variable QX_CODEPAGE names another (e.g. 932) that iconv can
+// serve and that can hold String text.
 int32_t configured() {
-  int32_t cp = (int32_t)ansiCodePage();
+  const char* v = std::getenv("QX_CODEPAGE");
+  int32_t cp = v ? (int32_t)std::strtol(v, nullptr, 10) : kDefaultCodePage;
   return isAnsiCodePage(cp) ? cp : kDefaultCodePage;
 }
 

@@ -9,7 +9,7 @@ namespace qx::cp {
 constexpr int32_t kDefaultCodePage = 1252;
 
 // The code page of String text: the runtime's configured ANSI code page
-// (ansi_code_page.h) when iconv supports it and it is a single- or
+// (QX_CODEPAGE, default 1252) when iconv supports it and it is a single- or
 // double-byte code page, else Windows-1252.
 int32_t systemCodePage();
 // Changes the code page of String text (start-up and tests), under the same

@@ -55,7 +55,7 @@ void deferImport(const char* name, uint32_t chainHead) {
 void resolveDeferredImports() {
   if (!gDeferred) return;
   const qx::image::LoadedImage& image = qx::image::loaded();
-  qx::platform::makeCodeWritable(image.code, image.codeLength);
+  if (!qx::platform::makeCodeWritable(image.code, image.codeLength)) return;  // the sites keep their links
   uint32_t codeBase = uint32_t(reinterpret_cast<uintptr_t>(image.code));
   while (Deferred* d = gDeferred) {
     gDeferred = d->next;

@@ -6,6 +6,11 @@
 # - Executables are not position independent: no GOT pointer lives in EBX.
 set(QX_I386_FLAGS -m32 -march=i686 -msse2 -mfpmath=sse -fno-omit-frame-pointer -mstackrealign)
 add_compile_options(${QX_I386_FLAGS})
+# 64-bit file offsets and inode numbers: 32-bit readdir/stat fail on hosts
+# with large inode numbers (seen under qemu) and files may exceed 2 GB.
+# FLTK itself is built without it, so never hand it a struct dirent
+# (fl_filename_list): list folders with opendir/readdir instead.
+add_compile_definitions(_FILE_OFFSET_BITS=64)
 add_link_options(-m32)
 set(CMAKE_POSITION_INDEPENDENT_CODE OFF)
 add_link_options($<$<STREQUAL:$<TARGET_PROPERTY:TYPE>,EXECUTABLE>:-no-pie>)

@@ -3,8 +3,11 @@
 # the window's red box is there in the expected quantity.
 set -u
 prog=$1
+# Where the kernel cannot run i386 programs and no binfmt_misc registration
+# exists, scripts/setup recorded qemu as the launcher.
+launcher=$(cat "$(dirname "$0")/../../build/i386-launcher" 2>/dev/null || true)
 shot=$(mktemp --suffix=.png)
-"$prog" & pid=$!
+$launcher "$prog" & pid=$!
 trap 'kill $pid 2>/dev/null; rm -f "$shot"' EXIT
 if ! xdotool search --sync --onlyvisible --name '^QX$' >/dev/null 2>&1; then
   echo "FAIL: the window did not appear"; exit 1

@@ -1008,7 +1008,7 @@ class Gen {
     else if (op == "*") o_.ins("imull %ecx, %eax");
     else if (op == "and") o_.ins("andl %ecx, %eax");
     else if (op == "or") o_.ins("orl %ecx, %eax");
-    else if (op == "\\" || op == "mod") divide(op == "mod");
+    else if (op == "\\" || op == "mod") divide(op == "mod", *e.rhs);
     else {
       o_.ins("cmpl %ecx, %eax");
       setFlag(op, true);
@@ -1017,7 +1017,13 @@ class Gen {
 
   // Integer division and remainder; a divisor of 0 gives 0, and -1 is
   // handled apart because the processor faults on the minimum / -1.
-  void divide(bool remainder) {
+  void divide(bool remainder, const Expr& divisor) {
+    if (divisor.sem == Sem::Value && divisor.ival != 0 && divisor.ival != -1) {
+      o_.ins("cltd");
+      o_.ins("idivl %ecx");
+      if (remainder) o_.ins("movl %edx, %eax");
+      return;
+    }
     std::string notMinus = o_.newLabel(), zero = o_.newLabel(), done = o_.newLabel();
     o_.ins("cmpl $-1, %ecx");
     o_.ins("jne " + notMinus);

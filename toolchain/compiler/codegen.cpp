@@ -33,6 +33,7 @@ bool ownsResult(const Expr& e) {
     case Sem::Builtin:
     case Sem::PropGet:
     case Sem::Field:
+    case Sem::Control:
       return true;
     case Sem::Var:
       return e.var->storage == Storage::Global;
@@ -87,6 +88,7 @@ class Gen {
     addEsp(4 * n);
     vs_.resize(vs_.size() - n);
   }
+  void lockResult(const Type& t) { lock(t); }
 
  private:
   Unit& u_;
@@ -686,6 +688,7 @@ class Gen {
       case Sem::PropGet: return propGet(e);
       case Sem::Cast: return castExpr(e);
       case Sem::Convert: return convert(e);
+      case Sem::Control: return controlRef(e);
       default: break;
     }
     switch (e.kind) {
@@ -789,6 +792,16 @@ class Gen {
     objectOperand(e.base);
     emitCall(e.prop->getter, true);
     if (e.type.is(TypeKind::Boolean)) booleanResult();
+    dropWords(2, e.type);
+  }
+
+  // A control of a window, by name (RuntimeControlReference gives it with
+  // one reference).
+  void controlRef(Expr& e) {
+    std::string name = o_.stringConst(e.name);
+    pushWord(name.empty() ? "$0" : "$" + name);
+    objectOperand(e.base);
+    emitCall("RuntimeControlReference", true);
     dropWords(2, e.type);
   }
 
@@ -1040,10 +1053,6 @@ class Gen {
     o_.ins("xorl %eax, %eax");
     o_.label(done);
   }
-
- public:
-  friend void generateClassHooks(Unit&, ClassInfo&, AsmOut&);
-  friend void generateEntry(Unit&, AsmOut&, const std::string&, bool);
 };
 
 }  // namespace
@@ -1079,6 +1088,32 @@ void generateClassHooks(Unit& unit, ClassInfo& c, AsmOut& out) {
     out.ins("addl $4, %esp");
   }
   dtor.endRaw();
+}
+
+std::string windowGlobalLabel(const ClassInfo& w) { return "qx_win_" + w.labelName; }
+std::string windowDefinitionLabel(const ClassInfo& w) { return "qx_windef_" + w.labelName; }
+
+// The implicit instance: the window in its global variable, created from
+// its definition on first use; the result carries a reference.
+void generateWindowAccessor(Unit& unit, ClassInfo& w, AsmOut& out) {
+  Func none;
+  none.result = Type::object(&w);
+  Gen g(unit, none, out);
+  g.beginRaw(w.accessor->label);
+  std::string have = out.newLabel(), done = out.newLabel();
+  out.ins("movl " + windowGlobalLabel(w) + ", %eax");
+  out.ins("testl %eax, %eax");
+  out.ins("jnz " + have);
+  g.pushWord("$" + windowGlobalLabel(w));
+  g.pushWord("$" + windowDefinitionLabel(w));
+  g.call("RuntimeCreateWindow");
+  g.popWords(2);
+  out.ins("jmp " + done);
+  out.label(have);
+  g.lockResult(Type::object(&w));
+  out.label(done);
+  out.ins("movl %eax, " + std::to_string(frame::kResult) + "(%ebp)");
+  g.endRaw();
 }
 
 void generateEntry(Unit& unit, AsmOut& out, const std::string& startCall, bool hasPlugins) {

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "compiler/codegen.h"
+#include "compiler/window_definition.h"
 
 namespace qx::lang {
 
@@ -158,6 +159,11 @@ void emitImageData(Unit& unit, const ProjectData& project, AsmOut& out) {
   }
   plugins(project, out);
   globals(unit, out);
+  for (const ClassInfo* w : unit.windows) {
+    std::vector<uint8_t> def = encodeWindowDefinition(windowDefinitionOf(*w));
+    d += "\t.balign 4\n" + windowGlobalLabel(*w) + ":\n\t.long 0\n";
+    d += windowDefinitionLabel(*w) + ":\n\t.long " + std::to_string(def.size()) + "\n" + bytesLines(def);
+  }
 }
 
 }  // namespace qx::lang

@@ -4,6 +4,7 @@
 
 #include "compiler/lexer.h"
 
+#include <cstdio>
 #include <functional>
 #include <set>
 
@@ -126,7 +127,20 @@ class Checker {
       c->pos = d->pos;
       c->isModule = d->kind == ClassDecl::Module;
       c->isInterface = d->kind == ClassDecl::Interface;
+      c->isWindow = d->kind == ClassDecl::Window;
+      c->anonymous = d->anonymous;
+      c->labelName = d->labelName;
+      c->decl = d.get();
       if (c->isModule) u_.modules.push_back(c);
+      if (c->isWindow) {
+        u_.windows.push_back(c);
+        Func* a = newFunc();
+        a->name = d->name;
+        a->label = "qx_acc_" + labelPart(d->name);
+        a->result = Type::object(c);
+        a->owner = c;
+        c->accessor = a;
+      }
       if (d->name.empty()) continue;
       if (named_.count(c->lower)) {
         error(d->pos, "'" + d->name + "' is already declared");
@@ -161,6 +175,8 @@ class Checker {
         else c->interfaces.push_back(i);
       }
     }
+    for (auto& d : prog_.decls)
+      if (d->kind == ClassDecl::Window) resolveWindow(*d);
     // Break inheritance cycles so that later walks end.
     for (auto& d : prog_.decls) {
       std::set<ClassInfo*> seen;
@@ -171,6 +187,50 @@ class Checker {
           break;
         }
         seen.insert(c);
+      }
+    }
+  }
+
+  void resolveWindow(ClassDecl& d) {
+    ClassInfo* w = d.cls;
+    ClassInfo* windowClass = external(findRuntimeClass("Window"));
+    if (!w->super) w->super = windowClass;
+    else if (!w->super->isSubclassOf(windowClass)) error(d.inherits.pos, "a window inherits Window or one of its subclasses");
+    ClassInfo* controlClass = external(findRuntimeClass("Control"));
+    std::set<std::string> names;
+    for (ControlDecl& c : d.controls) {
+      ClassInfo* k = findClass(c.type.name);
+      if (!k) {
+        error(c.type.pos, "unknown control class '" + c.type.name + "'");
+        continue;
+      }
+      if (!k->isSubclassOf(controlClass)) error(c.type.pos, "'" + k->name + "' is not a control class");
+      c.cls = c.handlerClass ? c.handlerClass->cls : k;
+      std::string low = lowerCase(c.name);
+      if (c.index == INT32_MIN) {
+        if (!names.insert(low).second) error(c.pos, "control '" + c.name + "' is already declared");
+        else w->controls.push_back({low, c.cls});
+      }
+    }
+  }
+
+  // Window and control settings become the texts of the window definition.
+  void checkSettings(std::vector<PropertySetting>& settings) {
+    for (PropertySetting& p : settings) {
+      ConstValue cv;
+      if (!constant(p.value.get(), cv)) {
+        error(p.value->pos, "the value of '" + p.key + "' must be a constant");
+        continue;
+      }
+      switch (cv.type.kind) {
+        case TypeKind::String: p.text = cv.sval; break;
+        case TypeKind::Boolean: p.text = cv.ival ? "True" : "False"; break;
+        case TypeKind::Integer: p.text = std::to_string(static_cast<int32_t>(cv.ival)); break;
+        default: {
+          char buf[64];
+          std::snprintf(buf, sizeof buf, "%.15g", cv.fval);
+          p.text = buf;
+        }
       }
     }
   }
@@ -274,7 +334,7 @@ class Checker {
     f->owner = c;
     f->isMethod = !c->isModule;
     f->isEventHandler = d.kind == FuncKind::Event;
-    f->label = std::string(f->isEventHandler ? "qx_e_" : "qx_f_") + labelPart(c->name) + "_" + labelPart(d.name);
+    f->label = std::string(f->isEventHandler ? "qx_e_" : "qx_f_") + labelPart(c->labelName) + "_" + labelPart(d.name);
     f->result = d.result.name.empty() ? Type::of(TypeKind::Void) : typeOf(d.result);
     std::set<std::string> pnames;
     for (auto& p : d.params) {
@@ -328,7 +388,8 @@ class Checker {
   void checkHandlerSignature(Func& f, FuncDecl& d, ClassInfo* c) {
     const EventDef* ev = inheritedEvent(c, d.name);
     if (!ev) {
-      error(d.pos, "'" + c->name + "' inherits no event named '" + d.name + "'");
+      if (c->anonymous && c->super) error(d.pos, "'" + c->super->name + "' has no event named '" + d.name + "'");
+      else error(d.pos, "'" + c->name + "' inherits no event named '" + d.name + "'");
       return;
     }
     f.name = ev->name;
@@ -550,6 +611,12 @@ class Checker {
 
   // ---------- bodies ----------
   void checkBodies() {
+    for (auto& d : prog_.decls) {
+      cls_ = nullptr;
+      scopes_.clear();
+      checkSettings(d->settings);
+      for (ControlDecl& c : d->controls) checkSettings(c.settings);
+    }
     for (auto& d : prog_.decls) {
       if (d->kind == ClassDecl::Interface) continue;
       for (auto& m : d->methods) {
@@ -965,6 +1032,12 @@ class Checker {
   bool objectMember(Expr& e, ClassInfo* c, const std::string& low) {
     for (ClassInfo* k = c; k; k = k->super) {
       if (!k->external) {
+        for (auto& [name, ctl] : k->controls)
+          if (name == low) {
+            e.sem = Sem::Control;
+            e.cls = ctl;
+            return true;
+          }
         for (Var* f : k->fields)
           if (lowerCase(f->name) == low) {
             e.sem = Sem::Field;
@@ -1032,6 +1105,13 @@ class Checker {
         e->builtin = b;
         return bindingType(b->result);
       }
+    if (auto w = named_.find(low); w != named_.end() && w->second->isWindow) {
+      e->sem = Sem::Call;
+      e->func = w->second->accessor;
+      e->base.reset();
+      toCall(e);
+      return e->func->result;
+    }
     if (named_.count(low) || findRuntimeClass(low)) {
       e->sem = Sem::Class;
       e->cls = named_.count(low) ? named_[low] : findClass(low);
@@ -1066,6 +1146,7 @@ class Checker {
   Type memberResult(ExprP& e, bool asTarget) {
     bool isCallee = e.get() == calleeOf_;
     if (e->sem == Sem::Field) return e->var->type;
+    if (e->sem == Sem::Control) return Type::object(e->cls);
     if (e->sem == Sem::PropGet) {
       if (!asTarget && e->prop->getter.empty()) error(e->pos, "property '" + e->prop->name + "' is write-only");
       return bindingType(e->prop->type);

@@ -94,7 +94,13 @@ struct ClassInfo {
   Func* constructor = nullptr;
   Func* destructor = nullptr;
   std::string label;                // assembler label of the class record
+  std::string labelName;            // names its functions' labels
   SourcePos pos;
+  // windows
+  bool isWindow = false;
+  Func* accessor = nullptr;         // the implicit instance's accessor
+  std::vector<std::pair<std::string, ClassInfo*>> controls;  // lower-case name, class
+  const struct ClassDecl* decl = nullptr;
 
   bool isSubclassOf(const ClassInfo* other) const;
   bool implements(const ClassInfo* iface) const;

@@ -2,6 +2,7 @@
 // items, plug-in list and global variables.
 #include "compiler/image_data.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -42,8 +43,15 @@ void ownRecord(const ClassInfo& c, AsmOut& out) {
   if (!c.isInterface && needsHooks(c)) d += "\t.long 1, " + ctorHookLabel(c) + ", " + dtorHookLabel(c) + "\n";
   else d += "\t.long 0\n";
   d += std::string("\t.long ") + (c.isInterface ? "1" : "0") + "\n";
-  d += "\t.long " + std::to_string(c.interfaces.size());
-  for (const ClassInfo* i : c.interfaces) d += ", " + std::to_string(i->index);
+  // Every interface of the class and of its own superclasses: the runtime
+  // dispatches through the first class on the chain that lists one, so a
+  // subclass that overrides an interface's method must list it too.
+  std::vector<const ClassInfo*> ifaces;
+  for (const ClassInfo* k = &c; k && !k->external; k = k->super)
+    for (const ClassInfo* i : k->interfaces)
+      if (std::find(ifaces.begin(), ifaces.end(), i) == ifaces.end()) ifaces.push_back(i);
+  d += "\t.long " + std::to_string(ifaces.size());
+  for (const ClassInfo* i : ifaces) d += ", " + std::to_string(i->index);
   d += "\n\t.long " + std::to_string(c.methods.size()) + "\n";
   for (const Func* m : c.methods)
     d += c.isInterface ? "\t.long " + nameRef(out, m->name) + "\n" : "\t.long " + nameRef(out, m->name) + ", " + m->label + "\n";

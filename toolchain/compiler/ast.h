@@ -47,6 +47,7 @@ enum class Sem {
   Convert,     // base converted to type (Integer<->Double, Boolean/number->String for Trace)
   Class,       // a class name used as a value prefix (Module.X, Class.Method)
   Control,     // the control named name of the window base
+  MenuItem,    // the menu item named name
 };
 
 struct Expr {
@@ -194,8 +195,25 @@ struct ClassDecl {
   ClassInfo* cls = nullptr;  // resolved (classes and interfaces)
 };
 
+struct MenuItemDecl {
+  std::string name, text, key;
+  SourcePos pos;
+  TypeRef type;                       // default MenuItem
+  ClassDecl* handlerClass = nullptr;  // anonymous subclass carrying its handlers
+  ClassInfo* cls = nullptr;           // resolved
+};
+
+struct MenuDecl {
+  std::string name, text;
+  SourcePos pos;
+  std::vector<MenuItemDecl> items;
+};
+
 struct Program {
   std::vector<std::unique_ptr<ClassDecl>> decls;
+  std::vector<MenuDecl> menus;  // the menu bar, when declared
+  bool hasMenuBar = false;
+  SourcePos menuBarPos;
 };
 
 }  // namespace qx::lang

@@ -34,6 +34,7 @@ bool ownsResult(const Expr& e) {
     case Sem::PropGet:
     case Sem::Field:
     case Sem::Control:
+    case Sem::MenuItem:
       return true;
     case Sem::Var:
       return e.var->storage == Storage::Global;
@@ -689,6 +690,13 @@ class Gen {
       case Sem::Cast: return castExpr(e);
       case Sem::Convert: return convert(e);
       case Sem::Control: return controlRef(e);
+      case Sem::MenuItem: {
+        std::string name = o_.stringConst(e.name);
+        pushWord(name.empty() ? "$0" : "$" + name);
+        emitCall("RuntimeMenuReference", true);
+        dropWords(1, e.type);
+        return;
+      }
       default: break;
     }
     switch (e.kind) {

@@ -6,6 +6,7 @@
 
 #include "compiler/codegen.h"
 #include "compiler/lexer.h"
+#include "compiler/menu_bar.h"
 #include "compiler/parser.h"
 #include "compiler/sema.h"
 
@@ -67,7 +68,9 @@ bool compile(const CompileRequest& req, std::string& assembly, Diagnostics& diag
     if (!c->external && !c->isInterface && needsHooks(*c)) generateClassHooks(unit, *c, out);
   for (ClassInfo* w : unit.windows) generateWindowAccessor(unit, *w, out);
   generateEntry(unit, out, start, !req.project.plugins.empty());
-  emitImageData(unit, req.project, out);
+  ProjectData project = req.project;
+  if (prog.hasMenuBar) project.menuBar = encodeMenuBar(prog);
+  emitImageData(unit, project, out);
   out.flushConstants();
 
   assembly.clear();

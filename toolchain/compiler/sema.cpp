@@ -44,6 +44,7 @@ class Checker {
   std::map<std::string, ConstValue> globalConsts_;
   std::map<std::string, Var*> globalVars_;
   std::map<std::string, Func*> moduleFuncs_;
+  std::map<std::string, MenuItemDecl*> menuItems_;
   std::map<ClassInfo*, std::map<std::string, ConstValue>> classConsts_;
   std::map<ClassInfo*, ClassDecl*> declOf_;
   std::deque<ConstValue> constStore_;
@@ -177,6 +178,7 @@ class Checker {
     }
     for (auto& d : prog_.decls)
       if (d->kind == ClassDecl::Window) resolveWindow(*d);
+    resolveMenuBar();
     // Break inheritance cycles so that later walks end.
     for (auto& d : prog_.decls) {
       std::set<ClassInfo*> seen;
@@ -212,6 +214,22 @@ class Checker {
         else w->controls.push_back({low, c.cls});
       }
     }
+  }
+
+  void resolveMenuBar() {
+    ClassInfo* menuItem = external(findRuntimeClass("MenuItem"));
+    for (MenuDecl& m : prog_.menus)
+      for (MenuItemDecl& it : m.items) {
+        ClassInfo* k = findClass(it.type.name);
+        if (!k || !k->isSubclassOf(menuItem)) {
+          error(it.type.pos, "'" + it.type.name + "' is not a MenuItem class");
+          continue;
+        }
+        it.cls = it.handlerClass ? it.handlerClass->cls : k;
+        std::string low = lowerCase(it.name);
+        if (menuItems_.count(low) || globalVars_.count(low)) error(it.pos, "'" + it.name + "' is already declared");
+        else menuItems_[low] = &it;
+      }
   }
 
   // Window and control settings become the texts of the window definition.
@@ -1096,6 +1114,11 @@ class Checker {
       e->sem = Sem::Call;
       e->func = it->second;
       return memberResult(e, asTarget);
+    }
+    if (auto it = menuItems_.find(low); it != menuItems_.end() && it->second->cls) {
+      e->sem = Sem::MenuItem;
+      e->name = it->second->name;
+      return Type::object(it->second->cls);
     }
     auto builtins = findBuiltins(low);
     for (const BuiltinDef* b : builtins)

@@ -147,3 +147,30 @@ TEST(CompilerWindows, DecodingRejectsTruncatedStreams) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(CompilerWindows, PropertiesWithArgumentsCallTheirSetterWithTheValueLast) {
+  qxtest::Object o;
+  std::string msg;
+  ASSERT_TRUE(qxtest::build("Window W\n  Control L As Listbox\n  End Control\n  Event Open()\n"
+                            "    L.Cell(0, 1) = \"x\" + Str(1)\n    Trace L.Cell(0, 1)\n  End Event\nEnd Window\n",
+                            o, msg))
+      << msg;
+  const auto& t = o.text();
+  int setters = 0;
+  for (uint32_t i = 0; i + 12 < t.size(); i++) {
+    if (t[i] != 0xE8 || o.pointer(".text", i + 1).symbol != "listSetCell") continue;
+    setters++;
+    // setter(list, row, column, value): the owned list reference at 0 and the
+    // owned String value at 12 are both released if the setter raises
+    std::vector<uint8_t> rec(t.begin() + i + 5, t.begin() + i + 5 + 2 + t[i + 6]);
+    EXPECT_EQ(rec, (std::vector<uint8_t>{0xEB, 6, 0x2F, 1, 12, 2, 0, 0}));
+  }
+  EXPECT_EQ(setters, 1);
+  std::string out = qxtest::compileErrors(
+      "Window W\n  Control P As PopupMenu\n  End Control\n  Event Open()\n    P.Text = \"a\"\n  End Event\nEnd Window\n");
+  EXPECT_NE(out.find("bad.qx:5:7: property 'Text' is read-only"), std::string::npos) << out;
+}
+
+}  // namespace

@@ -469,6 +469,15 @@ class Gen {
       dropWords(1 + words, Type::of(TypeKind::Void));
       return;
     }
+    if (target.sem == Sem::Call && !target.func->setter.empty()) {  // obj.Cell(r, c) = v
+      Func* f = target.func;
+      int words = pushArg(value, f->result);
+      for (size_t i = target.args.size(); i-- > 0;) words += pushArg(target.args[i], f->params[i]->type);
+      objectOperand(target.base);
+      emitCall(f->setter, true);
+      dropWords(words + 1, Type::of(TypeKind::Void));
+      return;
+    }
     if (target.sem == Sem::PropGet) {
       int words = pushArg(value, target.type);
       pushWord("$" + std::to_string(target.prop->selector));

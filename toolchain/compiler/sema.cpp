@@ -45,6 +45,7 @@ class Checker {
   std::map<std::string, Var*> globalVars_;
   std::map<std::string, Func*> moduleFuncs_;
   std::map<std::string, MenuItemDecl*> menuItems_;
+  std::map<const IndexedDef*, Func*> indexed_;
   std::map<ClassInfo*, std::map<std::string, ConstValue>> classConsts_;
   std::map<ClassInfo*, ClassDecl*> declOf_;
   std::deque<ConstValue> constStore_;
@@ -755,6 +756,16 @@ class Checker {
 
   // Resolves an assignment target; Void when it cannot be assigned.
   Type target(ExprP& e) {
+    if (e->kind == ExprKind::Call) {  // a property with arguments: obj.Cell(r, c) = v
+      Type t = expr(e);
+      if (e->sem == Sem::Call && e->func && !e->func->setter.empty()) return t;
+      if (e->sem == Sem::Call && isIndexedProperty(e->func)) {
+        error(e->pos, "'" + e->func->name + "' is read-only");
+        return Type::of(TypeKind::Void);
+      }
+      error(e->pos, "this cannot be assigned to");
+      return Type::of(TypeKind::Void);
+    }
     if (e->kind != ExprKind::Name && e->kind != ExprKind::Member) {
       error(e->pos, "this cannot be assigned to");
       return Type::of(TypeKind::Void);
@@ -1045,6 +1056,27 @@ class Checker {
     return f;
   }
 
+  bool isIndexedProperty(const Func* f) const {
+    for (auto& [ix, g] : indexed_)
+      if (g == f) return true;
+    return false;
+  }
+
+  Func* indexedProperty(const IndexedDef* ix) {
+    auto it = indexed_.find(ix);
+    if (it != indexed_.end()) return it->second;
+    Func* f = newFunc();
+    f->name = ix->name;
+    f->label = ix->getter;
+    f->setter = ix->setter;
+    f->isExternal = true;
+    f->isMethod = true;
+    f->result = bindingType(ix->type);
+    for (const auto& p : ix->params) f->params.push_back(newVar("", bindingType(p), Storage::Param, {}));
+    indexed_[ix] = f;
+    return f;
+  }
+
   // Member of an object of class c: field, method or runtime property.
   // Fills e (sem, var/func/prop); returns false when there is none.
   bool objectMember(Expr& e, ClassInfo* c, const std::string& low) {
@@ -1076,6 +1108,11 @@ class Checker {
         if (const MethodDef* m = findMethod(*k->binding, low)) {
           e.sem = Sem::Call;
           e.func = externalMethod(k->binding, m);
+          return true;
+        }
+        if (const IndexedDef* ix = findIndexed(*k->binding, low)) {
+          e.sem = Sem::Call;
+          e.func = indexedProperty(ix);
           return true;
         }
       }

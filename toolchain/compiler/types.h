@@ -61,6 +61,7 @@ struct Func {
   bool isMethod = false;       // takes Self first
   bool isEventHandler = false;
   bool isExternal = false;     // a runtime method (label is its entry point)
+  std::string setter;          // a runtime property with arguments: its setter
   FuncDecl* decl = nullptr;
   int vslot = -1;              // own virtual method table slot
   bool overridden = false;     // some subclass overrides it: call through the table

@@ -126,6 +126,8 @@ TEST(CompilerImageData, ClassRecordsDecodeToTheDeclaredClasses) {
   EXPECT_EQ(d.superIndex, static_cast<uint32_t>(animal));
   EXPECT_EQ(d.size, 28u);  // Friend after the superclass's fields
   EXPECT_EQ(d.dtor, o.symbols.at("qx_dtor_" + std::to_string(dog)));
+  // inherited interfaces are listed again, so that the runtime dispatches them to Dog's overrides
+  EXPECT_EQ(d.interfaces, (std::vector<uint32_t>{static_cast<uint32_t>(greeter)}));
   // Greet overrides slot 0; Walk keeps slot 1
   ASSERT_EQ(d.vtable.size(), 2u);
   EXPECT_EQ(d.vtable[0], o.symbols.at("qx_f_Dog_Greet"));

@@ -2,6 +2,7 @@
 // checker (sema.cpp) fills in the fields marked "resolved", which the code
 // generator reads.
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -45,6 +46,8 @@ enum class Sem {
   Cast,        // args[0] checked-cast to type
   Convert,     // base converted to type (Integer<->Double, Boolean/number->String for Trace)
   Class,       // a class name used as a value prefix (Module.X, Class.Method)
+  Control,     // the control named name of the window base
+  MenuItem,    // the menu item named name
 };
 
 struct Expr {
@@ -156,9 +159,34 @@ struct FuncDecl {
   Func* func = nullptr;  // resolved
 };
 
-struct ClassDecl {
-  enum Kind { Class, Module, Interface } kind = Class;
+// "Key = value" of a window or control: a design-time property, stored as
+// text in the window definition.
+struct PropertySetting {
+  std::string key;
+  SourcePos pos;
+  ExprP value;
+  std::string text;  // resolved
+};
+
+struct ClassDecl;
+
+struct ControlDecl {
   std::string name;
+  SourcePos pos;
+  TypeRef type;
+  int32_t index = INT32_MIN;  // member of a control array when not INT32_MIN
+  std::vector<PropertySetting> settings;
+  ClassDecl* handlerClass = nullptr;  // the anonymous subclass carrying its event handlers
+  ClassInfo* cls = nullptr;           // resolved: the class the control is created from
+};
+
+struct ClassDecl {
+  enum Kind { Class, Module, Interface, Window } kind = Class;
+  std::string name;
+  std::string labelName;  // names the assembler labels (anonymous classes have no name)
+  bool anonymous = false;
+  std::vector<PropertySetting> settings;  // windows
+  std::vector<ControlDecl> controls;      // windows
   SourcePos pos;
   TypeRef inherits;
   std::vector<TypeRef> implements;
@@ -167,8 +195,25 @@ struct ClassDecl {
   ClassInfo* cls = nullptr;  // resolved (classes and interfaces)
 };
 
+struct MenuItemDecl {
+  std::string name, text, key;
+  SourcePos pos;
+  TypeRef type;                       // default MenuItem
+  ClassDecl* handlerClass = nullptr;  // anonymous subclass carrying its handlers
+  ClassInfo* cls = nullptr;           // resolved
+};
+
+struct MenuDecl {
+  std::string name, text;
+  SourcePos pos;
+  std::vector<MenuItemDecl> items;
+};
+
 struct Program {
   std::vector<std::unique_ptr<ClassDecl>> decls;
+  std::vector<MenuDecl> menus;  // the menu bar, when declared
+  bool hasMenuBar = false;
+  SourcePos menuBarPos;
 };
 
 }  // namespace qx::lang

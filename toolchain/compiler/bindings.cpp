@@ -30,7 +30,9 @@ ClassBinding* classNamed(std::vector<ClassBinding>& all, const std::string& name
 
 std::vector<ClassBinding> buildClasses() {
   std::vector<ClassBinding> all;
-#define QX_CLASS(name, super, size) all.push_back(ClassBinding{name, super, size, {}, {}, {}});
+#define QX_CLASS(name, super, size) all.push_back(ClassBinding{name, super, size, {}, {}, {}, {}});
+#define QX_INDEXED(cls, name, type, getter, setter, params) \
+  classNamed(all, cls)->indexed.push_back(IndexedDef{name, type, getter, setter, splitTypes(params)});
 #define QX_PROPERTY(cls, name, type, getter, setter, sel) \
   classNamed(all, cls)->properties.push_back(PropertyDef{name, type, getter, setter, sel});
 #define QX_METHOD(cls, name, entry, result, params) \
@@ -42,6 +44,7 @@ std::vector<ClassBinding> buildClasses() {
 #undef QX_PROPERTY
 #undef QX_METHOD
 #undef QX_EVENT
+#undef QX_INDEXED
   return all;
 }
 
@@ -92,6 +95,12 @@ const PropertyDef* findProperty(const ClassBinding& c, const std::string& name) 
 const MethodDef* findMethod(const ClassBinding& c, const std::string& name) {
   for (const auto& m : c.methods)
     if (sameName(m.name, name)) return &m;
+  return nullptr;
+}
+
+const IndexedDef* findIndexed(const ClassBinding& c, const std::string& name) {
+  for (const auto& i : c.indexed)
+    if (sameName(i.name, name)) return &i;
   return nullptr;
 }
 

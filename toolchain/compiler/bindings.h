@@ -23,6 +23,16 @@ struct MethodDef {
   std::vector<std::string> params;
 };
 
+// A property with arguments ("Cell(row, column)"): getter (object,
+// arguments...) and setter (object, arguments..., value).
+struct IndexedDef {
+  std::string name;
+  std::string type;
+  std::string getter;
+  std::string setter;  // empty: read-only
+  std::vector<std::string> params;
+};
+
 struct EventDef {
   std::string name;
   std::vector<std::string> params;
@@ -36,6 +46,7 @@ struct ClassBinding {
   std::vector<PropertyDef> properties;
   std::vector<MethodDef> methods;
   std::vector<EventDef> events;
+  std::vector<IndexedDef> indexed;
 };
 
 struct BuiltinDef {
@@ -53,5 +64,6 @@ std::vector<const BuiltinDef*> findBuiltins(const std::string& name);  // case-i
 const PropertyDef* findProperty(const ClassBinding& c, const std::string& name);
 const MethodDef* findMethod(const ClassBinding& c, const std::string& name);
 const EventDef* findEvent(const ClassBinding& c, const std::string& name);
+const IndexedDef* findIndexed(const ClassBinding& c, const std::string& name);
 
 }  // namespace qx::lang

@@ -33,6 +33,8 @@ bool ownsResult(const Expr& e) {
     case Sem::Builtin:
     case Sem::PropGet:
     case Sem::Field:
+    case Sem::Control:
+    case Sem::MenuItem:
       return true;
     case Sem::Var:
       return e.var->storage == Storage::Global;
@@ -87,6 +89,7 @@ class Gen {
     addEsp(4 * n);
     vs_.resize(vs_.size() - n);
   }
+  void lockResult(const Type& t) { lock(t); }
 
  private:
   Unit& u_;
@@ -466,6 +469,15 @@ class Gen {
       dropWords(1 + words, Type::of(TypeKind::Void));
       return;
     }
+    if (target.sem == Sem::Call && !target.func->setter.empty()) {  // obj.Cell(r, c) = v
+      Func* f = target.func;
+      int words = pushArg(value, f->result);
+      for (size_t i = target.args.size(); i-- > 0;) words += pushArg(target.args[i], f->params[i]->type);
+      objectOperand(target.base);
+      emitCall(f->setter, true);
+      dropWords(words + 1, Type::of(TypeKind::Void));
+      return;
+    }
     if (target.sem == Sem::PropGet) {
       int words = pushArg(value, target.type);
       pushWord("$" + std::to_string(target.prop->selector));
@@ -686,6 +698,14 @@ class Gen {
       case Sem::PropGet: return propGet(e);
       case Sem::Cast: return castExpr(e);
       case Sem::Convert: return convert(e);
+      case Sem::Control: return controlRef(e);
+      case Sem::MenuItem: {
+        std::string name = o_.stringConst(e.name);
+        pushWord(name.empty() ? "$0" : "$" + name);
+        emitCall("RuntimeMenuReference", true);
+        dropWords(1, e.type);
+        return;
+      }
       default: break;
     }
     switch (e.kind) {
@@ -789,6 +809,16 @@ class Gen {
     objectOperand(e.base);
     emitCall(e.prop->getter, true);
     if (e.type.is(TypeKind::Boolean)) booleanResult();
+    dropWords(2, e.type);
+  }
+
+  // A control of a window, by name (RuntimeControlReference gives it with
+  // one reference).
+  void controlRef(Expr& e) {
+    std::string name = o_.stringConst(e.name);
+    pushWord(name.empty() ? "$0" : "$" + name);
+    objectOperand(e.base);
+    emitCall("RuntimeControlReference", true);
     dropWords(2, e.type);
   }
 
@@ -1008,7 +1038,7 @@ class Gen {
     else if (op == "*") o_.ins("imull %ecx, %eax");
     else if (op == "and") o_.ins("andl %ecx, %eax");
     else if (op == "or") o_.ins("orl %ecx, %eax");
-    else if (op == "\\" || op == "mod") divide(op == "mod");
+    else if (op == "\\" || op == "mod") divide(op == "mod", *e.rhs);
     else {
       o_.ins("cmpl %ecx, %eax");
       setFlag(op, true);
@@ -1017,7 +1047,13 @@ class Gen {
 
   // Integer division and remainder; a divisor of 0 gives 0, and -1 is
   // handled apart because the processor faults on the minimum / -1.
-  void divide(bool remainder) {
+  void divide(bool remainder, const Expr& divisor) {
+    if (divisor.sem == Sem::Value && divisor.ival != 0 && divisor.ival != -1) {
+      o_.ins("cltd");
+      o_.ins("idivl %ecx");
+      if (remainder) o_.ins("movl %edx, %eax");
+      return;
+    }
     std::string notMinus = o_.newLabel(), zero = o_.newLabel(), done = o_.newLabel();
     o_.ins("cmpl $-1, %ecx");
     o_.ins("jne " + notMinus);
@@ -1034,10 +1070,6 @@ class Gen {
     o_.ins("xorl %eax, %eax");
     o_.label(done);
   }
-
- public:
-  friend void generateClassHooks(Unit&, ClassInfo&, AsmOut&);
-  friend void generateEntry(Unit&, AsmOut&, const std::string&, bool);
 };
 
 }  // namespace
@@ -1073,6 +1105,32 @@ void generateClassHooks(Unit& unit, ClassInfo& c, AsmOut& out) {
     out.ins("addl $4, %esp");
   }
   dtor.endRaw();
+}
+
+std::string windowGlobalLabel(const ClassInfo& w) { return "qx_win_" + w.labelName; }
+std::string windowDefinitionLabel(const ClassInfo& w) { return "qx_windef_" + w.labelName; }
+
+// The implicit instance: the window in its global variable, created from
+// its definition on first use; the result carries a reference.
+void generateWindowAccessor(Unit& unit, ClassInfo& w, AsmOut& out) {
+  Func none;
+  none.result = Type::object(&w);
+  Gen g(unit, none, out);
+  g.beginRaw(w.accessor->label);
+  std::string have = out.newLabel(), done = out.newLabel();
+  out.ins("movl " + windowGlobalLabel(w) + ", %eax");
+  out.ins("testl %eax, %eax");
+  out.ins("jnz " + have);
+  g.pushWord("$" + windowGlobalLabel(w));
+  g.pushWord("$" + windowDefinitionLabel(w));
+  g.call("RuntimeCreateWindow");
+  g.popWords(2);
+  out.ins("jmp " + done);
+  out.label(have);
+  g.lockResult(Type::object(&w));
+  out.label(done);
+  out.ins("movl %eax, " + std::to_string(frame::kResult) + "(%ebp)");
+  g.endRaw();
 }
 
 void generateEntry(Unit& unit, AsmOut& out, const std::string& startCall, bool hasPlugins) {

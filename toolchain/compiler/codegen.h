@@ -35,6 +35,12 @@ void generateClassHooks(Unit& unit, ClassInfo& c, AsmOut& out);
 // or calls Sub Main (returns Nil). qx_entry: the image's entry function.
 void generateEntry(Unit& unit, AsmOut& out, const std::string& startCall, bool hasPlugins);
 
+// The accessor of a window's implicit instance, and the labels of the
+// window's global variable and definition block.
+void generateWindowAccessor(Unit& unit, ClassInfo& window, AsmOut& out);
+std::string windowGlobalLabel(const ClassInfo& w);
+std::string windowDefinitionLabel(const ClassInfo& w);
+
 bool needsHooks(const ClassInfo& c);
 std::string ctorHookLabel(const ClassInfo& c);
 std::string dtorHookLabel(const ClassInfo& c);

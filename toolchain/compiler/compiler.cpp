@@ -5,6 +5,8 @@
 #include <sstream>
 
 #include "compiler/codegen.h"
+#include "compiler/lexer.h"
+#include "compiler/menu_bar.h"
 #include "compiler/parser.h"
 #include "compiler/sema.h"
 
@@ -19,6 +21,21 @@ std::string quoted(const std::string& s) {
     r += c;
   }
   return r + "\"";
+}
+
+// What the entry function starts: the default window's accessor (named by
+// the project, else the only window of a program without Sub Main), or
+// Sub Main.
+std::string startRoutine(const CompileRequest& req, Unit& unit, Diagnostics& diag) {
+  if (!req.defaultWindow.empty()) {
+    for (ClassInfo* w : unit.windows)
+      if (lowerCase(w->name) == lowerCase(req.defaultWindow)) return w->accessor->label;
+    diag.error({0, 0, 0}, "the default window '" + req.defaultWindow + "' is not declared");
+    return "";
+  }
+  if (unit.mainSub) return unit.mainSub->label;
+  if (unit.windows.size() == 1) return unit.windows[0]->accessor->label;
+  return "";
 }
 
 }  // namespace
@@ -42,17 +59,18 @@ bool compile(const CompileRequest& req, std::string& assembly, Diagnostics& diag
   if (diag.hasErrors()) return false;
   Unit unit;
   check(prog, unit, diag);
-  std::string start;
-  if (unit.mainSub) start = unit.mainSub->label;
-  if (!req.defaultWindow.empty()) diag.error({0, 0, 0}, "DefaultWindow: windows are not supported by this compiler yet");
+  std::string start = startRoutine(req, unit, diag);
   if (diag.hasErrors()) return false;
 
   AsmOut out;
   for (Func* f : unit.functions) generateFunction(unit, *f, out);
   for (ClassInfo* c : unit.classes)
     if (!c->external && !c->isInterface && needsHooks(*c)) generateClassHooks(unit, *c, out);
+  for (ClassInfo* w : unit.windows) generateWindowAccessor(unit, *w, out);
   generateEntry(unit, out, start, !req.project.plugins.empty());
-  emitImageData(unit, req.project, out);
+  ProjectData project = req.project;
+  if (prog.hasMenuBar) project.menuBar = encodeMenuBar(prog);
+  emitImageData(unit, project, out);
   out.flushConstants();
 
   assembly.clear();

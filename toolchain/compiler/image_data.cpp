@@ -2,10 +2,12 @@
 // items, plug-in list and global variables.
 #include "compiler/image_data.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
 #include "compiler/codegen.h"
+#include "compiler/window_definition.h"
 
 namespace qx::lang {
 
@@ -41,8 +43,15 @@ void ownRecord(const ClassInfo& c, AsmOut& out) {
   if (!c.isInterface && needsHooks(c)) d += "\t.long 1, " + ctorHookLabel(c) + ", " + dtorHookLabel(c) + "\n";
   else d += "\t.long 0\n";
   d += std::string("\t.long ") + (c.isInterface ? "1" : "0") + "\n";
-  d += "\t.long " + std::to_string(c.interfaces.size());
-  for (const ClassInfo* i : c.interfaces) d += ", " + std::to_string(i->index);
+  // Every interface of the class and of its own superclasses: the runtime
+  // dispatches through the first class on the chain that lists one, so a
+  // subclass that overrides an interface's method must list it too.
+  std::vector<const ClassInfo*> ifaces;
+  for (const ClassInfo* k = &c; k && !k->external; k = k->super)
+    for (const ClassInfo* i : k->interfaces)
+      if (std::find(ifaces.begin(), ifaces.end(), i) == ifaces.end()) ifaces.push_back(i);
+  d += "\t.long " + std::to_string(ifaces.size());
+  for (const ClassInfo* i : ifaces) d += ", " + std::to_string(i->index);
   d += "\n\t.long " + std::to_string(c.methods.size()) + "\n";
   for (const Func* m : c.methods)
     d += c.isInterface ? "\t.long " + nameRef(out, m->name) + "\n" : "\t.long " + nameRef(out, m->name) + ", " + m->label + "\n";
@@ -158,6 +167,11 @@ void emitImageData(Unit& unit, const ProjectData& project, AsmOut& out) {
   }
   plugins(project, out);
   globals(unit, out);
+  for (const ClassInfo* w : unit.windows) {
+    std::vector<uint8_t> def = encodeWindowDefinition(windowDefinitionOf(*w));
+    d += "\t.balign 4\n" + windowGlobalLabel(*w) + ":\n\t.long 0\n";
+    d += windowDefinitionLabel(*w) + ":\n\t.long " + std::to_string(def.size()) + "\n" + bytesLines(def);
+  }
 }
 
 }  // namespace qx::lang

@@ -110,12 +110,21 @@ class Parser {
       container();
       return;
     }
+    if (atWord("window") && peek().kind == Tok::Name) {
+      window();
+      return;
+    }
+    if (atWord("menubar")) {
+      menuBar();
+      return;
+    }
     if (atWord("end")) fail("'End " + peek().text + "' without a matching block");
     // Members outside any module belong to an implicit global module.
     if (!implicitModule_) {
       auto m = std::make_unique<ClassDecl>();
       m->kind = ClassDecl::Module;
       m->name = "";
+      m->labelName = "";
       m->pos = cur().pos;
       implicitModule_ = m.get();
       prog_.decls.push_back(std::move(m));
@@ -131,6 +140,7 @@ class Parser {
     next();
     d->pos = cur().pos;
     d->name = name("a name");
+    d->labelName = d->name;
     ClassDecl* decl = d.get();
     prog_.decls.push_back(std::move(d));
     header(*decl);
@@ -162,6 +172,211 @@ class Parser {
       }
     }
     diag_.error(cur().pos, std::string("missing 'End ") + endName + "' at end of file");
+  }
+
+  // Window Name [Inherits Class]: design-time properties ("Key = value"),
+  // controls, and the window's own members.
+  void window() {
+    auto d = std::make_unique<ClassDecl>();
+    d->kind = ClassDecl::Window;
+    next();
+    d->pos = cur().pos;
+    d->name = name("a window name");
+    d->labelName = d->name;
+    ClassDecl* decl = d.get();
+    prog_.decls.push_back(std::move(d));
+    header(*decl);
+    expectLineEnd();
+    while (!at(Tok::End) && !diag_.full()) {
+      if (at(Tok::Newline)) {
+        next();
+        continue;
+      }
+      if (atWord("end") && peekWord(1, "window")) {
+        next();
+        next();
+        expectLineEnd();
+        return;
+      }
+      if (atWord("module") || atWord("class") || atWord("interface")) {
+        diag_.error(cur().pos, "missing 'End Window' before this declaration");
+        return;
+      }
+      try {
+        if (isSetting()) decl->settings.push_back(setting());
+        else if (atWord("control") && peek().kind == Tok::Name) control(*decl);
+        else member(*decl);
+      } catch (SyntaxError&) {
+        skipLine();
+      }
+    }
+    diag_.error(cur().pos, "missing 'End Window' at end of file");
+  }
+
+  // MenuBar / Menu Name = "Text" / Item Name = "Text" [Key "K"] [As Class]
+  // (each item optionally followed by its Event handlers) / End Menu / End MenuBar
+  void menuBar() {
+    if (prog_.hasMenuBar) diag_.error(cur().pos, "the program already has a MenuBar");
+    prog_.hasMenuBar = true;
+    prog_.menuBarPos = cur().pos;
+    next();
+    expectLineEnd();
+    while (!at(Tok::End) && !diag_.full()) {
+      if (at(Tok::Newline)) {
+        next();
+        continue;
+      }
+      if (atWord("end") && peekWord(1, "menubar")) {
+        next();
+        next();
+        expectLineEnd();
+        return;
+      }
+      try {
+        if (!atWord("menu")) fail("expected 'Menu' or 'End MenuBar' but found " + describe(cur()));
+        menu();
+      } catch (SyntaxError&) {
+        skipLine();
+      }
+    }
+    diag_.error(cur().pos, "missing 'End MenuBar' at end of file");
+  }
+
+  std::string stringLiteral(const char* what) {
+    if (!at(Tok::String)) fail(std::string("expected ") + what + " (a string) but found " + describe(cur()));
+    std::string v = cur().text;
+    next();
+    return v;
+  }
+
+  void menu() {
+    next();
+    MenuDecl m;
+    m.pos = cur().pos;
+    m.name = name("a menu name");
+    expectOp("=");
+    m.text = stringLiteral("the menu's title");
+    expectLineEnd();
+    prog_.menus.push_back(std::move(m));
+    MenuDecl& menu = prog_.menus.back();
+    while (!at(Tok::End) && !diag_.full()) {
+      if (at(Tok::Newline)) {
+        next();
+        continue;
+      }
+      if (atWord("end") && peekWord(1, "menu")) {
+        next();
+        next();
+        expectLineEnd();
+        return;
+      }
+      if (atWord("end") || atWord("menu")) break;
+      try {
+        if (atWord("item")) menuItem(menu);
+        else if (atWord("event") && !menu.items.empty()) itemHandler(menu.items.back());
+        else fail("expected 'Item' but found " + describe(cur()));
+      } catch (SyntaxError&) {
+        skipLine();
+      }
+    }
+    diag_.error(cur().pos, "missing 'End Menu' for menu '" + menu.name + "'");
+  }
+
+  void menuItem(MenuDecl& menu) {
+    next();
+    MenuItemDecl it;
+    it.pos = cur().pos;
+    it.name = name("a menu item name");
+    expectOp("=");
+    it.text = stringLiteral("the item's text");
+    if (acceptWord("key")) it.key = stringLiteral("the command key");
+    if (acceptWord("as")) it.type = typeRef();
+    if (it.type.name.empty()) it.type = TypeRef{"MenuItem", it.pos};
+    expectLineEnd();
+    menu.items.push_back(std::move(it));
+  }
+
+  void itemHandler(MenuItemDecl& it) {
+    if (!it.handlerClass) {
+      auto h = std::make_unique<ClassDecl>();
+      h->kind = ClassDecl::Class;
+      h->anonymous = true;
+      h->pos = it.pos;
+      h->labelName = "menu_" + it.name;
+      h->inherits = it.type;
+      it.handlerClass = h.get();
+      prog_.decls.push_back(std::move(h));
+    }
+    it.handlerClass->methods.push_back(method(false));
+  }
+
+  bool isSetting() const { return at(Tok::Name) && peek().kind == Tok::Op && peek().text == "="; }
+
+  PropertySetting setting() {
+    PropertySetting ps;
+    ps.pos = cur().pos;
+    ps.key = cur().text;
+    next();
+    next();
+    ps.value = expr();
+    expectLineEnd();
+    return ps;
+  }
+
+  void control(ClassDecl& win) {
+    next();
+    ControlDecl c;
+    c.pos = cur().pos;
+    c.name = name("a control name");
+    expectWord("as", "As");
+    c.type = typeRef();
+    if (acceptWord("index")) {
+      bool neg = acceptOp("-");
+      if (!at(Tok::Integer)) fail("expected the control's array index");
+      c.index = static_cast<int32_t>(neg ? -cur().ival : cur().ival);
+      next();
+    }
+    expectLineEnd();
+    ClassDecl* handlers = nullptr;
+    while (!at(Tok::End) && !diag_.full()) {
+      if (at(Tok::Newline)) {
+        next();
+        continue;
+      }
+      if (atWord("end") && peekWord(1, "control")) {
+        next();
+        next();
+        expectLineEnd();
+        break;
+      }
+      if (atWord("end") || atWord("control")) {
+        diag_.error(cur().pos, "missing 'End Control' for control '" + c.name + "'");
+        break;
+      }
+      try {
+        if (isSetting()) {
+          c.settings.push_back(setting());
+        } else if (atWord("event")) {
+          if (!handlers) {
+            auto h = std::make_unique<ClassDecl>();
+            h->kind = ClassDecl::Class;
+            h->anonymous = true;
+            h->pos = c.pos;
+            h->labelName = win.name + "_" + c.name;
+            h->inherits = c.type;
+            handlers = h.get();
+            prog_.decls.push_back(std::move(h));
+          }
+          handlers->methods.push_back(method(false));
+        } else {
+          fail("a control holds property settings and Event handlers, not " + describe(cur()));
+        }
+      } catch (SyntaxError&) {
+        skipLine();
+      }
+    }
+    c.handlerClass = handlers;
+    win.controls.push_back(std::move(c));
   }
 
   void header(ClassDecl& d) {

@@ -4,6 +4,7 @@
 
 #include "compiler/lexer.h"
 
+#include <cstdio>
 #include <functional>
 #include <set>
 
@@ -43,6 +44,8 @@ class Checker {
   std::map<std::string, ConstValue> globalConsts_;
   std::map<std::string, Var*> globalVars_;
   std::map<std::string, Func*> moduleFuncs_;
+  std::map<std::string, MenuItemDecl*> menuItems_;
+  std::map<const IndexedDef*, Func*> indexed_;
   std::map<ClassInfo*, std::map<std::string, ConstValue>> classConsts_;
   std::map<ClassInfo*, ClassDecl*> declOf_;
   std::deque<ConstValue> constStore_;
@@ -126,7 +129,20 @@ class Checker {
       c->pos = d->pos;
       c->isModule = d->kind == ClassDecl::Module;
       c->isInterface = d->kind == ClassDecl::Interface;
+      c->isWindow = d->kind == ClassDecl::Window;
+      c->anonymous = d->anonymous;
+      c->labelName = d->labelName;
+      c->decl = d.get();
       if (c->isModule) u_.modules.push_back(c);
+      if (c->isWindow) {
+        u_.windows.push_back(c);
+        Func* a = newFunc();
+        a->name = d->name;
+        a->label = "qx_acc_" + labelPart(d->name);
+        a->result = Type::object(c);
+        a->owner = c;
+        c->accessor = a;
+      }
       if (d->name.empty()) continue;
       if (named_.count(c->lower)) {
         error(d->pos, "'" + d->name + "' is already declared");
@@ -161,6 +177,9 @@ class Checker {
         else c->interfaces.push_back(i);
       }
     }
+    for (auto& d : prog_.decls)
+      if (d->kind == ClassDecl::Window) resolveWindow(*d);
+    resolveMenuBar();
     // Break inheritance cycles so that later walks end.
     for (auto& d : prog_.decls) {
       std::set<ClassInfo*> seen;
@@ -171,6 +190,66 @@ class Checker {
           break;
         }
         seen.insert(c);
+      }
+    }
+  }
+
+  void resolveWindow(ClassDecl& d) {
+    ClassInfo* w = d.cls;
+    ClassInfo* windowClass = external(findRuntimeClass("Window"));
+    if (!w->super) w->super = windowClass;
+    else if (!w->super->isSubclassOf(windowClass)) error(d.inherits.pos, "a window inherits Window or one of its subclasses");
+    ClassInfo* controlClass = external(findRuntimeClass("Control"));
+    std::set<std::string> names;
+    for (ControlDecl& c : d.controls) {
+      ClassInfo* k = findClass(c.type.name);
+      if (!k) {
+        error(c.type.pos, "unknown control class '" + c.type.name + "'");
+        continue;
+      }
+      if (!k->isSubclassOf(controlClass)) error(c.type.pos, "'" + k->name + "' is not a control class");
+      c.cls = c.handlerClass ? c.handlerClass->cls : k;
+      std::string low = lowerCase(c.name);
+      if (c.index == INT32_MIN) {
+        if (!names.insert(low).second) error(c.pos, "control '" + c.name + "' is already declared");
+        else w->controls.push_back({low, c.cls});
+      }
+    }
+  }
+
+  void resolveMenuBar() {
+    ClassInfo* menuItem = external(findRuntimeClass("MenuItem"));
+    for (MenuDecl& m : prog_.menus)
+      for (MenuItemDecl& it : m.items) {
+        ClassInfo* k = findClass(it.type.name);
+        if (!k || !k->isSubclassOf(menuItem)) {
+          error(it.type.pos, "'" + it.type.name + "' is not a MenuItem class");
+          continue;
+        }
+        it.cls = it.handlerClass ? it.handlerClass->cls : k;
+        std::string low = lowerCase(it.name);
+        if (menuItems_.count(low) || globalVars_.count(low)) error(it.pos, "'" + it.name + "' is already declared");
+        else menuItems_[low] = &it;
+      }
+  }
+
+  // Window and control settings become the texts of the window definition.
+  void checkSettings(std::vector<PropertySetting>& settings) {
+    for (PropertySetting& p : settings) {
+      ConstValue cv;
+      if (!constant(p.value.get(), cv)) {
+        error(p.value->pos, "the value of '" + p.key + "' must be a constant");
+        continue;
+      }
+      switch (cv.type.kind) {
+        case TypeKind::String: p.text = cv.sval; break;
+        case TypeKind::Boolean: p.text = cv.ival ? "True" : "False"; break;
+        case TypeKind::Integer: p.text = std::to_string(static_cast<int32_t>(cv.ival)); break;
+        default: {
+          char buf[64];
+          std::snprintf(buf, sizeof buf, "%.15g", cv.fval);
+          p.text = buf;
+        }
       }
     }
   }
@@ -274,7 +353,7 @@ class Checker {
     f->owner = c;
     f->isMethod = !c->isModule;
     f->isEventHandler = d.kind == FuncKind::Event;
-    f->label = std::string(f->isEventHandler ? "qx_e_" : "qx_f_") + labelPart(c->name) + "_" + labelPart(d.name);
+    f->label = std::string(f->isEventHandler ? "qx_e_" : "qx_f_") + labelPart(c->labelName) + "_" + labelPart(d.name);
     f->result = d.result.name.empty() ? Type::of(TypeKind::Void) : typeOf(d.result);
     std::set<std::string> pnames;
     for (auto& p : d.params) {
@@ -328,7 +407,8 @@ class Checker {
   void checkHandlerSignature(Func& f, FuncDecl& d, ClassInfo* c) {
     const EventDef* ev = inheritedEvent(c, d.name);
     if (!ev) {
-      error(d.pos, "'" + c->name + "' inherits no event named '" + d.name + "'");
+      if (c->anonymous && c->super) error(d.pos, "'" + c->super->name + "' has no event named '" + d.name + "'");
+      else error(d.pos, "'" + c->name + "' inherits no event named '" + d.name + "'");
       return;
     }
     f.name = ev->name;
@@ -551,6 +631,12 @@ class Checker {
   // ---------- bodies ----------
   void checkBodies() {
     for (auto& d : prog_.decls) {
+      cls_ = nullptr;
+      scopes_.clear();
+      checkSettings(d->settings);
+      for (ControlDecl& c : d->controls) checkSettings(c.settings);
+    }
+    for (auto& d : prog_.decls) {
       if (d->kind == ClassDecl::Interface) continue;
       for (auto& m : d->methods) {
         if (!m->func) continue;
@@ -670,6 +756,16 @@ class Checker {
 
   // Resolves an assignment target; Void when it cannot be assigned.
   Type target(ExprP& e) {
+    if (e->kind == ExprKind::Call) {  // a property with arguments: obj.Cell(r, c) = v
+      Type t = expr(e);
+      if (e->sem == Sem::Call && e->func && !e->func->setter.empty()) return t;
+      if (e->sem == Sem::Call && isIndexedProperty(e->func)) {
+        error(e->pos, "'" + e->func->name + "' is read-only");
+        return Type::of(TypeKind::Void);
+      }
+      error(e->pos, "this cannot be assigned to");
+      return Type::of(TypeKind::Void);
+    }
     if (e->kind != ExprKind::Name && e->kind != ExprKind::Member) {
       error(e->pos, "this cannot be assigned to");
       return Type::of(TypeKind::Void);
@@ -960,11 +1056,38 @@ class Checker {
     return f;
   }
 
+  bool isIndexedProperty(const Func* f) const {
+    for (auto& [ix, g] : indexed_)
+      if (g == f) return true;
+    return false;
+  }
+
+  Func* indexedProperty(const IndexedDef* ix) {
+    auto it = indexed_.find(ix);
+    if (it != indexed_.end()) return it->second;
+    Func* f = newFunc();
+    f->name = ix->name;
+    f->label = ix->getter;
+    f->setter = ix->setter;
+    f->isExternal = true;
+    f->isMethod = true;
+    f->result = bindingType(ix->type);
+    for (const auto& p : ix->params) f->params.push_back(newVar("", bindingType(p), Storage::Param, {}));
+    indexed_[ix] = f;
+    return f;
+  }
+
   // Member of an object of class c: field, method or runtime property.
   // Fills e (sem, var/func/prop); returns false when there is none.
   bool objectMember(Expr& e, ClassInfo* c, const std::string& low) {
     for (ClassInfo* k = c; k; k = k->super) {
       if (!k->external) {
+        for (auto& [name, ctl] : k->controls)
+          if (name == low) {
+            e.sem = Sem::Control;
+            e.cls = ctl;
+            return true;
+          }
         for (Var* f : k->fields)
           if (lowerCase(f->name) == low) {
             e.sem = Sem::Field;
@@ -985,6 +1108,11 @@ class Checker {
         if (const MethodDef* m = findMethod(*k->binding, low)) {
           e.sem = Sem::Call;
           e.func = externalMethod(k->binding, m);
+          return true;
+        }
+        if (const IndexedDef* ix = findIndexed(*k->binding, low)) {
+          e.sem = Sem::Call;
+          e.func = indexedProperty(ix);
           return true;
         }
       }
@@ -1024,6 +1152,11 @@ class Checker {
       e->func = it->second;
       return memberResult(e, asTarget);
     }
+    if (auto it = menuItems_.find(low); it != menuItems_.end() && it->second->cls) {
+      e->sem = Sem::MenuItem;
+      e->name = it->second->name;
+      return Type::object(it->second->cls);
+    }
     auto builtins = findBuiltins(low);
     for (const BuiltinDef* b : builtins)
       if (b->arity() == 0) {
@@ -1032,6 +1165,13 @@ class Checker {
         e->builtin = b;
         return bindingType(b->result);
       }
+    if (auto w = named_.find(low); w != named_.end() && w->second->isWindow) {
+      e->sem = Sem::Call;
+      e->func = w->second->accessor;
+      e->base.reset();
+      toCall(e);
+      return e->func->result;
+    }
     if (named_.count(low) || findRuntimeClass(low)) {
       e->sem = Sem::Class;
       e->cls = named_.count(low) ? named_[low] : findClass(low);
@@ -1066,6 +1206,7 @@ class Checker {
   Type memberResult(ExprP& e, bool asTarget) {
     bool isCallee = e.get() == calleeOf_;
     if (e->sem == Sem::Field) return e->var->type;
+    if (e->sem == Sem::Control) return Type::object(e->cls);
     if (e->sem == Sem::PropGet) {
       if (!asTarget && e->prop->getter.empty()) error(e->pos, "property '" + e->prop->name + "' is write-only");
       return bindingType(e->prop->type);

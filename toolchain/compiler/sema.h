@@ -26,6 +26,7 @@ struct Unit {
   std::deque<Func> funcStore;
   std::vector<ClassInfo*> classes;  // class table order (index = position)
   std::vector<ClassInfo*> modules;
+  std::vector<ClassInfo*> windows;
   std::vector<Var*> globals;
   std::vector<Func*> functions;     // compiled functions, in source order
   Func* mainSub = nullptr;          // a module's Sub Main

@@ -61,6 +61,7 @@ struct Func {
   bool isMethod = false;       // takes Self first
   bool isEventHandler = false;
   bool isExternal = false;     // a runtime method (label is its entry point)
+  std::string setter;          // a runtime property with arguments: its setter
   FuncDecl* decl = nullptr;
   int vslot = -1;              // own virtual method table slot
   bool overridden = false;     // some subclass overrides it: call through the table
@@ -94,7 +95,13 @@ struct ClassInfo {
   Func* constructor = nullptr;
   Func* destructor = nullptr;
   std::string label;                // assembler label of the class record
+  std::string labelName;            // names its functions' labels
   SourcePos pos;
+  // windows
+  bool isWindow = false;
+  Func* accessor = nullptr;         // the implicit instance's accessor
+  std::vector<std::pair<std::string, ClassInfo*>> controls;  // lower-case name, class
+  const struct ClassDecl* decl = nullptr;
 
   bool isSubclassOf(const ClassInfo* other) const;
   bool implements(const ClassInfo* iface) const;

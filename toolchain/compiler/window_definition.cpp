@@ -1,0 +1,110 @@
+// Encoding and decoding of window definitions.
+#include "compiler/window_definition.h"
+
+#include "compiler/ast.h"
+#include "compiler/image_data.h"
+
+namespace qx::lang {
+
+namespace {
+
+void pairs(std::vector<uint8_t>& out, const WindowDefinition::Pairs& p) {
+  for (const auto& [k, v] : p) {
+    appendCounted(out, k);
+    appendCounted(out, v);
+  }
+}
+
+class Reader {
+ public:
+  explicit Reader(const std::vector<uint8_t>& b) : b_(b) {}
+  bool compact(int32_t& v) {
+    if (at_ >= b_.size()) return false;
+    uint8_t first = b_[at_++];
+    uint32_t mag = first & 0x3F;
+    bool neg = first & 0x40;
+    int shift = 6;
+    bool more = first & 0x80;
+    while (more) {
+      if (at_ >= b_.size() || shift > 27) return false;
+      uint8_t x = b_[at_++];
+      mag |= static_cast<uint32_t>(x & 0x7F) << shift;
+      shift += 7;
+      more = x & 0x80;
+    }
+    v = mag == 0x80000000u ? INT32_MIN : neg ? -static_cast<int32_t>(mag) : static_cast<int32_t>(mag);
+    return true;
+  }
+  bool counted(std::string& s) {
+    int32_t n;
+    if (!compact(n)) return false;
+    s.clear();
+    if (n < 1) return true;
+    if (b_.size() - at_ < static_cast<size_t>(n)) return false;
+    s.assign(b_.begin() + at_, b_.begin() + at_ + n);
+    at_ += n;
+    return true;
+  }
+  bool pairs(int32_t n, WindowDefinition::Pairs& out) {
+    for (int32_t i = 0; i < n; i++) {
+      std::string k, v;
+      if (!counted(k) || !counted(v)) return false;
+      out.push_back({k, v});
+    }
+    return true;
+  }
+
+ private:
+  const std::vector<uint8_t>& b_;
+  size_t at_ = 0;
+};
+
+}  // namespace
+
+std::vector<uint8_t> encodeWindowDefinition(const WindowDefinition& w) {
+  std::vector<uint8_t> out;
+  appendCompact(out, static_cast<int32_t>(w.properties.size()));
+  appendCompact(out, w.classIndex);
+  pairs(out, w.properties);
+  appendCompact(out, static_cast<int32_t>(w.controls.size()));
+  for (const auto& c : w.controls) {
+    appendCompact(out, c.classIndex);
+    appendCompact(out, static_cast<int32_t>(c.properties.size()));
+    pairs(out, c.properties);
+  }
+  appendCompact(out, 0);  // no bindings
+  return out;
+}
+
+bool decodeWindowDefinition(const std::vector<uint8_t>& bytes, WindowDefinition& out) {
+  Reader r(bytes);
+  int32_t p, c;
+  out = {};
+  if (!r.compact(p) || !r.compact(out.classIndex) || !r.pairs(p, out.properties) || !r.compact(c)) return false;
+  for (int32_t i = 0; i < c; i++) {
+    WindowDefinition::Control ctl;
+    int32_t q;
+    if (!r.compact(ctl.classIndex) || !r.compact(q) || !r.pairs(q, ctl.properties)) return false;
+    out.controls.push_back(std::move(ctl));
+  }
+  return r.compact(out.bindings) && out.bindings == 0;
+}
+
+WindowDefinition windowDefinitionOf(const ClassInfo& window) {
+  WindowDefinition w;
+  w.classIndex = window.index;
+  w.properties.push_back({"Name", window.name});
+  for (const PropertySetting& s : window.decl->settings) w.properties.push_back({s.key, s.text});
+  for (const ControlDecl& c : window.decl->controls) {
+    if (!c.cls) continue;
+    WindowDefinition::Control ctl;
+    ctl.classIndex = c.cls->index;
+    ctl.properties.push_back({"Name", c.name});
+    ctl.properties.push_back({"Index", std::to_string(c.index)});
+    for (const PropertySetting& s : c.settings) ctl.properties.push_back({s.key, s.text});
+    w.controls.push_back(std::move(ctl));
+  }
+  return w;
+}
+
+}  // namespace qx::lang

@@ -21,6 +21,7 @@ using Block = std::vector<StmtP>;
 struct TypeRef {
   std::string name;  // empty: not given
   SourcePos pos;
+  int arrayDims = 0;  // parameters: "a() As Integer" is an array of one dimension
 };
 
 enum class ExprKind {
@@ -48,6 +49,8 @@ enum class Sem {
   Class,       // a class name used as a value prefix (Module.X, Class.Method)
   Control,     // the control named name of the window base
   MenuItem,    // the menu item named name
+  ArrayElem,   // element args of the array base
+  ArrayOp,     // Append/Insert/Remove/Sort (name) of the array base, or UBound
 };
 
 struct Expr {
@@ -76,11 +79,13 @@ struct Expr {
   bool interfaceCall = false;
 };
 
-enum class StmtKind { Dim, Const, Assign, Call, If, Select, For, While, Do, Exit, Return, Raise, Try, Trace, Quit };
+enum class StmtKind { Dim, Const, Assign, Call, If, Select, For, While, Do, Exit, Return, Raise, Try, Trace, Quit, Redim };
 
 struct DimName {
   std::string name;
   SourcePos pos;
+  bool isArray = false;
+  std::vector<std::unique_ptr<Expr>> bounds;  // upper bounds, one per dimension ("a()" has none)
   Var* var = nullptr;  // resolved
 };
 

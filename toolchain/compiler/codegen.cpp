@@ -35,6 +35,7 @@ bool ownsResult(const Expr& e) {
     case Sem::Field:
     case Sem::Control:
     case Sem::MenuItem:
+    case Sem::ArrayElem:
       return true;
     case Sem::Var:
       return e.var->storage == Storage::Global;
@@ -185,6 +186,8 @@ class Gen {
       emitHandler();
     }
     o_.label(retLabel_);
+    for (Var* v : f_.locals)
+      if (v->type.is(TypeKind::Array)) disposeArray(v->type, mem(v->offset));
     for (const FrameEntry& r : refLocals_) {
       o_.ins("pushl " + mem(r.offset));
       o_.ins(std::string("call ") + (r.kind == 5 ? "RuntimeUnlockString" : "RuntimeUnlockObject"));
@@ -361,6 +364,8 @@ class Gen {
       case StmtKind::Quit:
         emitCall("ApplicationQuit", false);
         return;
+      case StmtKind::Redim:
+        return redim(*s.target);
     }
   }
 
@@ -377,6 +382,14 @@ class Gen {
   void dimStmt(Stmt& s) {
     for (auto& n : s.names) {
       if (!n.var) continue;
+      if (n.var->type.is(TypeKind::Array)) {
+        disposeArray(n.var->type, mem(n.var->offset));  // a Dim that runs again starts afresh
+        std::vector<Expr*> bounds;
+        for (auto& b : n.bounds) bounds.push_back(b.get());
+        createArray(bounds, {});
+        o_.ins("movl %eax, " + mem(n.var->offset));
+        continue;
+      }
       if (s.value) {
         expr(*s.value);
         storeVar(*n.var, ownsResult(*s.value));
@@ -467,6 +480,10 @@ class Gen {
         o_.ins("movl %ecx, " + addr);
       }
       dropWords(1 + words, Type::of(TypeKind::Void));
+      return;
+    }
+    if (target.sem == Sem::ArrayElem) {
+      arrayAccess(target, &value);
       return;
     }
     if (target.sem == Sem::Call && !target.func->setter.empty()) {  // obj.Cell(r, c) = v
@@ -699,6 +716,8 @@ class Gen {
       case Sem::Cast: return castExpr(e);
       case Sem::Convert: return convert(e);
       case Sem::Control: return controlRef(e);
+      case Sem::ArrayElem: return arrayAccess(e, nullptr);
+      case Sem::ArrayOp: return arrayOp(e);
       case Sem::MenuItem: {
         std::string name = o_.stringConst(e.name);
         pushWord(name.empty() ? "$0" : "$" + name);
@@ -810,6 +829,131 @@ class Gen {
     emitCall(e.prop->getter, true);
     if (e.type.is(TypeKind::Boolean)) booleanResult();
     dropWords(2, e.type);
+  }
+
+  // ---------- arrays ----------
+ public:
+  static std::string arrayKind(TypeKind k) {
+    switch (k) {
+      case TypeKind::Single: return "Single";
+      case TypeKind::Double: return "Double";
+      case TypeKind::String: return "String";
+      case TypeKind::Object: return "Object";
+      default: return "Int";
+    }
+  }
+  // Redim, Remove and Dispose have Int, String and Object variants only.
+  static std::string storageKind(TypeKind k) {
+    return k == TypeKind::String ? "String" : k == TypeKind::Object ? "Object" : "Int";
+  }
+
+  // Disposes the array held at addr (nothing when it holds none); no record:
+  // it runs on the way out of the frame.
+  void disposeArray(const Type& t, const std::string& addr) {
+    std::string skip = o_.newLabel();
+    o_.ins("movl " + addr + ", %eax");
+    o_.ins("testl %eax, %eax");
+    o_.ins("jz " + skip);
+    o_.ins("movl $0, " + addr);
+    o_.ins("pushl %eax");
+    o_.ins("call RuntimeDispose" + storageKind(t.elem) + "Array");
+    o_.ins("addl $4, %esp");
+    o_.label(skip);
+  }
+
+  // A new array with the given upper bounds (expressions, or constants
+  // when exprs is empty; no bound at all makes an empty array); in EAX.
+  void createArray(const std::vector<Expr*>& exprs, const std::vector<int32_t>& consts) {
+    emitCall("RuntimeCreateArray", true);
+    pushWord("%eax");
+    size_t n = exprs.empty() ? consts.size() : exprs.size();
+    if (n == 0) n = 1;
+    for (size_t i = 0; i < n; i++) {
+      if (!exprs.empty()) expr(*exprs[i]);
+      else o_.ins("movl $" + std::to_string(consts.empty() ? -1 : consts[i]) + ", %eax");
+      pushWord("%eax");
+      pushWord("$0");
+      pushWord("8(%esp)");
+      emitCall("RuntimeArrayCreateAddIndex", true);
+      popWords(3);
+    }
+    o_.ins("movl (%esp), %eax");
+    popWords(1);
+  }
+
+ private:
+  // Reads an element (value null) or writes value into it. One dimension
+  // uses the direct entry points; more go through the array's cursor. The
+  // value, the indexes and the array are all evaluated first, because an
+  // evaluation that uses the same array would move its cursor.
+  void arrayAccess(Expr& e, ExprP* value) {
+    Type elem = e.base->type.element();
+    Type passed = elem.is(TypeKind::Single) ? Type::of(TypeKind::Double) : elem;
+    std::string kind = arrayKind(elem.kind);
+    int words = 0;
+    if (value) {
+      expr(**value);
+      pushResult(passed, ownsResult(**value));
+      words = passed.size() / 4;
+    }
+    int n = static_cast<int>(e.args.size());
+    for (auto& a : e.args) {
+      expr(*a);
+      pushWord("%eax");
+    }
+    expr(*e.base);
+    pushWord("%eax");
+    // now: array at 0, index k at 4 * (n - k), the value above the indexes
+    const char* mode = value ? "Write" : "Read";
+    for (int k = 0; k + 1 < n; k++) {
+      pushWord(mem(4 * (n - k), "%esp"));
+      pushWord("4(%esp)");
+      emitCall(std::string(k == 0 ? "RuntimeArrayStart" : "RuntimeArrayAdd") + mode + (k == 0 ? "Access" : "Index"), true);
+      popWords(2);
+    }
+    for (int w = 0; w < words; w++) pushWord(mem(4 * (n + words), "%esp"));  // a copy of the value
+    pushWord(mem(4 * (1 + words), "%esp"));                                   // the last index
+    pushWord(mem(4 * (1 + words), "%esp"));                                   // the array
+    std::string fn = std::string("Runtime") + (n == 1 ? "Direct" : "") + mode + kind + "Array";
+    emitCall(fn, true);
+    Type result = value ? Type::of(TypeKind::Void) : elem.is(TypeKind::Single) ? passed : elem;
+    if (!value && elem.is(TypeKind::Boolean)) booleanResult();
+    popWords(2 + words);
+    dropWords(n + 1 + words, result);
+  }
+
+  void arrayOp(Expr& e) {
+    const Type& at = e.base->type;
+    Type elem = at.element();
+    Type passed = elem.is(TypeKind::Single) ? Type::of(TypeKind::Double) : elem;
+    const std::string& op = e.name;
+    int words = 0;
+    if (op == "append" || op == "insert") words += pushArg(e.args.back(), passed);
+    if (op == "insert" || op == "remove") words += pushArg(e.args[0], Type::of(TypeKind::Integer));
+    expr(*e.base);
+    pushWord("%eax");
+    words++;
+    std::string fn;
+    if (op == "ubound") fn = "RuntimeUBound";
+    else if (op == "append") fn = "Runtime" + arrayKind(elem.kind) + "ArrayAppend";
+    else if (op == "insert") fn = "Runtime" + arrayKind(elem.kind) + "ArrayInsert";
+    else if (op == "remove") fn = "Runtime" + storageKind(elem.kind) + "ArrayRemove";
+    else fn = "Runtime" + arrayKind(elem.kind) + "ArraySort";
+    emitCall(fn, true);
+    dropWords(words, op == "ubound" ? Type::of(TypeKind::Integer) : Type::of(TypeKind::Void));
+  }
+
+  void redim(Expr& target) {
+    const Type& at = target.base->type;
+    for (size_t level = 0; level < target.args.size(); level++) {
+      expr(*target.args[level]);
+      pushWord("%eax");
+      pushWord("$" + std::to_string(level));
+      expr(*target.base);
+      pushWord("%eax");
+      emitCall("RuntimeRedim" + storageKind(at.elem) + "ArrayLevel", true);
+      popWords(3);
+    }
   }
 
   // A control of a window, by name (RuntimeControlReference gives it with
@@ -1087,6 +1231,12 @@ void generateClassHooks(Unit& unit, ClassInfo& c, AsmOut& out) {
   Func none;
   Gen ctor(unit, none, out);
   ctor.beginRaw(ctorHookLabel(c));
+  for (Var* f : c.fields) {
+    if (!f->type.is(TypeKind::Array)) continue;
+    ctor.createArray({}, f->bounds);
+    out.ins("movl 8(%ebp), %ecx");
+    out.ins("movl %eax, " + std::to_string(f->offset) + "(%ecx)");
+  }
   ctor.endRaw();
 
   Gen dtor(unit, none, out);
@@ -1097,6 +1247,11 @@ void generateClassHooks(Unit& unit, ClassInfo& c, AsmOut& out) {
     dtor.popWords(1);
   }
   for (Var* f : c.fields) {
+    if (f->type.is(TypeKind::Array)) {
+      out.ins("movl 8(%ebp), %ecx");
+      dtor.disposeArray(f->type, std::to_string(f->offset) + "(%ecx)");
+      continue;
+    }
     if (!f->type.isRef()) continue;
     out.ins("movl 8(%ebp), %eax");
     out.ins("pushl " + std::to_string(f->offset) + "(%eax)");
@@ -1155,6 +1310,11 @@ void generateEntry(Unit& unit, AsmOut& out, const std::string& startCall, bool h
   g.pushWord("$qx_project_table");
   g.call("RuntimeInit");
   g.popWords(1);
+  for (Var* v : unit.globals)
+    if (v->type.is(TypeKind::Array)) {
+      g.createArray({}, v->bounds);
+      out.ins("movl %eax, " + v->label);
+    }
   g.call("qx_start");
   // keep the start routine's object in the object slot, releasing the slot's old value
   out.ins("movl %eax, %esi");

@@ -13,7 +13,7 @@ const std::set<std::string> kReserved = {
     "and", "as", "case", "catch", "class", "const", "dim", "do", "else", "elseif", "end", "event",
     "exception", "exit", "false", "for", "function", "if", "implements", "inherits", "interface",
     "isa", "loop", "me", "mod", "module", "new", "next", "nil", "not", "or", "raise", "return",
-    "select", "self", "step", "sub", "then", "to", "trace", "true", "try", "until", "wend",
+    "redim", "select", "self", "step", "sub", "then", "to", "trace", "true", "try", "until", "wend",
     "while", "quit"};
 
 struct SyntaxError {};
@@ -454,8 +454,15 @@ class Parser {
     Param p;
     p.pos = cur().pos;
     p.name = name("a parameter name");
+    int dims = 0;
+    if (acceptOp("(")) {  // an array parameter: "a()" or "a(,)"
+      dims = 1;
+      while (acceptOp(",")) dims++;
+      expectOp(")");
+    }
     expectWord("as", "As");
     p.type = typeRef();
+    p.type.arrayDims = dims;
     return p;
   }
 
@@ -562,6 +569,13 @@ class Parser {
       next();
       return s;
     }
+    if (atWord("redim")) {  // Redim a(bound, ...)
+      auto s = make(StmtKind::Redim);
+      next();
+      s->target = postfix();
+      if (s->target->kind != ExprKind::Call) fail("Redim needs an array with its new bounds");
+      return s;
+    }
     return assignOrCall();
   }
 
@@ -604,7 +618,15 @@ class Parser {
       DimName n;
       n.pos = cur().pos;
       n.name = name("a variable name");
-      s->names.push_back(n);
+      if (acceptOp("(")) {  // an array: upper bounds, or none for an empty array
+        n.isArray = true;
+        if (!atOp(")")) {
+          do n.bounds.push_back(expr());
+          while (acceptOp(","));
+        }
+        expectOp(")");
+      }
+      s->names.push_back(std::move(n));
     } while (acceptOp(","));
     expectWord("as", "As");
     s->dimNew = acceptWord("new");
@@ -634,7 +656,7 @@ class Parser {
     DimName n;
     n.pos = cur().pos;
     n.name = name("a constant name");
-    s->names.push_back(n);
+    s->names.push_back(std::move(n));
     if (acceptWord("as")) s->type = typeRef();
     expectOp("=");
     s->value = expr();

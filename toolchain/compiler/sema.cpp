@@ -327,7 +327,11 @@ class Checker {
         error(n.pos, "'" + n.name + "' is already declared");
         continue;
       }
-      Var* v = newVar(n.name, t, c->isModule ? Storage::Global : Storage::Field, n.pos);
+      std::vector<int32_t> bounds;
+      Type vt = n.isArray ? arrayType(t, n, &bounds) : t;
+      if (n.isArray && s.value) error(s.value->pos, "an array has no initial value");
+      Var* v = newVar(n.name, vt, c->isModule ? Storage::Global : Storage::Field, n.pos);
+      v->bounds = bounds;
       v->owner = c;
       n.var = v;
       if (c->isModule) {
@@ -345,6 +349,23 @@ class Checker {
     }
   }
 
+  // The type of an array declaration; for fields and globals (constBounds
+  // given) the bounds must be constants.
+  Type arrayType(Type elem, DimName& n, std::vector<int32_t>* constBounds) {
+    if (elem.is(TypeKind::Array)) return elem;
+    int dims = std::max<int>(1, static_cast<int>(n.bounds.size()));
+    if (dims > 20) error(n.pos, "an array has at most 20 dimensions");
+    if (constBounds) {
+      if (n.bounds.empty()) constBounds->push_back(-1);
+      for (auto& b : n.bounds) {
+        ConstValue cv;
+        if (!constant(b.get(), cv) || !cv.type.is(TypeKind::Integer)) error(b->pos, "the bound must be an Integer constant");
+        constBounds->push_back(static_cast<int32_t>(cv.ival));
+      }
+    }
+    return Type::arrayOf(elem, dims);
+  }
+
   void declareMethod(FuncDecl& d, ClassInfo* c, std::set<std::string>& names) {
     Func* f = newFunc();
     d.func = f;
@@ -358,7 +379,9 @@ class Checker {
     std::set<std::string> pnames;
     for (auto& p : d.params) {
       if (!pnames.insert(lowerCase(p.name)).second) error(p.pos, "parameter '" + p.name + "' is already declared");
-      f->params.push_back(newVar(p.name, typeOf(p.type), Storage::Param, p.pos));
+      Type pt = typeOf(p.type);
+      if (p.type.arrayDims) pt = Type::arrayOf(pt, p.type.arrayDims);
+      f->params.push_back(newVar(p.name, pt, Storage::Param, p.pos));
     }
     std::string low = lowerCase(d.name);
     if (f->isEventHandler) {
@@ -688,7 +711,8 @@ class Checker {
       case StmtKind::Call: {
         Type t = expr(s.value);
         (void)t;
-        if (s.value->sem != Sem::Call && s.value->sem != Sem::Builtin) error(s.pos, "this expression is not a statement");
+        if (s.value->sem != Sem::Call && s.value->sem != Sem::Builtin && s.value->sem != Sem::ArrayOp)
+          error(s.pos, "this expression is not a statement");
         return;
       }
       case StmtKind::If:
@@ -723,6 +747,16 @@ class Checker {
         return;
       case StmtKind::Quit:
         return;
+      case StmtKind::Redim: {
+        Type t = expr(s.target);
+        if (s.target->sem != Sem::ArrayElem) {
+          if (!t.is(TypeKind::Void)) error(s.target->pos, "Redim needs an array");
+          return;
+        }
+        if (s.target->base->sem == Sem::Var && s.target->base->var->storage == Storage::Param)
+          error(s.target->pos, "an array parameter cannot be resized");
+        return;
+      }
     }
   }
 
@@ -743,7 +777,18 @@ class Checker {
       expr(s.value);
       coerce(s.value, t, "the initial value");
     }
-    for (auto& n : s.names) n.var = declareLocal(n.name, t, n.pos);
+    for (auto& n : s.names) {
+      Type vt = t;
+      if (n.isArray) {
+        vt = arrayType(t, n, nullptr);
+        if (s.value) error(s.value->pos, "an array has no initial value");
+        for (auto& b : n.bounds) {
+          expr(b);
+          coerce(b, Type::of(TypeKind::Integer), "the bound");
+        }
+      }
+      n.var = declareLocal(n.name, vt, n.pos);
+    }
   }
 
   void assignStmt(Stmt& s) {
@@ -759,6 +804,7 @@ class Checker {
     if (e->kind == ExprKind::Call) {  // a property with arguments: obj.Cell(r, c) = v
       Type t = expr(e);
       if (e->sem == Sem::Call && e->func && !e->func->setter.empty()) return t;
+      if (e->sem == Sem::ArrayElem) return t;
       if (e->sem == Sem::Call && isIndexedProperty(e->func)) {
         error(e->pos, "'" + e->func->name + "' is read-only");
         return Type::of(TypeKind::Void);
@@ -771,6 +817,10 @@ class Checker {
       return Type::of(TypeKind::Void);
     }
     Type t = expr(e, true);
+    if (t.is(TypeKind::Array)) {
+      error(e->pos, "arrays cannot be assigned; assign their elements");
+      return Type::of(TypeKind::Void);
+    }
     switch (e->sem) {
       case Sem::Var:
         if (e->var->storage == Storage::Param) e->var->assigned = true;
@@ -1228,6 +1278,18 @@ class Checker {
       if (it != named_.end() && it->second->isModule && !local) return moduleMember(e, it->second, asTarget);
     }
     Type bt = expr(e->base);
+    if (bt.is(TypeKind::Array)) {
+      static const std::set<std::string> ops = {"append", "insert", "remove", "sort"};
+      if (ops.count(e->lower)) {
+        e->sem = Sem::ArrayOp;
+        e->name = e->lower;
+        if (e->lower == "sort" && bt.elem == TypeKind::Object) error(e->pos, "arrays of objects cannot be sorted");
+        if (e->lower != "sort" && bt.dims != 1) error(e->pos, "'" + e->lower + "' works on arrays of one dimension");
+        return Type::of(TypeKind::Void);
+      }
+      error(e->pos, "an array has no member '" + e->name + "'");
+      return Type::of(TypeKind::Void);
+    }
     if (!bt.is(TypeKind::Object)) {
       if (!bt.is(TypeKind::Void)) error(e->pos, "a value of type " + bt.name() + " has no member '" + e->name + "'");
       return Type::of(TypeKind::Void);
@@ -1307,6 +1369,14 @@ class Checker {
           checkArgs(*e, e->func);
           return e->func->result;
         }
+        if (low == "ubound" && e->args.size() == 1 && e->args[0]->type.is(TypeKind::Array)) {
+          e->sem = Sem::ArrayOp;
+          e->name = "ubound";
+          e->base = std::move(e->args[0]);
+          e->args.clear();
+          if (e->base->type.dims != 1) error(e->pos, "UBound works on arrays of one dimension");
+          return Type::of(TypeKind::Integer);
+        }
         auto builtins = findBuiltins(low);
         if (!builtins.empty()) return builtinCall(*e, builtins);
         if (ClassInfo* c = findClass(low)) return castExpr(*e, c);
@@ -1315,6 +1385,8 @@ class Checker {
     calleeOf_ = e->base.get();
     Type ct = expr(e->base);
     calleeOf_ = nullptr;
+    if (ct.is(TypeKind::Array)) return arrayElement(*e, ct);
+    if (e->base->sem == Sem::ArrayOp) return arrayOp(e);
     if (e->base->kind == ExprKind::Call) {
       // the callee was already a call without parentheses (a method
       // reached by name): the arguments belong to it
@@ -1338,6 +1410,34 @@ class Checker {
       return ct;
     }
     if (!ct.is(TypeKind::Void) || e->base->sem != Sem::None) error(e->pos, "this is not something that can be called");
+    return Type::of(TypeKind::Void);
+  }
+
+  Type arrayElement(Expr& e, const Type& at) {
+    if (static_cast<int>(e.args.size()) != at.dims) {
+      error(e.pos, "the array has " + std::to_string(at.dims) + " dimension(s)");
+      return Type::of(TypeKind::Void);
+    }
+    for (auto& a : e.args) coerce(a, Type::of(TypeKind::Integer), "the index");
+    e.sem = Sem::ArrayElem;
+    return at.element();
+  }
+
+  // a.Append(v), a.Insert(i, v), a.Remove(i), a.Sort(): the node becomes the operation.
+  Type arrayOp(ExprP& e) {
+    Expr* m = e->base.get();
+    Type at = m->base->type;
+    const std::string& op = m->name;
+    size_t want = op == "append" ? 1 : op == "insert" ? 2 : op == "remove" ? 1 : 0;
+    if (e->args.size() != want) {
+      error(e->pos, "'" + op + "' takes " + std::to_string(want) + " argument(s)");
+      return Type::of(TypeKind::Void);
+    }
+    if (op == "insert" || op == "remove") coerce(e->args[0], Type::of(TypeKind::Integer), "the index");
+    if (op == "append" || op == "insert") coerce(e->args.back(), at.element(), "the value");
+    e->sem = Sem::ArrayOp;
+    e->name = op;
+    e->base = std::move(m->base);
     return Type::of(TypeKind::Void);
   }
 

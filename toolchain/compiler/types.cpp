@@ -13,11 +13,14 @@ std::string Type::name() const {
     case TypeKind::String: return "String";
     case TypeKind::Object: return cls ? cls->name : "Object";
     case TypeKind::Nil: return "Nil";
+    case TypeKind::Array: return element().name() + "(" + std::string(static_cast<size_t>(dims - 1), ',') + ")";
   }
   return "?";
 }
 
 bool sameType(const Type& a, const Type& b) {
+  if (a.kind == TypeKind::Array)
+    return b.kind == TypeKind::Array && a.elem == b.elem && a.dims == b.dims && a.cls == b.cls;
   return a.kind == b.kind && (a.kind != TypeKind::Object || a.cls == b.cls);
 }
 
@@ -36,7 +39,7 @@ bool ClassInfo::implements(const ClassInfo* iface) const {
 
 bool ClassInfo::hasRefFields() const {
   for (const Var* f : fields)
-    if (f->type.isRef()) return true;
+    if (f->type.isRef() || f->type.is(TypeKind::Array)) return true;
   return false;
 }
 

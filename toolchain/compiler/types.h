@@ -15,14 +15,18 @@ struct ClassBinding;
 struct MethodDef;
 struct EventDef;
 
-enum class TypeKind { Void, Integer, Boolean, Single, Double, String, Object, Nil };
+enum class TypeKind { Void, Integer, Boolean, Single, Double, String, Object, Nil, Array };
 
 struct Type {
   TypeKind kind = TypeKind::Void;
-  ClassInfo* cls = nullptr;  // Object only
+  ClassInfo* cls = nullptr;  // Object, and Array of objects
+  TypeKind elem = TypeKind::Void;  // Array: element type
+  int dims = 0;                    // Array: number of dimensions
 
   static Type of(TypeKind k) { return Type{k, nullptr}; }
   static Type object(ClassInfo* c) { return Type{TypeKind::Object, c}; }
+  static Type arrayOf(const Type& e, int dims) { return Type{TypeKind::Array, e.cls, e.kind, dims}; }
+  Type element() const { return Type{elem, cls}; }
   bool is(TypeKind k) const { return kind == k; }
   bool isNumeric() const { return kind == TypeKind::Integer || kind == TypeKind::Single || kind == TypeKind::Double; }
   bool isFloat() const { return kind == TypeKind::Single || kind == TypeKind::Double; }
@@ -43,6 +47,7 @@ struct Var {
   std::string label;       // Global: assembler label
   bool assigned = false;   // Param: assigned in the body (then kept in a local copy)
   int copyOffset = 0;      // Param copy slot when assigned
+  std::vector<int32_t> bounds;  // Field/Global arrays: their constant upper bounds
   ClassInfo* owner = nullptr;  // Field/Global: declaring class or module
   SourcePos pos;
   // Global: constant initial value (hasInit), stored in the data block

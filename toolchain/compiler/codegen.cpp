@@ -232,9 +232,17 @@ class Gen {
     o_.ins("jmp " + rethrow);
     for (const std::string& code : dispatchCode_) o_.text += code;
     o_.label(rethrow);
+    for (Var* v : f_.locals)  // arrays are not released by the unwinder
+      if (v->type.is(TypeKind::Array)) disposeArray(v->type, mem(v->offset));
     o_.ins("pushl " + mem(frame::kExceptionSlot));
     o_.ins("call RuntimeRaiseException");
     o_.text += callSiteRecord({{0x07, 0}});
+  }
+
+  bool hasLocalArrays() const {
+    for (const Var* v : f_.locals)
+      if (v->type.is(TypeKind::Array)) return true;
+    return false;
   }
 
   // ---------- calls ----------
@@ -249,7 +257,7 @@ class Gen {
       if (off > 255) continue;  // deeper than a record can name: stays held
       entries.push_back({static_cast<uint8_t>(vs_[i]), static_cast<uint8_t>(off)});
     }
-    if (f_.hasTry && tryState_ == 0) entries.push_back({0x07, 0});
+    if (f_.hasTry && tryState_ == 0 && !hasLocalArrays()) entries.push_back({0x07, 0});
     o_.text += callSiteRecord(entries);
   }
 

@@ -781,6 +781,9 @@ class Checker {
       Type vt = t;
       if (n.isArray) {
         vt = arrayType(t, n, nullptr);
+        // the function's handler disposes of its arrays when an exception passes
+        fn_->hasTry = true;
+        runtimeException();
         if (s.value) error(s.value->pos, "an array has no initial value");
         for (auto& b : n.bounds) {
           expr(b);

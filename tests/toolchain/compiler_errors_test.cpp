@@ -45,6 +45,14 @@ TEST(CompilerErrors, MessagesNameFileLineAndColumn) {
        "bad.qx:4:7: class 'C' does not implement 'I.Go'"},
       {"Module M\n  Sub Main()\n    Trace 99999999999\n  End Sub\nEnd Module\n",
        "bad.qx:3:11: integer literal '99999999999' is too large"},
+      {"Class C\n  Property P As Integer\n    Get\n      Return 1\n    End Get\n  End Property\n  Sub S()\n    P = 2\n  End Sub\nEnd Class\n",
+       "bad.qx:8:5: property 'P' is read-only"},
+      {"Class C\n  Property P As Integer\n    Get\n      Return 1\n    End Get\n    Set(v As String)\n    End Set\n  End Property\nEnd Class\n",
+       "bad.qx:6:5: the Set of 'P' takes one value of type Integer"},
+      {"Module M\n  Sub Main()\n    Dim a(3) As Integer\n    Dim b(3) As Integer\n    a = b\n    Trace a(1, 2)\n  End Sub\nEnd Module\n",
+       "bad.qx:5:5: arrays cannot be assigned; assign their elements"},
+      {"Module M\n  Sub Main()\n    Dim a(3) As Integer\n    Trace a(1, 2)\n  End Sub\nEnd Module\n",
+       "bad.qx:4:11: the array has 1 dimension(s)"},
   };
   for (const Case& c : cases) {
     std::string out = qxtest::compileErrors(c.source);

@@ -152,7 +152,7 @@ struct Param {
   TypeRef type;
 };
 
-enum class FuncKind { Sub, Function, Event };
+enum class FuncKind { Sub, Function, Event, PropertyGet, PropertySet };
 
 struct FuncDecl {
   FuncKind kind = FuncKind::Sub;

@@ -494,6 +494,14 @@ class Gen {
       arrayAccess(target, &value);
       return;
     }
+    if (target.sem == Sem::Call && target.func->propertySetter) {  // a computed property
+      Func* set = target.func->propertySetter;
+      int words = pushArg(value, set->params[0]->type);
+      objectOperand(target.base);
+      emitCall(set->label, true);
+      dropWords(words + 1, Type::of(TypeKind::Void));
+      return;
+    }
     if (target.sem == Sem::Call && !target.func->setter.empty()) {  // obj.Cell(r, c) = v
       Func* f = target.func;
       int words = pushArg(value, f->result);

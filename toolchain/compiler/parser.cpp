@@ -12,7 +12,7 @@ namespace {
 const std::set<std::string> kReserved = {
     "and", "as", "case", "catch", "class", "const", "dim", "do", "else", "elseif", "end", "event",
     "exception", "exit", "false", "for", "function", "if", "implements", "inherits", "interface",
-    "isa", "loop", "me", "mod", "module", "new", "next", "nil", "not", "or", "raise", "return",
+    "isa", "loop", "me", "mod", "module", "new", "next", "nil", "not", "or", "property", "raise", "return",
     "redim", "select", "self", "step", "sub", "then", "to", "trace", "true", "try", "until", "wend",
     "while", "quit"};
 
@@ -400,6 +400,8 @@ class Parser {
       d.members.push_back(constStmt());
     } else if (atWord("sub") || atWord("function") || atWord("event")) {
       d.methods.push_back(method(d.kind == ClassDecl::Interface));
+    } else if (atWord("property") && d.kind != ClassDecl::Interface) {
+      property(d);
     } else if (at(Tok::Name) && !kReserved.count(cur().lower) && peek().kind == Tok::Name && peek().lower == "as") {
       // "Name As Type" declares a field, as Dim does
       d.members.push_back(dimStmt());
@@ -447,6 +449,56 @@ class Parser {
     Block b;
     b.push_back(std::move(t));
     return b;
+  }
+
+  // Property Name As Type / Get ... End Get / [Set(value As Type) ... End Set] / End Property
+  void property(ClassDecl& d) {
+    SourcePos opened = cur().pos;
+    next();
+    SourcePos pos = cur().pos;
+    std::string pname = name("a property name");
+    expectWord("as", "As");
+    TypeRef type = typeRef();
+    expectLineEnd();
+    bool any = false;
+    while (!at(Tok::End) && !diag_.full()) {
+      if (at(Tok::Newline)) {
+        next();
+        continue;
+      }
+      if (atWord("end") && peekWord(1, "property")) {
+        next();
+        next();
+        expectLineEnd();
+        if (!any) diag_.error(pos, "property '" + pname + "' needs a Get");
+        return;
+      }
+      auto f = std::make_unique<FuncDecl>();
+      f->name = pname;
+      f->pos = cur().pos;
+      if (acceptWord("get")) {
+        f->kind = FuncKind::PropertyGet;
+        f->result = type;
+        expectLineEnd();
+        f->body = block();
+        endOf("get", f->pos);
+        any = true;
+      } else if (atWord("set")) {
+        next();
+        f->kind = FuncKind::PropertySet;
+        expectOp("(");
+        f->params.push_back(param());
+        expectOp(")");
+        expectLineEnd();
+        f->body = block();
+        endOf("set", f->pos);
+      } else {
+        diag_.error(cur().pos, "expected 'Get', 'Set' or 'End Property' (for the property at line " +
+                                   std::to_string(opened.line) + ") but found " + describe(cur()));
+        return;
+      }
+      d.methods.push_back(std::move(f));
+    }
   }
 
   Param param() {

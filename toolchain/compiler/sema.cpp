@@ -384,6 +384,10 @@ class Checker {
       f->params.push_back(newVar(p.name, pt, Storage::Param, p.pos));
     }
     std::string low = lowerCase(d.name);
+    if (d.kind == FuncKind::PropertyGet || d.kind == FuncKind::PropertySet) {
+      declareProperty(*f, d, c, names);
+      return;
+    }
     if (f->isEventHandler) {
       if (c->isModule || c->isInterface) error(d.pos, "event handlers belong in classes");
       else checkHandlerSignature(*f, d, c);
@@ -418,6 +422,40 @@ class Checker {
       if (!f->result.is(TypeKind::Void) || !f->params.empty()) error(d.pos, "a Destructor is a Sub without parameters");
       c->destructor = f;
     }
+  }
+
+  // Computed properties: the getter is the property; the Set is its partner.
+  void declareProperty(Func& f, FuncDecl& d, ClassInfo* c, std::set<std::string>& names) {
+    std::string low = lowerCase(d.name);
+    bool get = d.kind == FuncKind::PropertyGet;
+    f.label = std::string(get ? "qx_get_" : "qx_set_") + labelPart(c->labelName) + "_" + labelPart(d.name);
+    if (c->isModule || c->isInterface) {
+      error(d.pos, "properties belong in classes");
+      return;
+    }
+    u_.functions.push_back(&f);
+    Func* getter = nullptr;
+    for (Func* p : c->properties)
+      if (lowerCase(p->name) == low) getter = p;
+    if (get) {
+      if (getter || !names.insert(low).second) {
+        error(d.pos, "'" + d.name + "' is already declared");
+        return;
+      }
+      c->properties.push_back(&f);
+      for (ClassInfo* k = c->super; k && !k->external; k = k->super)
+        for (Func* p : k->properties)
+          if (lowerCase(p->name) == low) error(d.pos, "property '" + d.name + "' is already declared by '" + k->name + "'");
+      return;
+    }
+    if (!getter) {
+      error(d.pos, "the Set of '" + d.name + "' must follow its Get");
+      return;
+    }
+    if (getter->propertySetter) error(d.pos, "property '" + d.name + "' already has a Set");
+    if (f.params.size() != 1 || !sameType(f.params[0]->type, getter->result))
+      error(d.pos, "the Set of '" + d.name + "' takes one value of type " + getter->result.name());
+    getter->propertySetter = &f;
   }
 
   const EventDef* inheritedEvent(ClassInfo* c, const std::string& name) {
@@ -804,22 +842,33 @@ class Checker {
 
   // Resolves an assignment target; Void when it cannot be assigned.
   Type target(ExprP& e) {
-    if (e->kind == ExprKind::Call) {  // a property with arguments: obj.Cell(r, c) = v
-      Type t = expr(e);
-      if (e->sem == Sem::Call && e->func && !e->func->setter.empty()) return t;
-      if (e->sem == Sem::ArrayElem) return t;
-      if (e->sem == Sem::Call && isIndexedProperty(e->func)) {
-        error(e->pos, "'" + e->func->name + "' is read-only");
+    if (e->kind == ExprKind::Name || e->kind == ExprKind::Member) {
+      Type t = expr(e, true);
+      if (e->kind == ExprKind::Call) return callTarget(e, t);  // a computed property
+      return plainTarget(e, t);
+    }
+    if (e->kind == ExprKind::Call) return callTarget(e, expr(e));
+    error(e->pos, "this cannot be assigned to");
+    return Type::of(TypeKind::Void);
+  }
+
+  // obj.Cell(r, c) = v, a(i) = v, and computed properties (whose getter
+  // call the name became).
+  Type callTarget(ExprP& e, Type t) {
+    if (e->sem == Sem::ArrayElem) return t;
+    if (e->sem == Sem::Call && e->func) {
+      Func* f = e->func;
+      if (!f->setter.empty() || (f->propertySetter && e->args.empty())) return t;
+      if (isIndexedProperty(f) || (f->decl && f->decl->kind == FuncKind::PropertyGet)) {
+        error(e->pos, "property '" + f->name + "' is read-only");
         return Type::of(TypeKind::Void);
       }
-      error(e->pos, "this cannot be assigned to");
-      return Type::of(TypeKind::Void);
     }
-    if (e->kind != ExprKind::Name && e->kind != ExprKind::Member) {
-      error(e->pos, "this cannot be assigned to");
-      return Type::of(TypeKind::Void);
-    }
-    Type t = expr(e, true);
+    if (!t.is(TypeKind::Void) || e->sem != Sem::None) error(e->pos, "this cannot be assigned to");
+    return Type::of(TypeKind::Void);
+  }
+
+  Type plainTarget(ExprP& e, Type t) {
     if (t.is(TypeKind::Array)) {
       error(e->pos, "arrays cannot be assigned; assign their elements");
       return Type::of(TypeKind::Void);
@@ -836,6 +885,8 @@ class Checker {
           return Type::of(TypeKind::Void);
         }
         return t;
+      case Sem::None:
+        return Type::of(TypeKind::Void);  // already reported
       default:
         error(e->pos, "'" + e->name + "' cannot be assigned to");
         return Type::of(TypeKind::Void);
@@ -1152,6 +1203,12 @@ class Checker {
           e.func = f;
           return true;
         }
+        for (Func* p : k->properties)
+          if (lowerCase(p->name) == low) {
+            e.sem = Sem::Call;
+            e.func = p;
+            return true;
+          }
       } else if (k->binding) {
         if (const PropertyDef* p = findProperty(*k->binding, low)) {
           e.sem = Sem::PropGet;

@@ -67,6 +67,7 @@ struct Func {
   bool isEventHandler = false;
   bool isExternal = false;     // a runtime method (label is its entry point)
   std::string setter;          // a runtime property with arguments: its setter
+  Func* propertySetter = nullptr;  // a computed property's getter: its Set, if any
   FuncDecl* decl = nullptr;
   int vslot = -1;              // own virtual method table slot
   bool overridden = false;     // some subclass overrides it: call through the table
@@ -96,6 +97,7 @@ struct ClassInfo {
   std::vector<Var*> fields;         // own fields, in layout order
   std::vector<Func*> methods;       // own methods (constructor/destructor included)
   std::vector<Func*> handlers;      // own event handlers
+  std::vector<Func*> properties;    // own computed properties (their getters)
   std::vector<Func*> vtable;        // own classes: slots
   Func* constructor = nullptr;
   Func* destructor = nullptr;

@@ -77,7 +77,7 @@ int buildCommand(const std::vector<std::string>& args) {
   }
   std::string dir = tmpl, asmPath = keepAsm.empty() ? dir + "/program.s" : keepAsm, objPath = dir + "/program.o";
   std::ofstream(asmPath, std::ios::binary) << assembly;
-  int rc = runProgram({"as", "--32", "-g", asmPath, "-o", objPath});
+  int rc = runProgram({"as", "--32", asmPath, "-o", objPath});
   if (rc != 0) {
     std::fprintf(stderr, "qxc build: the assembler failed (status %d) on %s\n", rc, asmPath.c_str());
     return 1;

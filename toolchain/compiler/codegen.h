@@ -19,10 +19,6 @@ constexpr int kResult = -28;  // 8 bytes
 constexpr int kFirstLocal = -28;
 }  // namespace frame
 
-struct CodegenOptions {
-  int sourceFileCount = 0;  // .file numbers 1..n are emitted by the driver
-};
-
 // Appends the code of f to out.text.
 void generateFunction(Unit& unit, Func& f, AsmOut& out);
 

@@ -248,3 +248,53 @@ TEST(CompilerImageData, BmpFilesAreReadBottomUpAndRejectedWhenBroken) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(CompilerImageData, PluginListAndPictureItems) {
+  qx::lang::CompileRequest req;
+  req.sources.push_back({"p.qx", "Module M\n  Sub Main()\n  End Sub\nEnd Module\n"});
+  req.project.plugins.push_back({"mavrol.dll", {1, 2, 3}});
+  req.project.plugins.push_back({"b.so", {9}});
+  qx::lang::ProjectData::Picture pic;
+  pic.transparent = 1;
+  pic.data = qx::lang::pictureData16(1, 1, {0xFFFFFF});
+  req.project.pictures.push_back(pic);
+  qxtest::Object o;
+  std::string msg;
+  ASSERT_TRUE(qxtest::build(req, o, msg)) << msg;
+  const auto& d = o.data();
+  // node: next, S (size after the S word), reserved 0, counted name, library bytes
+  uint32_t first = o.symbols.at("qx_plugins");
+  uint32_t second = o.pointer(".data", first).offset;
+  EXPECT_EQ(o.word(".data", first + 4), 4u + 1 + 10 + 3);
+  EXPECT_EQ(o.word(".data", first + 8), 0u);
+  EXPECT_EQ(std::string(d.begin() + first + 13, d.begin() + first + 23), "mavrol.dll");
+  EXPECT_EQ(d[first + 12], 10);
+  EXPECT_EQ(std::vector<uint8_t>(d.begin() + first + 23, d.begin() + first + 26), (std::vector<uint8_t>{1, 2, 3}));
+  EXPECT_EQ(o.pointer(".data", second).section, "");  // the last node: next is 0
+  EXPECT_EQ(o.word(".data", second), 0u);
+  EXPECT_EQ(o.word(".data", second + 4), 4u + 1 + 4 + 1);
+  // the entry function hands the list to Win32InstallPlugins
+  bool handed = false;
+  const auto& t = o.text();
+  for (uint32_t i = o.symbols.at("qx_entry"); i + 10 < t.size() && !handed; i++)
+    if (t[i] == 0x68 && o.pointer(".text", i + 1).offset == first && t[i + 5] == 0xE8 &&
+        o.pointer(".text", i + 6).symbol == "Win32InstallPlugins")
+      handed = true;
+  EXPECT_TRUE(handed);
+  // project items: the picture (kind 1, transparent word, data), then the application information
+  uint32_t table = o.symbols.at("qx_project_table");
+  uint32_t classes = o.word(".data", table);
+  ASSERT_EQ(o.word(".data", table + 4 + 4 * classes), 2u);
+  uint32_t item = o.pointer(".data", table + 8 + 4 * classes).offset;
+  EXPECT_EQ(o.word(".data", item), 1u);
+  EXPECT_EQ(o.word(".data", item + 4), 1u);
+  EXPECT_EQ(std::vector<uint8_t>(d.begin() + item + 8, d.begin() + item + 8 + pic.data.size()), pic.data);
+  uint32_t info = o.pointer(".data", table + 12 + 4 * classes).offset;
+  EXPECT_EQ(o.word(".data", info), 4u);
+  EXPECT_EQ(o.word(".data", info + 4), 0u);  // no chain
+  EXPECT_EQ(o.word(".data", info + 8), qx::lang::applicationInfoStream(req.project).size());
+}
+
+}  // namespace

@@ -99,6 +99,10 @@ Target Object::pointer(const std::string& sec, uint32_t off) const {
 bool build(const std::string& source, Object& obj, std::string& messages) {
   qx::lang::CompileRequest req;
   req.sources.push_back({"test.qx", source});
+  return build(req, obj, messages);
+}
+
+bool build(const qx::lang::CompileRequest& req, Object& obj, std::string& messages) {
   qx::lang::Diagnostics diag;
   std::string assembly;
   if (!qx::lang::compile(req, assembly, diag)) {

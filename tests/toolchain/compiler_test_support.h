@@ -39,6 +39,7 @@ struct Object {
 
 // Compiles and assembles; on failure returns false with the messages.
 bool build(const std::string& source, Object& obj, std::string& messages);
+bool build(const qx::lang::CompileRequest& req, Object& obj, std::string& messages);
 std::string compileErrors(const std::string& source);
 
 // Reads the String record at a data offset: the text of the constant.

@@ -256,7 +256,9 @@ TEST(CompilerImageData, PluginListAndPictureItems) {
   req.sources.push_back({"p.qx", "Module M\n  Sub Main()\n  End Sub\nEnd Module\n"});
   req.project.plugins.push_back({"mavrol.dll", {1, 2, 3}});
   req.project.plugins.push_back({"b.so", {9}});
+  req.sources[0].text = "Module M\n  Sub Main()\n    Dim p As Picture = ProjectPicture(Logo)\n  End Sub\nEnd Module\n";
   qx::lang::ProjectData::Picture pic;
+  pic.name = "Logo";
   pic.transparent = 1;
   pic.data = qx::lang::pictureData16(1, 1, {0xFFFFFF});
   req.project.pictures.push_back(pic);

@@ -41,7 +41,7 @@ TEST(CompilerProject, SettingsFillTheRequest) {
   ASSERT_TRUE(qx::lang::parseProject("# a project\n"
                                      "Source = main.qx\n"
                                      "picture = pic.bmp\n"
-                                     "Picture = pic.bmp; 1\n"
+                                     "Picture = pic.bmp; 1; Logo\n"
                                      "Plugin = plug.so\n"
                                      "FileType = Vsk Savegame; Vsk!; INST; .dat\n"
                                      "Message = hello\n"
@@ -56,6 +56,7 @@ TEST(CompilerProject, SettingsFillTheRequest) {
   ASSERT_EQ(req.project.pictures.size(), 2u);
   EXPECT_EQ(req.project.pictures[0].transparent, 0u);
   EXPECT_EQ(req.project.pictures[1].transparent, 1u);
+  EXPECT_EQ(req.project.pictures[1].name, "Logo");
   EXPECT_EQ(req.project.pictures[0].data.size(), 16u + 4u);
   ASSERT_EQ(req.project.plugins.size(), 1u);
   EXPECT_EQ(req.project.plugins[0].fileName, "plug.so");

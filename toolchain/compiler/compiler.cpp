@@ -58,7 +58,11 @@ bool compile(const CompileRequest& req, std::string& assembly, Diagnostics& diag
   }
   if (diag.hasErrors()) return false;
   Unit unit;
-  check(prog, unit, diag);
+  std::vector<std::pair<std::string, int32_t>> pictureNames;
+  for (size_t i = 0; i < req.project.pictures.size(); i++)
+    if (!req.project.pictures[i].name.empty())
+      pictureNames.push_back({req.project.pictures[i].name, static_cast<int32_t>(i + 1)});
+  check(prog, unit, diag, pictureNames);
   std::string start = startRoutine(req, unit, diag);
   if (diag.hasErrors()) return false;
 

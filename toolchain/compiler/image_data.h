@@ -27,6 +27,7 @@ struct ProjectData {
   struct Picture {
     uint32_t transparent = 0;
     std::vector<uint8_t> data;
+    std::string name;  // optional: an Integer constant of the program holding its item number
   };
   std::vector<Picture> pictures;
   std::vector<uint8_t> menuBar;  // empty: no menu bar item

@@ -118,7 +118,8 @@ class ProjectReader {
   void picture(const std::string& v) {
     auto f = splitFields(v);
     ProjectData::Picture pic;
-    if (f.size() > 1) number(f[1], pic.transparent);
+    if (f.size() > 1 && !f[1].empty()) number(f[1], pic.transparent);
+    if (f.size() > 2) pic.name = f[2];
     std::vector<uint8_t> bytes;
     if (!readBytes(f[0], bytes)) return;
     std::string why;

@@ -24,6 +24,13 @@ class Checker {
  public:
   Checker(Program& p, Unit& u, Diagnostics& d) : prog_(p), u_(u), diag_(d) {}
 
+  void addConstant(const std::string& name, int32_t value) {
+    ConstValue cv;
+    cv.type = Type::of(TypeKind::Integer);
+    cv.ival = value;
+    globalConsts_[lowerCase(name)] = cv;
+  }
+
   void run() {
     declareContainers();
     resolveHeaders();
@@ -1624,6 +1631,10 @@ class Checker {
 
 }  // namespace
 
-void check(Program& prog, Unit& unit, Diagnostics& diag) { Checker(prog, unit, diag).run(); }
+void check(Program& prog, Unit& unit, Diagnostics& diag, const std::vector<std::pair<std::string, int32_t>>& constants) {
+  Checker c(prog, unit, diag);
+  for (const auto& [name, value] : constants) c.addConstant(name, value);
+  c.run();
+}
 
 }  // namespace qx::lang

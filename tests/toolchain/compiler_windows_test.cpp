@@ -20,8 +20,9 @@ Window Main Inherits Dialog
     Left = 10
     Caption = "Greet" + "!"
     Event Action()
-      Trace "clicked " + Self.Caption
-      Main.Count = Main.Count + 1
+      Trace "clicked " + Me.Caption
+      Count = Count + 1           ' the window's field
+      Self.Count = Main.Count + 1 ' Self is the window
     End Event
   End Control
   Control Label As StaticText
@@ -119,6 +120,25 @@ TEST(CompilerWindows, AccessorCreatesTheImplicitInstanceOnce) {
       break;
     }
   EXPECT_TRUE(startsWindow);
+}
+
+TEST(CompilerWindows, ControlHandlersSeeTheirWindowAsSelf) {
+  qxtest::Object o;
+  std::string msg;
+  ASSERT_TRUE(qxtest::build(kWindow, o, msg)) << msg;
+  // Greet's Action handler reaches the window through controlWindowGetter(Me)
+  uint32_t start = o.symbols.at("qx_e_Main_Greet_Action");
+  const auto& t = o.text();
+  int windows = 0;
+  for (uint32_t i = start; i + 5 < t.size(); i++) {
+    if (t[i] == 0xC9 && t[i + 1] == 0xC3 && t[i + 2] == 0x2F) break;
+    if (t[i] == 0xE8 && o.pointer(".text", i + 1).symbol == "controlWindowGetter") windows++;
+  }
+  EXPECT_EQ(windows, 3);  // Count (read), Count (write), Self.Count (write); Main.Count uses the accessor
+  std::string out = qxtest::compileErrors(
+      "Window W\n  Control B As PushButton\n    Event Action()\n      Self.Caption = \"x\"\n    End Event\n  End Control\nEnd Window\n");
+
+  EXPECT_NE(out.find("bad.qx:4:12: 'W' has no member 'Caption'"), std::string::npos) << out;
 }
 
 TEST(CompilerWindows, WindowErrors) {

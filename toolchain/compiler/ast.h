@@ -25,7 +25,7 @@ struct TypeRef {
 };
 
 enum class ExprKind {
-  Int, Float, Str, Bool, Nil, Self,
+  Int, Float, Str, Bool, Nil, Self, Me,
   Name,     // name
   Member,   // base . name
   Call,     // callee ( args )   (also name/member used with arguments)
@@ -51,6 +51,7 @@ enum class Sem {
   MenuItem,    // the menu item named name
   ArrayElem,   // element args of the array base
   ArrayOp,     // Append/Insert/Remove/Sort (name) of the array base, or UBound
+  OwnerWindow, // Self in a control's handler: the window of the control (Me)
 };
 
 struct Expr {

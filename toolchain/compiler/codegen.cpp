@@ -36,6 +36,7 @@ bool ownsResult(const Expr& e) {
     case Sem::Control:
     case Sem::MenuItem:
     case Sem::ArrayElem:
+    case Sem::OwnerWindow:
       return true;
     case Sem::Var:
       return e.var->storage == Storage::Global;
@@ -734,6 +735,12 @@ class Gen {
       case Sem::Control: return controlRef(e);
       case Sem::ArrayElem: return arrayAccess(e, nullptr);
       case Sem::ArrayOp: return arrayOp(e);
+      case Sem::OwnerWindow:  // the window of the control whose handler this is
+        pushWord("$0");
+        pushWord("8(%ebp)");
+        emitCall("controlWindowGetter", true);
+        popWords(2);
+        return;
       case Sem::MenuItem: {
         std::string name = o_.stringConst(e.name);
         pushWord(name.empty() ? "$0" : "$" + name);
@@ -744,7 +751,10 @@ class Gen {
       default: break;
     }
     switch (e.kind) {
-      case ExprKind::Self: o_.ins("movl 8(%ebp), %eax"); return;
+      case ExprKind::Self:
+      case ExprKind::Me:
+        o_.ins("movl 8(%ebp), %eax");
+        return;
       case ExprKind::Unary: return unary(e);
       case ExprKind::Binary: return binary(e);
       case ExprKind::New: return newExpr(e);

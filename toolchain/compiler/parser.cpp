@@ -1112,7 +1112,8 @@ class Parser {
       return e;
     }
     if (acceptWord("nil")) return node(ExprKind::Nil, pos);
-    if (acceptWord("self") || acceptWord("me")) return node(ExprKind::Self, pos);
+    if (acceptWord("self")) return node(ExprKind::Self, pos);
+    if (acceptWord("me")) return node(ExprKind::Me, pos);
     if (acceptWord("new")) {
       auto e = node(ExprKind::New, pos);
       TypeRef tr = typeRef();

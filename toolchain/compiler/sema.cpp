@@ -216,6 +216,7 @@ class Checker {
       }
       if (!k->isSubclassOf(controlClass)) error(c.type.pos, "'" + k->name + "' is not a control class");
       c.cls = c.handlerClass ? c.handlerClass->cls : k;
+      if (c.handlerClass) c.handlerClass->cls->ownerWindow = w;
       std::string low = lowerCase(c.name);
       if (c.index == INT32_MIN) {
         if (!names.insert(low).second) error(c.pos, "control '" + c.name + "' is already declared");
@@ -1120,9 +1121,14 @@ class Checker {
       case ExprKind::Bool: return setValue(*e, Type::of(TypeKind::Boolean));
       case ExprKind::Nil: return setValue(*e, Type::of(TypeKind::Nil));
       case ExprKind::Self:
+      case ExprKind::Me:
         if (!cls_) {
-          error(e->pos, "'Self' is only known inside a class");
+          error(e->pos, std::string(e->kind == ExprKind::Me ? "'Me'" : "'Self'") + " is only known inside a class");
           return Type::of(TypeKind::Void);
+        }
+        if (e->kind == ExprKind::Self && cls_->ownerWindow) {  // in a control's handler: its window
+          e->sem = Sem::OwnerWindow;
+          return Type::object(cls_->ownerWindow);
         }
         return Type::object(cls_);
       case ExprKind::Name: return nameExpr(e, asTarget);
@@ -1144,11 +1150,17 @@ class Checker {
     return Type::of(TypeKind::Void);
   }
 
-  ExprP selfNode(SourcePos pos) {
+  // The object of an implicit member: the current object, or in a
+  // control's handler (window true) the control's window.
+  ExprP selfNode(SourcePos pos, bool window = false) {
     auto s = std::make_unique<Expr>();
     s->kind = ExprKind::Self;
     s->pos = pos;
     s->type = Type::object(cls_);
+    if (window) {
+      s->sem = Sem::OwnerWindow;
+      s->type = Type::object(cls_->ownerWindow);
+    }
     return s;
   }
 
@@ -1252,6 +1264,10 @@ class Checker {
         auto& m = classConsts_[k];
         auto it = m.find(low);
         if (it != m.end()) return constValue(*e, it->second);
+      }
+      if (cls_->ownerWindow && objectMember(*e, cls_->ownerWindow, low)) {  // the window's members first
+        e->base = selfNode(e->pos, true);
+        return memberResult(e, asTarget);
       }
       if (objectMember(*e, cls_, low)) {
         e->base = selfNode(e->pos);
@@ -1420,13 +1436,16 @@ class Checker {
       for (auto& s : scopes_) isLocal = isLocal || s.count(low);
       if (!isLocal) {
         if (cls_) {
-          Expr probe;
-          if (objectMember(probe, cls_, low) && probe.sem == Sem::Call) {
-            e->sem = Sem::Call;
-            e->func = probe.func;
-            e->base = selfNode(e->pos);
-            checkArgs(*e, e->func);
-            return e->func->result;
+          for (int pass = 0; pass < 2; pass++) {  // in a control's handler: the window's methods first
+            ClassInfo* k = pass == 0 ? cls_->ownerWindow : cls_;
+            Expr probe;
+            if (k && objectMember(probe, k, low) && probe.sem == Sem::Call) {
+              e->sem = Sem::Call;
+              e->func = probe.func;
+              e->base = selfNode(e->pos, pass == 0);
+              checkArgs(*e, e->func);
+              return e->func->result;
+            }
           }
         }
         if (auto it = moduleFuncs_.find(low); it != moduleFuncs_.end()) {

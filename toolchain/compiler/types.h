@@ -109,6 +109,7 @@ struct ClassInfo {
   Func* accessor = nullptr;         // the implicit instance's accessor
   std::vector<std::pair<std::string, ClassInfo*>> controls;  // lower-case name, class
   const struct ClassDecl* decl = nullptr;
+  ClassInfo* ownerWindow = nullptr;  // a control's handler class: the window it belongs to
 
   bool isSubclassOf(const ClassInfo* other) const;
   bool implements(const ClassInfo* iface) const;

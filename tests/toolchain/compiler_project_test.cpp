@@ -2,19 +2,30 @@
 // settings, and the errors of a broken project.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <cstdlib>
 #include <fstream>
 
 #include "compiler/project_file.h"
 
 namespace {
 
-std::string scratchDir() {
-  static std::string dir;
-  if (dir.empty()) {
+// A scratch folder for the project's files, removed when the run ends.
+struct ScratchDir {
+  std::string dir;
+  ScratchDir() {
     char t[] = "/tmp/qxc-project-XXXXXX";
-    dir = mkdtemp(t);
+    if (mkdtemp(t)) dir = t;
   }
-  return dir;
+  ~ScratchDir() {
+    if (!dir.empty()) std::system(("rm -rf " + dir).c_str());
+  }
+};
+
+std::string scratchDir() {
+  static ScratchDir s;
+  return s.dir;
 }
 
 void writeFile(const std::string& name, const std::string& text) { std::ofstream(scratchDir() + "/" + name) << text; }

@@ -76,13 +76,24 @@ bool readElf(const std::vector<uint8_t>& f, Object& obj) {
   return true;
 }
 
-std::string scratch() {
-  static std::string dir;
-  if (dir.empty()) {
+// One scratch folder per test run, removed when the run ends.
+struct Scratch {
+  std::string dir;
+  Scratch() {
     char t[] = "/tmp/qxc-test-XXXXXX";
-    dir = mkdtemp(t) ? t : "/tmp";
+    if (mkdtemp(t)) dir = t;
   }
-  return dir;
+  ~Scratch() {
+    if (dir.empty()) return;
+    std::remove((dir + "/t.s").c_str());
+    std::remove((dir + "/t.o").c_str());
+    rmdir(dir.c_str());
+  }
+};
+
+std::string scratch() {
+  static Scratch s;
+  return s.dir.empty() ? "/tmp" : s.dir;
 }
 
 }  // namespace

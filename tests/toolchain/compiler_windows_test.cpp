@@ -141,6 +141,31 @@ TEST(CompilerWindows, ControlHandlersSeeTheirWindowAsSelf) {
   EXPECT_NE(out.find("bad.qx:4:12: 'W' has no member 'Caption'"), std::string::npos) << out;
 }
 
+TEST(CompilerWindows, ControlArrayMembersByIndex) {
+  qxtest::Object o;
+  std::string msg;
+  ASSERT_TRUE(qxtest::build("Window W\n  Control Row As EditField Index 0\n  End Control\n"
+                            "  Control Row As EditField Index 1\n  End Control\n"
+                            "  Event Open()\n    Row(1).Text = \"x\"\n  End Event\nEnd Window\n",
+                            o, msg))
+      << msg;
+  const auto& t = o.text();
+  int found = 0;
+  for (uint32_t i = 0; i + 12 < t.size(); i++)
+    if (t[i] == 0xE8 && o.pointer(".text", i + 1).symbol == "RuntimeControlArrayItemReference") {
+      found++;
+      // (window, name, index): the window is a borrowed Self, the name a constant
+      EXPECT_EQ(t[i + 5], 0xEB);
+      EXPECT_EQ(t[i + 7], 0x2F);
+    }
+  EXPECT_EQ(found, 1);
+  std::string out = qxtest::compileErrors(
+      "Window W\n  Control Row As EditField Index 0\n  End Control\n  Control Row As CheckBox Index 1\n  End Control\n"
+      "  Event Open()\n    Row.Text = \"x\"\n  End Event\nEnd Window\n");
+  EXPECT_NE(out.find("bad.qx:4:11: the members of control array 'Row' must have one class"), std::string::npos) << out;
+  EXPECT_NE(out.find("bad.qx:7:5: control array 'Row' needs an index"), std::string::npos) << out;
+}
+
 TEST(CompilerWindows, WindowErrors) {
   std::string out = qxtest::compileErrors(
       "Window W\n  Title = Foo()\n  Control B As Picture\n  End Control\n  Control C As Nope\n  End Control\n"

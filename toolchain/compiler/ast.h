@@ -52,6 +52,8 @@ enum class Sem {
   ArrayElem,   // element args of the array base
   ArrayOp,     // Append/Insert/Remove/Sort (name) of the array base, or UBound
   OwnerWindow, // Self in a control's handler: the window of the control (Me)
+  ControlArray,      // a control array named name of the window base (needs an index)
+  ControlArrayItem,  // member args[0] of the control array named name of the window base
 };
 
 struct Expr {

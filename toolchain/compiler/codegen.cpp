@@ -37,6 +37,7 @@ bool ownsResult(const Expr& e) {
     case Sem::MenuItem:
     case Sem::ArrayElem:
     case Sem::OwnerWindow:
+    case Sem::ControlArrayItem:
       return true;
     case Sem::Var:
       return e.var->storage == Storage::Global;
@@ -735,6 +736,15 @@ class Gen {
       case Sem::Control: return controlRef(e);
       case Sem::ArrayElem: return arrayAccess(e, nullptr);
       case Sem::ArrayOp: return arrayOp(e);
+      case Sem::ControlArrayItem: {  // RuntimeControlArrayItemReference(window, name, index)
+        pushArg(e.args[0], Type::of(TypeKind::Integer));
+        std::string name = o_.stringConst(e.name);
+        pushWord(name.empty() ? "$0" : "$" + name);
+        objectOperand(e.base);
+        emitCall("RuntimeControlArrayItemReference", true);
+        dropWords(3, e.type);
+        return;
+      }
       case Sem::OwnerWindow:  // the window of the control whose handler this is
         pushWord("$0");
         pushWord("8(%ebp)");

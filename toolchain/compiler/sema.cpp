@@ -221,6 +221,17 @@ class Checker {
       if (c.index == INT32_MIN) {
         if (!names.insert(low).second) error(c.pos, "control '" + c.name + "' is already declared");
         else w->controls.push_back({low, c.cls});
+      } else {
+        bool known = false;
+        for (auto& [name, cls] : w->controlArrays)
+          if (name == low) {
+            known = true;
+            if (cls != k) error(c.pos, "the members of control array '" + c.name + "' must have one class");
+          }
+        if (!known) {
+          if (!names.insert(low).second) error(c.pos, "control '" + c.name + "' is already declared");
+          else w->controlArrays.push_back({low, k});
+        }
       }
     }
   }
@@ -1211,6 +1222,12 @@ class Checker {
             e.cls = ctl;
             return true;
           }
+        for (auto& [name, ctl] : k->controlArrays)
+          if (name == low) {
+            e.sem = Sem::ControlArray;
+            e.cls = ctl;
+            return true;
+          }
         for (Var* f : k->fields)
           if (lowerCase(f->name) == low) {
             e.sem = Sem::Field;
@@ -1340,6 +1357,10 @@ class Checker {
     bool isCallee = e.get() == calleeOf_;
     if (e->sem == Sem::Field) return e->var->type;
     if (e->sem == Sem::Control) return Type::object(e->cls);
+    if (e->sem == Sem::ControlArray) {
+      if (!isCallee) error(e->pos, "control array '" + e->name + "' needs an index");
+      return Type::of(TypeKind::Void);
+    }
     if (e->sem == Sem::PropGet) {
       if (!asTarget && e->prop->getter.empty()) error(e->pos, "property '" + e->prop->name + "' is write-only");
       return bindingType(e->prop->type);
@@ -1472,6 +1493,19 @@ class Checker {
     Type ct = expr(e->base);
     calleeOf_ = nullptr;
     if (ct.is(TypeKind::Array)) return arrayElement(*e, ct);
+    if (e->base->sem == Sem::ControlArray) {  // Row(2): a member of a control array
+      Expr* m = e->base.get();
+      if (e->args.size() != 1) {
+        error(e->pos, "a control array takes one index");
+        return Type::of(TypeKind::Void);
+      }
+      coerce(e->args[0], Type::of(TypeKind::Integer), "the index");
+      e->sem = Sem::ControlArrayItem;
+      e->cls = m->cls;
+      e->name = m->name;
+      e->base = std::move(m->base);
+      return Type::object(e->cls);
+    }
     if (e->base->sem == Sem::ArrayOp) return arrayOp(e);
     if (e->base->kind == ExprKind::Call) {
       // the callee was already a call without parentheses (a method

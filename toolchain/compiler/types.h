@@ -108,6 +108,7 @@ struct ClassInfo {
   bool isWindow = false;
   Func* accessor = nullptr;         // the implicit instance's accessor
   std::vector<std::pair<std::string, ClassInfo*>> controls;  // lower-case name, class
+  std::vector<std::pair<std::string, ClassInfo*>> controlArrays;  // lower-case name, declared class
   const struct ClassDecl* decl = nullptr;
   ClassInfo* ownerWindow = nullptr;  // a control's handler class: the window it belongs to
 

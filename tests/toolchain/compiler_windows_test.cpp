@@ -166,6 +166,25 @@ TEST(CompilerWindows, ControlArrayMembersByIndex) {
   EXPECT_NE(out.find("bad.qx:7:5: control array 'Row' needs an index"), std::string::npos) << out;
 }
 
+TEST(CompilerWindows, PluginControlsTakeHandlers) {
+  qxtest::Object o;
+  std::string msg;
+  ASSERT_TRUE(qxtest::build("Window W\n  Control A As LittleArrows\n    Event Down()\n    End Event\n  End Control\n"
+                            "End Window\n",
+                            o, msg))
+      << msg;
+  int arrows = indexNamed(o, "LittleArrows"), anon = indexNamed(o, "");
+  ASSERT_GE(arrows, 0);
+  ASSERT_GE(anon, 0);
+  uint32_t table = o.symbols.at("qx_project_table");
+  uint32_t rec = o.pointer(".data", table + 4 + 4 * anon).offset;
+  EXPECT_EQ(o.word(".data", rec + 4), 104u);  // the plug-in class's size: its own fields would follow
+  EXPECT_EQ(o.word(".data", rec + 12), static_cast<uint32_t>(arrows));
+  std::string out = qxtest::compileErrors(
+      "Window W\n  Control A As LittleArrows\n    Event Action()\n    End Event\n  End Control\nEnd Window\n");
+  EXPECT_NE(out.find("'LittleArrows' has no event named 'Action'"), std::string::npos) << out;
+}
+
 TEST(CompilerWindows, WindowErrors) {
   std::string out = qxtest::compileErrors(
       "Window W\n  Title = Foo()\n  Control B As Picture\n  End Control\n  Control C As Nope\n  End Control\n"

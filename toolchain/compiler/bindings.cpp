@@ -31,6 +31,8 @@ ClassBinding* classNamed(std::vector<ClassBinding>& all, const std::string& name
 std::vector<ClassBinding> buildClasses() {
   std::vector<ClassBinding> all;
 #define QX_CLASS(name, super, size) all.push_back(ClassBinding{name, super, size, {}, {}, {}, {}});
+#define QX_PLUGIN_CLASS(name, super, size) QX_CLASS(name, super, size)
+#define QX_PLUGIN_EVENT(cls, name, params, result) QX_EVENT(cls, name, params, result)
 #define QX_INDEXED(cls, name, type, getter, setter, params) \
   classNamed(all, cls)->indexed.push_back(IndexedDef{name, type, getter, setter, splitTypes(params)});
 #define QX_PROPERTY(cls, name, type, getter, setter, sel) \
@@ -45,6 +47,8 @@ std::vector<ClassBinding> buildClasses() {
 #undef QX_METHOD
 #undef QX_EVENT
 #undef QX_INDEXED
+#undef QX_PLUGIN_CLASS
+#undef QX_PLUGIN_EVENT
   return all;
 }
 

@@ -247,6 +247,18 @@ TEST(CompilerRecords, CallsOutsideTryBlocksSkipTheFunctionsHandlers) {
   EXPECT_EQ(inside, 1);
 }
 
+TEST(CompilerRecords, ConstantsNeverLookLikeAFunctionTrailer) {
+  // &h2FC3C9 and &hC32FC3C9 hold the bytes C9 C3 2F; a scan from the
+  // function's start must still find its real trailer first
+  Object o = buildOrFail(
+      "Module M\n  Function F() As Integer\n    Dim x As Integer = &h2FC3C9\n    x = x + &hC32FC3C9\n"
+      "    Return x\n  End Function\nEnd Module\n");
+  auto [start, trailer] = function(o, "qx_f_M_F");
+  const auto& t = o.text();
+  std::vector<uint8_t> tail(t.begin() + trailer - 9, t.begin() + trailer);
+  EXPECT_EQ(tail, (std::vector<uint8_t>{0x8B, 0x5D, 0xF8, 0x8B, 0x75, 0xF4, 0x8B, 0x7D, 0xF0}));
+}
+
 TEST(CompilerRecords, EntryFunctionMakesTheStartUpCallsInOrder) {
   Object o = buildOrFail("Module M\n Sub Main()\n Trace \"hi\"\n End Sub\nEnd Module\n");
   auto [start, trailer] = function(o, "qx_entry");

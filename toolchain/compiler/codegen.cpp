@@ -795,9 +795,29 @@ class Gen {
         o_.ins("xorl %eax, %eax");
         return;
       default:
-        o_.ins("movl $" + std::to_string(static_cast<int32_t>(e.ival)) + ", %eax");
+        loadInteger(static_cast<int32_t>(e.ival));
         return;
     }
+  }
+
+  // The unwinder finds a function's frame records by scanning for the bytes
+  // C9 C3 2F (leave, ret, '/'); an immediate holding them would end that
+  // scan early, so such a constant is built from two harmless halves.
+  static bool holdsTrailer(uint32_t v) {
+    for (int k = 0; k <= 8; k += 8)
+      if (((v >> k) & 0xFFFFFF) == 0x2FC3C9) return true;
+    return false;
+  }
+  void loadInteger(int32_t v) {
+    uint32_t u = static_cast<uint32_t>(v);
+    if (!holdsTrailer(u)) {
+      o_.ins("movl $" + std::to_string(v) + ", %eax");
+      return;
+    }
+    uint32_t key = 0x01010101u;
+    while (holdsTrailer(u ^ key) || holdsTrailer(key)) key += 0x01010101u;
+    o_.ins("movl $" + std::to_string(u ^ key) + ", %eax");
+    o_.ins("xorl $" + std::to_string(key) + ", %eax");
   }
 
   void fieldRead(Expr& e) {
@@ -1181,7 +1201,8 @@ class Gen {
   // a constant or a local, parameter or global variable.
   std::string simpleOperand(const Expr& e) {
     if (e.type.isFloat() || e.type.isRef()) return "";
-    if (e.sem == Sem::Value) return "$" + std::to_string(static_cast<int32_t>(e.ival));
+    if (e.sem == Sem::Value && !holdsTrailer(static_cast<uint32_t>(e.ival)))
+      return "$" + std::to_string(static_cast<int32_t>(e.ival));
     if (e.sem == Sem::Var) return varAddr(*e.var);
     return "";
   }

@@ -12,7 +12,7 @@ namespace {
 const std::set<std::string> kReserved = {
     "and", "as", "case", "catch", "class", "const", "dim", "do", "else", "elseif", "end", "event",
     "exception", "exit", "false", "for", "function", "if", "implements", "inherits", "interface",
-    "isa", "loop", "me", "mod", "module", "new", "next", "nil", "not", "or", "property", "raise", "return",
+    "is", "isa", "loop", "me", "mod", "module", "new", "next", "nil", "not", "or", "property", "raise", "return",
     "redim", "select", "self", "step", "sub", "then", "to", "trace", "true", "try", "until", "wend",
     "while", "quit"};
 
@@ -981,6 +981,9 @@ class Parser {
         TypeRef t = typeRef();
         e->name = t.name;
         l = std::move(e);
+      } else if (atWord("is")) {  // object identity
+        next();
+        l = binary("is", std::move(l), additive(), pos);
       } else if (at(Tok::Op) && (atOp("=") || atOp("<>") || atOp("<") || atOp("<=") || atOp(">") || atOp(">="))) {
         std::string op = cur().text;
         next();

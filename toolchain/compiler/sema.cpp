@@ -1644,6 +1644,12 @@ class Checker {
       error(e.pos, "'" + op + "' needs two Booleans or two Integers");
       return Type::of(TypeKind::Boolean);
     }
+    if (op == "is") {  // identity of two object references
+      bool objects = (a.is(TypeKind::Object) || a.is(TypeKind::Nil)) && (b.is(TypeKind::Object) || b.is(TypeKind::Nil));
+      if (!objects) error(e.pos, "'Is' compares two objects, not " + a.name() + " and " + b.name());
+      e.name = "=";
+      return Type::of(TypeKind::Boolean);
+    }
     if (op == "=" || op == "<>" || op == "<" || op == "<=" || op == ">" || op == ">=") return compareExpr(e, a, b);
     if (!a.isNumeric() || !b.isNumeric()) {
       error(e.pos, "'" + op + "' needs numbers, not " + a.name() + " and " + b.name());

@@ -266,10 +266,9 @@ TEST(CompilerRecords, EntryFunctionMakesTheStartUpCallsInOrder) {
   for (const Call& c : calls(o, start, trailer)) order.push_back(c.target);
   EXPECT_EQ(order, (std::vector<std::string>{"Win32InstallPlugins", "RuntimeInit", "qx_start", "RuntimeUnlockObject",
                                              "RuntimeRun", "RuntimeUnlockObject", "RuntimeUnlockObject"}));
-  // data words 0 and 1: the entry function and the project table
-  EXPECT_EQ(o.pointer(".data", 0).section, ".text");
-  EXPECT_EQ(o.pointer(".data", 0).offset, o.symbols.at("qx_entry"));
-  EXPECT_EQ(o.pointer(".data", 4).offset, o.symbols.at("qx_project_table"));
+  // the image linker makes data words 0 and 1 from these two symbols
+  EXPECT_EQ(o.symbolSection.at("qx_entry"), ".text");
+  EXPECT_EQ(o.symbolSection.at("qx_project_table"), ".data");
 }
 
 }  // namespace

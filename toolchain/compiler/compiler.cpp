@@ -81,7 +81,9 @@ bool compile(const CompileRequest& req, std::string& assembly, Diagnostics& diag
   for (size_t i = 0; i < req.sources.size(); i++)
     assembly += "\t.file " + std::to_string(fileIds[i] + 1) + " " + quoted(req.sources[i].name) + "\n";
   assembly += "\t.text\n" + out.text;
-  assembly += "\n\t.data\n\t.balign 4\nqx_data_header:\n\t.long qx_entry, qx_project_table\n" + out.data;
+  // The image linker puts the entry function and the project table into
+  // data words 0 and 1 itself, from the symbols qx_entry and qx_project_table.
+  assembly += "\n\t.data\n\t.balign 4\n" + out.data;
   return true;
 }
 

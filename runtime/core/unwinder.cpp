@@ -16,6 +16,7 @@ struct Range {
 constexpr int kMaxRanges = 16;
 Range gRanges[kMaxRanges];
 int gRangeCount = 0;
+thread_local uintptr_t tBarrier = 0;
 
 struct Stack {
   uintptr_t low = 0, high = 0;
@@ -141,11 +142,17 @@ void addCodeRange(const void* begin, size_t n) {
 
 void clearCodeRanges() { gRangeCount = 0; }
 
+uintptr_t setBarrier(uintptr_t frame) {
+  uintptr_t old = tBarrier;
+  tBarrier = frame;
+  return old;
+}
+
 __attribute__((noinline)) void dispatch(QxObject* x) {
   Stack s;
   if (!qx::plat::currentStackBounds(&s.low, &s.high)) return;
   auto f = reinterpret_cast<uintptr_t>(__builtin_frame_address(0));
-  while (s.holds(f, 12)) {
+  while (s.holds(f, 12) && (!tBarrier || f < tBarrier)) {
     uintptr_t g = s.word(f);
     uintptr_t ret = s.word(f + 4);
     const Range* r = codeAt(ret, 3);

@@ -17,6 +17,12 @@ namespace qx::unwind {
 void addCodeRange(const void* begin, size_t bytes);
 void clearCodeRanges();
 
+// A runtime frame that exceptions do not pass: the walk ends there as if
+// the stack ended, so frames above it (those of a toolkit that calls the
+// runtime back, which may lack frame pointers) are never read or skipped.
+// 0 for none. Returns the barrier it replaces; per thread.
+uintptr_t setBarrier(uintptr_t frame);
+
 // Walks the frames above the caller. When a handler of compiled code
 // accepts x, stores x into that frame's exception slot (x's count goes
 // with it) and jumps there: the call does not return. Returns when no

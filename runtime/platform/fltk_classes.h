@@ -1,0 +1,35 @@
+// The toolkit classes behind NativeWindow and NativeWidget, shared by the
+// files of the native user interface.
+#pragma once
+#include <FL/Fl_Double_Window.H>
+#include <FL/Fl_Widget.H>
+
+#include <string>
+
+#include "platform/native_ui.h"
+
+namespace qx::plat {
+
+struct NativeWindow : Fl_Double_Window {
+  NativeWindow(const WindowSpec& s, WindowEvents* e);
+  int handle(int event) override;
+  void resize(int x, int y, int w, int h) override;
+
+  WindowEvents* events;
+  std::string title;  // the label text (the toolkit keeps only the pointer)
+  bool settingBounds = false;
+  bool captured = false;
+};
+
+// Text for a widget label: '@' doubled so that it is never a symbol.
+std::string labelText(const char* text, int32_t length);
+
+// The runtime's window behind a toolkit window, or null for the toolkit's
+// own windows; runtimeWindowTag() is the user data that tells them apart.
+NativeWindow* asRuntimeWindow(Fl_Window* w);
+void* runtimeWindowTag();
+
+// Maps key codes of the toolkit to Windows virtual-key codes (0: none).
+int32_t virtualKey(int flKey);
+
+}  // namespace qx::plat

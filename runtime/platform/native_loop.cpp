@@ -1,0 +1,126 @@
+// The display, the fixed look, the wait for events and the pre-translation
+// hook that sees every key and press before any widget does.
+#include <FL/Fl.H>
+#include <FL/fl_ask.H>
+#include <FL/x.H>
+#include <X11/Xlib.h>
+
+#include <ctime>
+
+#include "platform/fltk_classes.h"
+
+namespace qx::plat {
+namespace {
+
+bool gInitialised = false;
+bool gDisplayOpen = false;
+KeyFilter gKeyFilter = nullptr;
+PressFilter gPressFilter = nullptr;
+
+int32_t keyModifiers() {
+  int32_t m = 0;
+  if (Fl::event_state(FL_SHIFT)) m |= 1;
+  if (Fl::event_state(FL_CTRL)) m |= 2;
+  return m;
+}
+
+// The runtime's window under this event, or null.
+NativeWindow* runtimeWindow(Fl_Window* w) {
+  while (w && w->window()) w = w->window();
+  return w ? asRuntimeWindow(w) : nullptr;
+}
+
+// Every key press goes to the runtime first. Keys it does not consume reach
+// the focused widget only: the toolkit's own Tab and arrow navigation and
+// its Escape-closes-the-window rule are not applied.
+int dispatch(int event, Fl_Window* w) {
+  if (event == FL_KEYDOWN || event == FL_SHORTCUT) {
+    int32_t vk = virtualKey(Fl::event_key());
+    NativeWindow* nw = runtimeWindow(w);
+    if (event == FL_KEYDOWN && gKeyFilter && gKeyFilter(nw, vk, keyModifiers())) return 1;
+    if (vk == 9 || vk == 27 || (vk >= 37 && vk <= 40)) {
+      Fl_Widget* f = Fl::focus();
+      return f && event == FL_KEYDOWN ? f->handle(FL_KEYBOARD) : 1;
+    }
+  }
+  if (event == FL_PUSH && gPressFilter && gPressFilter(runtimeWindow(w))) return 1;
+  return Fl::handle_(event, w);
+}
+
+}  // namespace
+
+// Windows made by windowCreate carry the class NativeWindow; the toolkit's
+// own windows (the message box) are told apart by their user data.
+NativeWindow* asRuntimeWindow(Fl_Window* w) {
+  return w->user_data() == reinterpret_cast<void*>(&gInitialised) ? static_cast<NativeWindow*>(w) : nullptr;
+}
+
+void initDisplay() {
+  if (gInitialised) return;
+  gInitialised = true;
+  Display* d = XOpenDisplay(nullptr);
+  if (!d) return;
+  XCloseDisplay(d);
+  gDisplayOpen = true;
+  Fl::scheme("none");
+  Fl::background(0xC0, 0xC0, 0xC0);
+  Fl::foreground(0, 0, 0);
+  Fl::background2(0xFF, 0xFF, 0xFF);
+  Fl::dnd_text_ops(0);
+  Fl::option(Fl::OPTION_ARROW_FOCUS, false);
+  Fl::event_dispatch(dispatch);
+  fl_open_display();
+}
+
+bool displayOpen() {
+  initDisplay();
+  return gDisplayOpen;
+}
+
+void* runtimeWindowTag() { return &gInitialised; }
+
+void setKeyFilter(KeyFilter f) { gKeyFilter = f; }
+void setPressFilter(PressFilter f) { gPressFilter = f; }
+
+int32_t virtualKey(int k) {
+  if (k >= 'a' && k <= 'z') return k - 'a' + 'A';
+  if ((k >= '0' && k <= '9') || k == ' ') return k;
+  switch (k) {
+    case FL_Tab: return 9;
+    case FL_Enter:
+    case FL_KP_Enter: return 13;
+    case FL_Escape: return 27;
+    case FL_BackSpace: return 8;
+    case FL_Page_Up: return 33;
+    case FL_Page_Down: return 34;
+    case FL_End: return 35;
+    case FL_Home: return 36;
+    case FL_Left: return 37;
+    case FL_Up: return 38;
+    case FL_Right: return 39;
+    case FL_Down: return 40;
+    case FL_Delete: return 46;
+    default: return k < 256 ? k : 0;
+  }
+}
+
+void waitEvents(bool block) {
+  if (!gDisplayOpen) return;
+  if (block) Fl::wait(1e20);
+  else Fl::wait(0);
+}
+
+uint32_t tickCount() {
+  timespec t{};
+  clock_gettime(CLOCK_MONOTONIC, &t);
+  uint64_t ms = static_cast<uint64_t>(t.tv_sec) * 1000u + static_cast<uint64_t>(t.tv_nsec) / 1000000u;
+  return static_cast<uint32_t>(ms);
+}
+
+int32_t screenWidth() { return displayOpen() ? Fl::w() : 0; }
+int32_t screenHeight() { return displayOpen() ? Fl::h() : 0; }
+void beep() {
+  if (displayOpen()) fl_beep(FL_BEEP_DEFAULT);
+}
+
+}  // namespace qx::plat

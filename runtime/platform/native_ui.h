@@ -1,0 +1,123 @@
+// The native user interface seen by the runtime's window layer: top-level
+// windows, the child widgets of controls, the event wait, key
+// pre-translation, ticks and the message box. Text crosses this boundary as
+// UTF-8 with an explicit length; coordinates are pixels (windows in screen
+// coordinates of their client area, widgets in window client coordinates).
+#pragma once
+#include <cstdint>
+
+namespace qx::plat {
+
+struct NativeWindow;
+struct NativeWidget;
+
+// What a top-level window reports. Calls arrive from inside the toolkit's
+// event handling, on the main thread.
+class WindowEvents {
+ public:
+  virtual void closeRequest() = 0;
+  // The client area's screen position or size changed (by the user or the
+  // system, not by windowSetBounds).
+  virtual void geometryChanged(int32_t x, int32_t y, int32_t w, int32_t h) = 0;
+  // A press of the left button on the window itself (not on a widget):
+  // true captures the mouse, so drags and the release come here.
+  virtual bool mouseDown(int32_t x, int32_t y, int32_t modifiers) = 0;
+  virtual void mouseDrag(int32_t x, int32_t y) = 0;
+  virtual void mouseUp(int32_t x, int32_t y) = 0;
+  virtual void mouseMove(int32_t x, int32_t y) = 0;
+  virtual void mouseExit() = 0;
+
+ protected:
+  ~WindowEvents() = default;
+};
+
+// What a widget reports.
+class WidgetEvents {
+ public:
+  virtual void clicked() = 0;
+  virtual void focusTaken() = 0;
+
+ protected:
+  ~WidgetEvents() = default;
+};
+
+struct WindowSpec {
+  int32_t x, y, w, h;  // client area in screen coordinates
+  bool resizable;
+  bool border;  // a frame the system decorates
+};
+
+// Opens the display and sets the fixed look (colours, fonts, keyboard
+// defaults off). Safe to call again.
+void initDisplay();
+bool displayOpen();
+
+NativeWindow* windowCreate(const WindowSpec& spec, const char* title, int32_t titleLength, WindowEvents* events);
+// Hides the window at once and deletes it when the toolkit is done with the
+// current event; its widgets go with it.
+void windowDestroy(NativeWindow* w);
+void windowShow(NativeWindow* w);
+void windowHide(NativeWindow* w);
+bool windowShown(const NativeWindow* w);
+void windowSetTitle(NativeWindow* w, const char* title, int32_t length);
+void windowSetBounds(NativeWindow* w, int32_t x, int32_t y, int32_t width, int32_t height);
+// -1 for the system's face colour; otherwise 0x00RRGGBB.
+void windowSetBackground(NativeWindow* w, int32_t rgb);
+void windowRedraw(NativeWindow* w);
+// The cursor in the window's client coordinates.
+void windowMouse(const NativeWindow* w, int32_t* x, int32_t* y);
+
+enum class WidgetKind { PushButton, CheckBox, RadioButton, Label };
+
+struct FontChoice {
+  const char* face;  // mapped face name, "" for the system font
+  int32_t size;
+  bool bold, italic, underline;
+};
+
+NativeWidget* widgetCreate(NativeWindow* w, WidgetKind kind, int32_t x, int32_t y, int32_t width, int32_t height,
+                           WidgetEvents* events);
+void widgetDestroy(NativeWidget* w);
+void widgetSetText(NativeWidget* w, const char* text, int32_t length);
+void widgetSetFont(NativeWidget* w, const FontChoice& font);
+void widgetSetBounds(NativeWidget* w, int32_t x, int32_t y, int32_t width, int32_t height);
+void widgetSetVisible(NativeWidget* w, bool visible);
+void widgetSetEnabled(NativeWidget* w, bool enabled);
+void widgetSetChecked(NativeWidget* w, bool checked);
+bool widgetChecked(const NativeWidget* w);
+// The thick frame of the button that Return presses.
+void widgetSetDefaultLook(NativeWidget* w, bool on);
+// Labels: 0 left, 1 centre, 2 right; colour 0x00RRGGBB; word wrapping.
+void widgetSetAlignment(NativeWidget* w, int32_t align);
+void widgetSetTextColor(NativeWidget* w, int32_t rgb);
+void widgetSetMultiLine(NativeWidget* w, bool on);
+void widgetTakeFocus(NativeWidget* w);
+bool widgetHasFocus(const NativeWidget* w);
+void widgetRedraw(NativeWidget* w);
+
+// Key pre-translation: called for every key press before any widget sees
+// it, with a Windows-style virtual-key code (letters as capitals, Tab 9,
+// Return 13, Escape 27, arrows 37-40) and the modifier bits (1 Shift, 2
+// Control). True consumes the key. The window is null for keys of windows
+// that the runtime did not make.
+using KeyFilter = bool (*)(NativeWindow* w, int32_t virtualKey, int32_t modifiers);
+void setKeyFilter(KeyFilter f);
+// Called for a press of the mouse on a window before it is delivered; true
+// swallows the press (used while a dialog-kind window owns the screen).
+using PressFilter = bool (*)(NativeWindow* w);
+void setPressFilter(PressFilter f);
+
+// Waits for and handles native events: blocks until something happened
+// when block is true, otherwise only handles what is pending.
+void waitEvents(bool block);
+// Milliseconds of a monotonic clock, wrapping at 2^32.
+uint32_t tickCount();
+int32_t screenWidth();
+int32_t screenHeight();
+void beep();
+
+// A modal box with the text, the title and an OK button; returns when the
+// user closed it.
+void messageBox(const char* text, int32_t length, const char* title);
+
+}  // namespace qx::plat

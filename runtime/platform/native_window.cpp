@@ -1,0 +1,124 @@
+// Top-level windows on the toolkit: creation, geometry, showing, the close
+// request and the mouse presses that land on the window itself.
+#include <FL/Fl.H>
+#include <FL/fl_draw.H>
+
+#include "platform/fltk_classes.h"
+
+namespace qx::plat {
+namespace {
+
+int32_t modifiers() {
+  int32_t m = 0;
+  if (Fl::event_state(FL_SHIFT)) m |= 1;
+  if (Fl::event_state(FL_CTRL)) m |= 2;
+  return m;
+}
+
+// The close box: only a real close request of the system asks the window;
+// Escape, which the toolkit also routes here, does nothing.
+void closeCallback(Fl_Widget* w, void*) {
+  if (Fl::event() != FL_CLOSE) return;
+  auto* nw = static_cast<NativeWindow*>(w);
+  if (nw->events) nw->events->closeRequest();
+}
+
+}  // namespace
+
+NativeWindow::NativeWindow(const WindowSpec& s, WindowEvents* e)
+    : Fl_Double_Window(s.x, s.y, s.w, s.h), events(e) {
+  end();
+  callback(closeCallback, runtimeWindowTag());
+  if (!s.border) clear_border();
+  if (s.resizable) resizable(this);
+  else size_range(s.w, s.h, s.w, s.h);
+}
+
+int NativeWindow::handle(int event) {
+  int handled = Fl_Double_Window::handle(event);
+  if (!events) return handled;  // destroyed, waiting for deletion
+  switch (event) {
+    case FL_PUSH:
+      if (handled || Fl::event_button() != FL_LEFT_MOUSE) return handled;
+      captured = events->mouseDown(Fl::event_x(), Fl::event_y(), modifiers());
+      return 1;  // the window takes the press so that the release comes back
+    case FL_DRAG:
+      if (captured) events->mouseDrag(Fl::event_x(), Fl::event_y());
+      return 1;
+    case FL_RELEASE:
+      if (captured) {
+        captured = false;
+        events->mouseUp(Fl::event_x(), Fl::event_y());
+      }
+      return 1;
+    case FL_ENTER:
+    case FL_MOVE:
+      events->mouseMove(Fl::event_x(), Fl::event_y());
+      return 1;
+    case FL_LEAVE:
+      events->mouseExit();
+      return 1;
+    default:
+      return handled;
+  }
+}
+
+void NativeWindow::resize(int x, int y, int w, int h) {
+  bool changed = x != this->x() || y != this->y() || w != this->w() || h != this->h();
+  Fl_Double_Window::resize(x, y, w, h);
+  if (changed && !settingBounds && events) events->geometryChanged(x, y, w, h);
+}
+
+std::string labelText(const char* text, int32_t length) {
+  std::string s;
+  for (int32_t i = 0; i < length; i++) {
+    if (text[i] == '@') s += '@';
+    s += text[i];
+  }
+  return s;
+}
+
+NativeWindow* windowCreate(const WindowSpec& spec, const char* title, int32_t length, WindowEvents* events) {
+  initDisplay();
+  auto* w = new NativeWindow(spec, events);
+  windowSetTitle(w, title, length);
+  return w;
+}
+
+void windowDestroy(NativeWindow* w) {
+  w->events = nullptr;
+  w->hide();
+  Fl::delete_widget(w);
+}
+
+void windowShow(NativeWindow* w) { w->show(); }
+void windowHide(NativeWindow* w) { w->hide(); }
+bool windowShown(const NativeWindow* w) { return const_cast<NativeWindow*>(w)->shown() && w->visible(); }
+
+void windowSetTitle(NativeWindow* w, const char* title, int32_t length) {
+  w->title.assign(title, length);  // window titles show no symbols
+  w->label(w->title.c_str());
+}
+
+void windowSetBounds(NativeWindow* w, int32_t x, int32_t y, int32_t width, int32_t height) {
+  w->settingBounds = true;
+  w->resize(x, y, width, height);
+  w->settingBounds = false;
+}
+
+void windowSetBackground(NativeWindow* w, int32_t rgb) {
+  if (rgb < 0) w->color(FL_BACKGROUND_COLOR);
+  else w->color(fl_rgb_color(rgb >> 16 & 0xFF, rgb >> 8 & 0xFF, rgb & 0xFF));
+  w->redraw();
+}
+
+void windowRedraw(NativeWindow* w) { w->redraw(); }
+
+void windowMouse(const NativeWindow* w, int32_t* x, int32_t* y) {
+  int sx = 0, sy = 0;
+  Fl::get_mouse(sx, sy);
+  *x = sx - w->x();
+  *y = sy - w->y();
+}
+
+}  // namespace qx::plat

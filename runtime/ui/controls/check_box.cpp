@@ -1,0 +1,160 @@
+// CheckBox: caption, font and Value. The runtime, not the native widget,
+// toggles the box; every setting of Value raises Action once, guarded so
+// that a Value set inside Action raises nothing further.
+#include <cstddef>
+
+#include "core/events.h"
+#include "core/runtime_classes.h"
+#include "ui/control_class.h"
+#include "ui/control_object.h"
+#include "ui/native_text.h"
+#include "ui/pane.h"
+
+namespace qx::ui::checkbox {
+namespace {
+
+#pragma pack(push, 1)
+struct Fields {
+  ControlFields common;
+  QxString* caption;
+  void* clickReceiver;
+  QxString* textFont;
+  int16_t textSize;
+  uint8_t bold, italic, underline;
+  uint8_t value;
+  uint8_t inHandler;
+  uint8_t unused107;
+  void* dataReceivers;
+  void* checkedReceivers;
+  void* uncheckedReceivers;
+  uint8_t reserved[8];
+};
+#pragma pack(pop)
+static_assert(offsetof(Fields, caption) == 88);
+static_assert(offsetof(Fields, textFont) == 96);
+static_assert(offsetof(Fields, textSize) == 100);
+static_assert(offsetof(Fields, value) == 105);
+static_assert(offsetof(Fields, dataReceivers) == 108);
+static_assert(sizeof(Fields) == 128, "the CheckBox class's instance size");
+
+constexpr FontFields kFont = {offsetof(Fields, textFont), offsetof(Fields, textSize), offsetof(Fields, bold),
+                              offsetof(Fields, italic), offsetof(Fields, underline)};
+QxEventRow gEvents[] = {{0, "Action", "", "", 1001, nullptr}};
+
+Fields* F(QxObject* o) { return reinterpret_cast<Fields*>(o); }
+
+// After the check state changed: Value follows it, then Action (guarded).
+void afterChange(QxObject* o) {
+  if (F(o)->inHandler) return;
+  F(o)->inHandler = 1;
+  qx::ev::raise(o, gEvents[0].declaration, 0);
+  F(o)->inHandler = 0;
+}
+
+// Without a pane the value is only stored (design-time texts, closed
+// windows); with one the full click path runs.
+void setValue(QxObject* o, bool v) {
+  F(o)->value = v;
+  if (!F(o)->common.pane) return;
+  plat::widgetSetChecked(F(o)->common.pane->native(), v);
+  afterChange(o);
+}
+
+void click(QxObject* o) { setValue(o, !F(o)->value); }
+
+const PaneClass kPaneClass = {plat::WidgetKind::CheckBox, click, nullptr,
+                              [](QxObject* o) { return controlFields(o)->pane->visible(); }, false};
+
+}  // namespace
+
+void passFont(QxObject* o) {
+  if (!F(o)->common.pane) return;
+  std::string face;
+  plat::widgetSetFont(F(o)->common.pane->native(), fontChoice(o, kFont, face));
+}
+
+void passCaption(QxObject* o) {
+  if (!F(o)->common.pane) return;
+  std::string text = toNative(F(o)->caption);
+  plat::widgetSetText(F(o)->common.pane->native(), text.data(), static_cast<int32_t>(text.size()));
+}
+
+namespace {
+
+int32_t createPane(QxObject* o) {
+  Pane* p = Pane::create(o, &kPaneClass);
+  if (!p) return 0;
+  passFont(o);
+  passCaption(o);
+  plat::widgetSetChecked(p->native(), F(o)->value);
+  return 0;
+}
+
+void destroyCheckBox(QxObject* o, QxClass*) {
+  RuntimeUnlockString(F(o)->caption);
+  RuntimeUnlockString(F(o)->textFont);
+  F(o)->caption = F(o)->textFont = nullptr;
+}
+
+const QxHandlerRow kHandlers[] = {{"CreatePane", reinterpret_cast<void*>(createPane)}};
+
+}  // namespace
+
+int32_t value(QxObject* o) { return F(o)->value; }
+void setValueFromCode(QxObject* o, bool v) { setValue(o, v); }
+
+}  // namespace qx::ui::checkbox
+
+using qx::ui::checkbox::F;
+
+extern "C" int32_t checkBoxValueGetter(QxObject* o, int32_t) { return F(o)->value; }
+extern "C" void checkBoxValueSetter(QxObject* o, int32_t, int32_t v) {
+  qx::ui::checkbox::setValueFromCode(o, (v & 0xFF) != 0);
+}
+extern "C" QxString* checkBoxTitleGetter(QxObject* o, int32_t) { return qx::str::retain(F(o)->caption); }
+extern "C" void checkBoxTitleSetter(QxObject* o, int32_t, QxString* s) {
+  qx::ui::replaceString(o, 88, s);
+  qx::ui::checkbox::passCaption(o);
+}
+extern "C" QxString* checkBoxTextFontGetter(QxObject* o, int32_t) { return qx::str::retain(F(o)->textFont); }
+extern "C" void checkBoxTextFontSetter(QxObject* o, int32_t, QxString* s) {
+  qx::ui::replaceString(o, 96, s);
+  qx::ui::checkbox::passFont(o);
+}
+extern "C" int32_t checkBoxTextSizeGetter(QxObject* o, int32_t) { return F(o)->textSize; }
+extern "C" void checkBoxTextSizeSetter(QxObject* o, int32_t, int32_t v) {
+  F(o)->textSize = static_cast<int16_t>(v);
+  qx::ui::checkbox::passFont(o);
+}
+#define STYLE_ACCESSORS(Name, field)                                                        \
+  extern "C" int32_t checkBox##Name##Getter(QxObject* o, int32_t) { return F(o)->field; }   \
+  extern "C" void checkBox##Name##Setter(QxObject* o, int32_t, int32_t v) {                 \
+    F(o)->field = (v & 0xFF) != 0;                                                          \
+    qx::ui::checkbox::passFont(o);                                                          \
+  }
+STYLE_ACCESSORS(Bold, bold)
+STYLE_ACCESSORS(Italic, italic)
+STYLE_ACCESSORS(Underline, underline)
+#undef STYLE_ACCESSORS
+
+namespace qx::ui::checkbox {
+namespace {
+#define ACC(f) reinterpret_cast<void*>(f)
+const QxPropertyRow kProperties[] = {
+    {0, "Caption", "String", ACC(checkBoxTitleGetter), ACC(checkBoxTitleSetter), 0},
+    {0, "Value", "Boolean", ACC(checkBoxValueGetter), ACC(checkBoxValueSetter), 0},
+    {0, "State", "Boolean", ACC(checkBoxValueGetter), ACC(checkBoxValueSetter), 0},
+    {0, "TextFont", "String", ACC(checkBoxTextFontGetter), ACC(checkBoxTextFontSetter), 0},
+    {0, "TextSize", "Integer", ACC(checkBoxTextSizeGetter), ACC(checkBoxTextSizeSetter), 0},
+    {0, "Bold", "Boolean", ACC(checkBoxBoldGetter), ACC(checkBoxBoldSetter), 0},
+    {0, "Italic", "Boolean", ACC(checkBoxItalicGetter), ACC(checkBoxItalicSetter), 0},
+    {0, "Underline", "Boolean", ACC(checkBoxUnderlineGetter), ACC(checkBoxUnderlineSetter), 0},
+};
+#undef ACC
+}  // namespace
+}  // namespace qx::ui::checkbox
+
+extern const QxClassBehaviour qxClass_CheckBox = {
+    nullptr, qx::ui::checkbox::destroyCheckBox, qx::ui::checkbox::kProperties, 8, nullptr, 0,
+    qx::ui::checkbox::gEvents, 1, qx::ui::checkbox::kHandlers, 1,
+};

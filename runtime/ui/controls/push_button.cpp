@@ -1,0 +1,151 @@
+// PushButton: caption, default and cancel flags, font, the pane that wraps
+// a native button, and the click that raises Action.
+#include <cstddef>
+
+#include "core/events.h"
+#include "core/runtime_classes.h"
+#include "core/field_accessors.h"
+#include "ui/control_class.h"
+#include "ui/control_object.h"
+#include "ui/pane.h"
+#include "ui/native_text.h"
+#include "ui/window_view.h"
+#include "ui/controls/push_button.h"
+
+namespace qx::ui::button {
+namespace {
+
+#pragma pack(push, 1)
+struct Fields {
+  ControlFields common;
+  QxString* caption;
+  void* clickReceiver;
+  uint8_t isDefault;
+  uint8_t isCancel;
+  uint8_t unused98[2];
+  QxString* textFont;
+  int16_t textSize;
+  uint8_t bold, italic, underline;
+  uint8_t unused109[3];
+  void* actionReceivers;
+};
+#pragma pack(pop)
+static_assert(offsetof(Fields, caption) == 88);
+static_assert(offsetof(Fields, isDefault) == 96);
+static_assert(offsetof(Fields, textFont) == 100);
+static_assert(offsetof(Fields, textSize) == 104);
+static_assert(offsetof(Fields, underline) == 108);
+static_assert(sizeof(Fields) == 116, "the PushButton class's instance size");
+
+constexpr FontFields kFont = {offsetof(Fields, textFont), offsetof(Fields, textSize), offsetof(Fields, bold),
+                              offsetof(Fields, italic), offsetof(Fields, underline)};
+
+QxEventRow gEvents[] = {{0, "Action", "", "", 1001, nullptr}};
+
+Fields* F(QxObject* o) { return reinterpret_cast<Fields*>(o); }
+
+void click(QxObject* o) { qx::ev::raise(o, gEvents[0].declaration, 0); }
+
+const PaneClass kPaneClass = {plat::WidgetKind::PushButton, click, nullptr,
+                              [](QxObject* o) { return controlFields(o)->pane->visible(); }, true};
+
+void passFont(QxObject* o) {
+  if (!F(o)->common.pane) return;
+  std::string face;
+  plat::widgetSetFont(F(o)->common.pane->native(), fontChoice(o, kFont, face));
+}
+
+void passCaption(QxObject* o) {
+  if (!F(o)->common.pane) return;
+  std::string text = toNative(F(o)->caption);
+  plat::widgetSetText(F(o)->common.pane->native(), text.data(), static_cast<int32_t>(text.size()));
+}
+
+int32_t createPane(QxObject* o) {
+  Pane* p = Pane::create(o, &kPaneClass);
+  if (!p) return 0;
+  passFont(o);
+  passCaption(o);
+  p->view()->updateDefaultLook();
+  return 0;
+}
+
+
+void destroyButton(QxObject* o, QxClass*) {
+  RuntimeUnlockString(F(o)->caption);
+  RuntimeUnlockString(F(o)->textFont);
+  F(o)->caption = F(o)->textFont = nullptr;
+}
+
+const QxHandlerRow kHandlers[] = {{"CreatePane", reinterpret_cast<void*>(createPane)}};
+
+}  // namespace
+
+bool isDefault(QxObject* o) { return F(o)->isDefault; }
+bool isCancel(QxObject* o) { return F(o)->isCancel; }
+void press(QxObject* o) { click(o); }
+
+}  // namespace qx::ui::button
+
+using qx::ui::button::F;
+
+extern "C" QxString* pushButtonTitleGetter(QxObject* o, int32_t) { return qx::str::retain(F(o)->caption); }
+extern "C" void pushButtonTitleSetter(QxObject* o, int32_t, QxString* s) {
+  qx::ui::replaceString(o, 88, s);
+  qx::ui::button::passCaption(o);
+}
+
+static void updateLook(QxObject* o) {
+  if (F(o)->common.pane) F(o)->common.pane->view()->updateDefaultLook();
+}
+
+extern "C" int32_t pushButtonDefaultGetter(QxObject* o, int32_t) { return F(o)->isDefault; }
+extern "C" void pushButtonDefaultSetter(QxObject* o, int32_t, int32_t v) {
+  F(o)->isDefault = (v & 0xFF) != 0;
+  updateLook(o);
+}
+extern "C" int32_t pushButtonCancelGetter(QxObject* o, int32_t) { return F(o)->isCancel; }
+extern "C" void pushButtonCancelSetter(QxObject* o, int32_t, int32_t v) { F(o)->isCancel = (v & 0xFF) != 0; }
+
+extern "C" QxString* pushButtonTextFontGetter(QxObject* o, int32_t) { return qx::str::retain(F(o)->textFont); }
+extern "C" void pushButtonTextFontSetter(QxObject* o, int32_t, QxString* s) {
+  qx::ui::replaceString(o, 100, s);
+  qx::ui::button::passFont(o);
+}
+extern "C" int32_t pushButtonTextSizeGetter(QxObject* o, int32_t) { return F(o)->textSize; }
+extern "C" void pushButtonTextSizeSetter(QxObject* o, int32_t, int32_t v) {
+  F(o)->textSize = static_cast<int16_t>(v);
+  qx::ui::button::passFont(o);
+}
+#define STYLE_ACCESSORS(Name, field)                                                           \
+  extern "C" int32_t pushButton##Name##Getter(QxObject* o, int32_t) { return F(o)->field; }    \
+  extern "C" void pushButton##Name##Setter(QxObject* o, int32_t, int32_t v) {                  \
+    F(o)->field = (v & 0xFF) != 0;                                                             \
+    qx::ui::button::passFont(o);                                                               \
+  }
+STYLE_ACCESSORS(Bold, bold)
+STYLE_ACCESSORS(Italic, italic)
+STYLE_ACCESSORS(Underline, underline)
+#undef STYLE_ACCESSORS
+
+namespace qx::ui::button {
+namespace {
+#define ACC(f) reinterpret_cast<void*>(f)
+const QxPropertyRow kProperties[] = {
+    {0, "Caption", "String", ACC(pushButtonTitleGetter), ACC(pushButtonTitleSetter), 0},
+    {0, "Default", "Boolean", ACC(pushButtonDefaultGetter), ACC(pushButtonDefaultSetter), 0},
+    {0, "Cancel", "Boolean", ACC(pushButtonCancelGetter), ACC(pushButtonCancelSetter), 0},
+    {0, "TextFont", "String", ACC(pushButtonTextFontGetter), ACC(pushButtonTextFontSetter), 0},
+    {0, "TextSize", "Integer", ACC(pushButtonTextSizeGetter), ACC(pushButtonTextSizeSetter), 0},
+    {0, "Bold", "Boolean", ACC(pushButtonBoldGetter), ACC(pushButtonBoldSetter), 0},
+    {0, "Italic", "Boolean", ACC(pushButtonItalicGetter), ACC(pushButtonItalicSetter), 0},
+    {0, "Underline", "Boolean", ACC(pushButtonUnderlineGetter), ACC(pushButtonUnderlineSetter), 0},
+};
+#undef ACC
+}  // namespace
+}  // namespace qx::ui::button
+
+extern const QxClassBehaviour qxClass_PushButton = {
+    nullptr, qx::ui::button::destroyButton, qx::ui::button::kProperties, 8, nullptr, 0,
+    qx::ui::button::gEvents, 1, qx::ui::button::kHandlers, 1,
+};

@@ -1,0 +1,176 @@
+// RadioButton: caption, font and Value. Checking one unchecks the others of
+// its group: the buttons inside the smallest sibling pane that contains it,
+// or, when none does, all buttons of the window with its TabPanelIndex.
+#include <cstddef>
+
+#include "core/events.h"
+#include "core/runtime_classes.h"
+#include "ui/control_class.h"
+#include "ui/control_object.h"
+#include "ui/native_text.h"
+#include "ui/pane.h"
+#include "ui/window_view.h"
+
+namespace qx::ui::radio {
+namespace {
+
+#pragma pack(push, 1)
+struct Fields {
+  ControlFields common;
+  QxString* caption;
+  void* clickReceiver;
+  QxString* textFont;
+  int16_t textSize;
+  uint8_t bold, italic, underline;
+  uint8_t value;
+  uint8_t inHandler;
+  uint8_t unused107;
+  void* checkedReceivers;
+  void* uncheckedReceivers;
+  uint8_t reserved[4];
+};
+#pragma pack(pop)
+static_assert(offsetof(Fields, value) == 105);
+static_assert(sizeof(Fields) == 120, "the RadioButton class's instance size");
+
+constexpr FontFields kFont = {offsetof(Fields, textFont), offsetof(Fields, textSize), offsetof(Fields, bold),
+                              offsetof(Fields, italic), offsetof(Fields, underline)};
+QxEventRow gEvents[] = {{0, "Action", "", "", 1001, nullptr}};
+
+Fields* F(QxObject* o) { return reinterpret_cast<Fields*>(o); }
+const Rect16& boundsOf(const Pane* p) { return controlFields(p->control())->bounds; }
+
+// The smallest sibling whose rectangle contains the button's.
+const Pane* container(const Pane* self) {
+  const Pane* best = nullptr;
+  for (const Pane* p = self->view()->firstPane(); p; p = p->next()) {
+    if (p == self || p->tabPanelIndex != self->tabPanelIndex || !boundsOf(p).contains(boundsOf(self))) continue;
+    if (!best || (boundsOf(p).width() < boundsOf(best).width() && boundsOf(p).height() < boundsOf(best).height()))
+      best = p;
+  }
+  return best;
+}
+
+void uncheckOthers(const Pane* self) {
+  const Pane* box = container(self);
+  for (Pane* p = self->view()->firstPane(); p; p = p->next()) {
+    if (p == self || p->tabPanelIndex != self->tabPanelIndex) continue;
+    if (box && !boundsOf(box).contains(boundsOf(p))) continue;
+    if (p->paneClass()->uncheck) p->paneClass()->uncheck(p->control());
+  }
+}
+
+void setValue(QxObject* o, bool v) {
+  F(o)->value = v;
+  Pane* pane = F(o)->common.pane;
+  if (!pane) return;
+  plat::widgetSetChecked(pane->native(), v);
+  if (v) uncheckOthers(pane);
+  if (!v || F(o)->inHandler) return;
+  F(o)->inHandler = 1;
+  qx::ev::raise(o, gEvents[0].declaration, 0);
+  F(o)->inHandler = 0;
+}
+
+void uncheck(QxObject* o) {
+  if (F(o)->value) setValue(o, false);
+}
+
+void click(QxObject* o) { setValue(o, true); }
+
+const PaneClass kPaneClass = {plat::WidgetKind::RadioButton, click, uncheck,
+                              [](QxObject* o) {
+                                const Pane* p = controlFields(o)->pane;
+                                return p->visible() && p->enabled() && F(o)->value != 0;
+                              },
+                              false};
+
+}  // namespace
+
+void passFont(QxObject* o) {
+  if (!F(o)->common.pane) return;
+  std::string face;
+  plat::widgetSetFont(F(o)->common.pane->native(), fontChoice(o, kFont, face));
+}
+
+void passCaption(QxObject* o) {
+  if (!F(o)->common.pane) return;
+  std::string text = toNative(F(o)->caption);
+  plat::widgetSetText(F(o)->common.pane->native(), text.data(), static_cast<int32_t>(text.size()));
+}
+
+namespace {
+
+int32_t createPane(QxObject* o) {
+  Pane* p = Pane::create(o, &kPaneClass);
+  if (!p) return 0;
+  passFont(o);
+  passCaption(o);
+  plat::widgetSetChecked(p->native(), F(o)->value);
+  return 0;
+}
+
+void destroyRadio(QxObject* o, QxClass*) {
+  RuntimeUnlockString(F(o)->caption);
+  RuntimeUnlockString(F(o)->textFont);
+  F(o)->caption = F(o)->textFont = nullptr;
+}
+
+const QxHandlerRow kHandlers[] = {{"CreatePane", reinterpret_cast<void*>(createPane)}};
+
+}  // namespace
+
+void setValueFromCode(QxObject* o, bool v) { setValue(o, v); }
+
+}  // namespace qx::ui::radio
+
+using qx::ui::radio::F;
+
+extern "C" int32_t radioValueGetter(QxObject* o, int32_t) { return F(o)->value; }
+extern "C" void radioValueSetter(QxObject* o, int32_t, int32_t v) { qx::ui::radio::setValueFromCode(o, (v & 0xFF) != 0); }
+extern "C" QxString* radioTitleGetter(QxObject* o, int32_t) { return qx::str::retain(F(o)->caption); }
+extern "C" void radioTitleSetter(QxObject* o, int32_t, QxString* s) {
+  qx::ui::replaceString(o, 88, s);
+  qx::ui::radio::passCaption(o);
+}
+extern "C" QxString* radioTextFontGetter(QxObject* o, int32_t) { return qx::str::retain(F(o)->textFont); }
+extern "C" void radioTextFontSetter(QxObject* o, int32_t, QxString* s) {
+  qx::ui::replaceString(o, 96, s);
+  qx::ui::radio::passFont(o);
+}
+extern "C" int32_t radioTextSizeGetter(QxObject* o, int32_t) { return F(o)->textSize; }
+extern "C" void radioTextSizeSetter(QxObject* o, int32_t, int32_t v) {
+  F(o)->textSize = static_cast<int16_t>(v);
+  qx::ui::radio::passFont(o);
+}
+#define STYLE_ACCESSORS(Name, field)                                                     \
+  extern "C" int32_t radio##Name##Getter(QxObject* o, int32_t) { return F(o)->field; }   \
+  extern "C" void radio##Name##Setter(QxObject* o, int32_t, int32_t v) {                 \
+    F(o)->field = (v & 0xFF) != 0;                                                       \
+    qx::ui::radio::passFont(o);                                                          \
+  }
+STYLE_ACCESSORS(Bold, bold)
+STYLE_ACCESSORS(Italic, italic)
+STYLE_ACCESSORS(Underline, underline)
+#undef STYLE_ACCESSORS
+
+namespace qx::ui::radio {
+namespace {
+#define ACC(f) reinterpret_cast<void*>(f)
+const QxPropertyRow kProperties[] = {
+    {0, "Caption", "String", ACC(radioTitleGetter), ACC(radioTitleSetter), 0},
+    {0, "Value", "Boolean", ACC(radioValueGetter), ACC(radioValueSetter), 0},
+    {0, "TextFont", "String", ACC(radioTextFontGetter), ACC(radioTextFontSetter), 0},
+    {0, "TextSize", "Integer", ACC(radioTextSizeGetter), ACC(radioTextSizeSetter), 0},
+    {0, "Bold", "Boolean", ACC(radioBoldGetter), ACC(radioBoldSetter), 0},
+    {0, "Italic", "Boolean", ACC(radioItalicGetter), ACC(radioItalicSetter), 0},
+    {0, "Underline", "Boolean", ACC(radioUnderlineGetter), ACC(radioUnderlineSetter), 0},
+};
+#undef ACC
+}  // namespace
+}  // namespace qx::ui::radio
+
+extern const QxClassBehaviour qxClass_RadioButton = {
+    nullptr, qx::ui::radio::destroyRadio, qx::ui::radio::kProperties, 7, nullptr, 0,
+    qx::ui::radio::gEvents, 1, qx::ui::radio::kHandlers, 1,
+};

@@ -1,0 +1,97 @@
+// The event loop and the quit paths that start-up hands over to the
+// user-interface layer.
+#include "ui/event_loop.h"
+
+#include <vector>
+
+#include "core/events.h"
+#include "loader/startup.h"
+#include "loader/startup_hooks.h"
+#include "platform/native_ui.h"
+#include "ui/window_class.h"
+#include "ui/window_keys.h"
+#include "ui/window_object.h"
+#include "ui/window_view.h"
+
+namespace qx::ui {
+namespace {
+
+struct Task {
+  PeriodicTask run;
+  void* data;
+  uint32_t period;
+  uint32_t lastRun;
+};
+std::vector<Task> gTasks;
+uint32_t gLastBackgroundTick = 0;
+
+void runDueTasks() {
+  for (size_t i = 0; i < gTasks.size(); i++) {
+    Task t = gTasks[i];
+    if (!periodicDue(plat::tickCount() / 16, t.lastRun, t.period)) continue;
+    t.run(t.data);
+    if (i < gTasks.size() && gTasks[i].run == t.run && gTasks[i].data == t.data)
+      gTasks[i].lastRun = plat::tickCount() / 16;
+  }
+}
+
+void synchroniseWindows() {
+  for (WindowView* v = WindowView::first(); v; v = v->next()) v->synchronise();
+}
+
+}  // namespace
+
+bool periodicDue(uint32_t now, uint32_t lastRun, uint32_t period) { return now - lastRun >= period; }
+
+void addPeriodicTask(PeriodicTask task, void* data, uint32_t period) {
+  gTasks.push_back({task, data, period, plat::tickCount() / 16});
+}
+
+void removePeriodicTask(PeriodicTask task, void* data) {
+  for (size_t i = 0; i < gTasks.size(); i++)
+    if (gTasks[i].run == task && gTasks[i].data == data) {
+      gTasks.erase(gTasks.begin() + static_cast<long>(i));
+      return;
+    }
+}
+
+void loopStep() {
+  installKeyHandling();
+  synchroniseWindows();
+  if (WindowView::first()) plat::waitEvents(gTasks.empty());
+  if (!WindowView::first()) qx::startup::setQuitFlag();
+  runDueTasks();
+}
+
+}  // namespace qx::ui
+
+// Long loops of compiled code call this: at most once per tick value the
+// pending native events are handled and the due periodic tasks run.
+extern "C" void RuntimeBackgroundTask() {
+  uint32_t now = qx::plat::tickCount();
+  if (now == qx::ui::gLastBackgroundTick) return;
+  qx::ui::gLastBackgroundTick = now;
+  if (qx::ui::WindowView::first()) qx::plat::waitEvents(false);
+  qx::ui::runDueTasks();
+}
+
+namespace qx::hooks {
+
+void runEventLoop() {
+  while (!qx::startup::quitFlag()) qx::ui::loopStep();
+}
+
+// Closes every remaining view, newest first.
+void destroyNativeWindows() {
+  while (qx::ui::WindowView* v = qx::ui::WindowView::first()) v->close();
+}
+
+bool windowsAgreeToClose() {
+  for (qx::ui::WindowView* v = qx::ui::WindowView::first(); v; v = v->next())
+    if (qx::ev::raiseBoolean(v->window(), qx::ui::windowEvent(qx::ui::WindowEvent::CancelClose))) return false;
+  return true;
+}
+
+void closeAllWindows() { destroyNativeWindows(); }
+
+}  // namespace qx::hooks

@@ -1,0 +1,211 @@
+// Window construction: the window's property texts, its view, its controls
+// (filed in the control dictionary, one definition record per name), their
+// panes, and the Open events, controls first. The definition is read in
+// place (image data lives as long as the process), so no buffer is held
+// while application handlers run.
+#include "ui/window_builder.h"
+
+#include "core/class_table.h"
+#include "core/events.h"
+#include "core/runtime_classes.h"
+#include "loader/image_stream.h"
+#include "platform/native_ui.h"
+#include "ui/control_class.h"
+#include "ui/control_dictionary.h"
+#include "ui/control_object.h"
+#include "ui/property_text.h"
+#include "ui/window_class.h"
+#include "ui/window_object.h"
+#include "ui/window_placement.h"
+#include "ui/window_view.h"
+
+namespace qx::ui {
+namespace {
+
+using qx::image::StreamReader;
+
+QxObject* createFromTable(int32_t classIndex) {
+  QxClass* c = qx::ctab::get(classIndex);
+  return c ? qx::obj::create(c) : nullptr;
+}
+
+// Applies n pairs; with a record, keeps each pair there too and notes the
+// Name and Index texts.
+struct PairSink {
+  ControlRecord* record = nullptr;
+  QxString* name = nullptr;
+  int32_t index = kNotInArray;
+};
+
+bool applyPairs(StreamReader& r, QxObject* o, int32_t n, PairSink* sink) {
+  for (int32_t i = 0; i < n; i++) {
+    QxString *key = nullptr, *value = nullptr;
+    if (!r.readCountedString(&key) || !r.readCountedString(&value)) {
+      RuntimeUnlockString(key);
+      return false;
+    }
+    if (sink && qx::str::keywordEqualsC(key, "Index")) sink->index = parseInteger(value);
+    if (sink && qx::str::keywordEqualsC(key, "Name")) {
+      RuntimeUnlockString(sink->name);
+      sink->name = qx::str::retain(value);
+    }
+    applyPropertyText(o, key, value);
+    if (sink) {
+      ControlRecord* rec = sink->record;
+      rec->pairs[2 * rec->pairCount] = key;
+      rec->pairs[2 * rec->pairCount + 1] = value;
+      rec->pairCount++;
+    } else {
+      RuntimeUnlockString(key);
+      RuntimeUnlockString(value);
+    }
+  }
+  return true;
+}
+
+void keepRecord(QxObject* window, ControlRecord* rec, PairSink& sink) {
+  if (findRecord(window, sink.name)) {
+    for (int32_t i = 0; i < 2 * rec->pairCount; i++) RuntimeUnlockString(rec->pairs[i]);
+    delete[] rec->pairs;
+    delete rec;
+    return;
+  }
+  rec->name = qx::str::retain(sink.name);
+  rec->index = sink.index;
+  rec->next = windowFields(window)->records;
+  windowFields(window)->records = rec;
+}
+
+// The last Canvas already filed whose bounds contain the control's.
+void findEnclosingCanvas(QxObject* window, QxObject* control) {
+  QxClass* canvas = qx::rtc::get(qx::rtc::Id::Canvas);
+  forEachEntry(window, [&](QxObject* o) {
+    if (qx::cls::inherits(o->cls, canvas) && controlFields(o)->bounds.contains(controlFields(control)->bounds))
+      controlFields(control)->enclosingCanvas = o;
+    return true;
+  });
+}
+
+bool readControl(StreamReader& r, QxObject* window, WindowView* view) {
+  int32_t classIndex = 0, q = 0;
+  if (!r.readCompact(&classIndex) || !r.readCompact(&q) || q < 0 || q > int32_t(r.remaining())) return false;
+  QxObject* o = createFromTable(classIndex);
+  if (!o) return false;
+  bool control = isControl(o);
+  if (control) {
+    ControlFields* c = controlFields(o);
+    c->window = window;
+    c->paneWindow = window;
+    c->view = view;
+    c->madeByWindow = 1;
+  }
+  auto* rec = new ControlRecord{nullptr, nullptr, kNotInArray, o->cls, 0, new QxString*[2 * q]};
+  PairSink sink;
+  sink.record = rec;
+  bool ok = applyPairs(r, o, q, &sink);
+  keepRecord(window, rec, sink);
+  if (ok) {
+    if (control) {
+      findEnclosingCanvas(window, o);
+      controlFields(o)->index = sink.index;
+    }
+    QxString* key = controlKey(sink.name, sink.index);
+    fileControl(window, key, o);
+    RuntimeUnlockString(key);
+  }
+  RuntimeUnlockString(sink.name);
+  qx::obj::release(o);  // the dictionary holds it now
+  return ok;
+}
+
+// Bindings are read past; the binding classes are not built yet.
+bool skipBindings(StreamReader& r) {
+  int32_t b = 0;
+  if (!r.readCompact(&b)) return false;
+  for (int32_t i = 0; i < b; i++) {
+    int32_t n;
+    const uint8_t* t;
+    if (!r.readCompact(&n) || !r.readCountedBytes(&t, &n) || !r.readCompact(&n) || !r.readCountedBytes(&t, &n) ||
+        !r.readCompact(&n) || !r.readCountedBytes(&t, &n) || !r.readCountedBytes(&t, &n))
+      return false;
+  }
+  return true;
+}
+
+void createPanes(QxObject* window) {
+  forEachEntry(window, [](QxObject* o) {
+    if (isControl(o)) createPaneOf(o, true);
+    return true;
+  });
+}
+
+void raiseOpenEvents(QxObject* window) {
+  forEachEntry(window, [](QxObject* o) {
+    if (isControl(o)) qx::ev::raise(o, controlEvent(ControlEvent::Open), 0);
+    return true;
+  });
+  qx::ev::raise(window, windowEvent(WindowEvent::Open), 0);
+}
+
+// Gives up on a window whose definition broke off.
+QxObject* abandon(QxObject* window, QxObject** global) {
+  WindowView* view = windowFields(window)->view;
+  if (view) {
+    view->globalVariable = global;
+    view->close();
+  }
+  if (global && *global == window) {
+    *global = nullptr;
+    qx::obj::release(window);
+  }
+  qx::obj::release(window);
+  return nullptr;
+}
+
+}  // namespace
+}  // namespace qx::ui
+
+using namespace qx::ui;
+
+extern "C" QxObject* RuntimeCreateWindow(const uint8_t* definition, QxObject** global) {
+  if (!definition) return nullptr;
+  uint32_t size = uint32_t(definition[0]) | uint32_t(definition[1]) << 8 | uint32_t(definition[2]) << 16 |
+                  uint32_t(definition[3]) << 24;
+  StreamReader r(definition + 4, size);
+  int32_t p = 0, classIndex = 0;
+  if (!r.readCompact(&p) || !r.readCompact(&classIndex)) return nullptr;
+  QxObject* window = createFromTable(classIndex);
+  if (!window || !isWindow(window)) {
+    qx::obj::release(window);
+    return nullptr;
+  }
+  if (global) {
+    qx::obj::release(*global);
+    *global = window;
+    qx::obj::retain(window);
+  }
+  WindowFields* w = windowFields(window);
+  if (!applyPairs(r, window, p, nullptr)) return abandon(window, global);
+  FrameStyle style = frameStyle(w->frame);
+  w->bounds = placeBounds(w->bounds, effectivePlacement(w->frame, w->placement), qx::plat::screenWidth());
+  w->previousBounds = w->bounds;
+  createControlDictionary(window);
+  WindowView* view = WindowView::create(window, style.kind);
+  if (!view) return abandon(window, global);
+  view->globalVariable = global;
+  int32_t c = 0;
+  if (!r.readCompact(&c)) return abandon(window, global);
+  for (int32_t i = 0; i < c; i++)
+    if (!readControl(r, window, view)) return abandon(window, global);
+  createPanes(window);
+  if (w->hasBackColor) view->setBackground(true, w->backColor);
+  if (!skipBindings(r)) return abandon(window, global);
+  raiseOpenEvents(window);
+  if (w->view) return window;
+  if (global && *global == window) {
+    *global = nullptr;
+    qx::obj::release(window);
+  }
+  qx::obj::release(window);
+  return nullptr;
+}

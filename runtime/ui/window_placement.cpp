@@ -1,0 +1,31 @@
+// Frames and placements of new windows.
+#include "ui/window_placement.h"
+
+namespace qx::ui {
+
+FrameStyle frameStyle(int32_t frame) {
+  static const FrameStyle kStyles[8] = {{8, 4}, {3, 2}, {2, 2}, {1, 0}, {4, 2}, {5, 2}, {6, 4}, {9, 0}};
+  return kStyles[frame >= 0 && frame < 8 ? frame : 0];
+}
+
+int32_t effectivePlacement(int32_t frame, int32_t placement) {
+  return placement != 0 ? placement : frameStyle(frame).defaultPlacement;
+}
+
+Rect16 placeBounds(const Rect16& r, int32_t placement, int32_t screenWidth) {
+  int32_t dx = 0, dy = 0;
+  switch (placement) {
+    case 0: dx = 4, dy = 100; break;
+    case 1:
+    case 2:
+    case 3:
+      dx = (screenWidth - r.right) / 2;
+      dy = (screenWidth - r.bottom) / 4;
+      break;
+    case 4: dx = 10, dy = 50; break;
+    default: break;
+  }
+  return {int16_t(r.top + dy), int16_t(r.left + dx), int16_t(r.bottom + dy), int16_t(r.right + dx)};
+}
+
+}  // namespace qx::ui

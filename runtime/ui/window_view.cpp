@@ -1,0 +1,274 @@
+// Window views: the native window of a window object, its list of panes,
+// its geometry kept in line with the window's bounds, and the window and
+// control events raised from native events (behind the event boundary).
+#include "ui/window_view.h"
+
+#include "core/events.h"
+#include "core/runtime_classes.h"
+#include "ui/control_class.h"
+#include "ui/control_dictionary.h"
+#include "ui/control_object.h"
+#include "ui/controls/push_button.h"
+#include "ui/event_boundary.h"
+#include "ui/native_text.h"
+#include "ui/pane.h"
+#include "ui/window_class.h"
+#include "ui/window_object.h"
+
+namespace qx::ui {
+namespace {
+
+WindowView* gFirst = nullptr;
+
+WindowFields* W(QxObject* w) { return windowFields(w); }
+
+bool isCanvas(const QxObject* o) { return qx::cls::inherits(o->cls, qx::rtc::get(qx::rtc::Id::Canvas)); }
+
+}  // namespace
+
+WindowView* WindowView::first() { return gFirst; }
+
+int32_t WindowView::count() {
+  int32_t n = 0;
+  for (WindowView* v = gFirst; v; v = v->next_) n++;
+  return n;
+}
+
+WindowView* WindowView::ofNative(const plat::NativeWindow* w) {
+  for (WindowView* v = gFirst; v && w; v = v->next_)
+    if (v->native_ == w) return v;
+  return nullptr;
+}
+
+WindowView* WindowView::create(QxObject* window, int32_t kind) {
+  WindowFields* w = W(window);
+  bool resizable = (kind == 0 || kind == 1 || kind == 8 || kind == 9) && w->growIcon;
+  plat::WindowSpec spec{w->bounds.left, w->bounds.top, w->bounds.width(), w->bounds.height(), resizable, true};
+  auto* v = new WindowView;
+  std::string title = toNative(w->title);
+  v->native_ = plat::windowCreate(spec, title.data(), static_cast<int32_t>(title.size()), v);
+  if (!v->native_) {
+    delete v;
+    return nullptr;
+  }
+  v->kind_ = kind;
+  v->window_ = window;
+  qx::obj::retain(window);
+  w->view = v;
+  v->next_ = gFirst;
+  gFirst = v;
+  if (!w->visible) v->wantedVisible = false;
+  return v;
+}
+
+void WindowView::show() {
+  wantedVisible = true;
+  plat::windowShow(native_);
+}
+
+void WindowView::hide() {
+  if (plat::windowShown(native_)) plat::windowHide(native_);
+  wantedVisible = false;
+}
+
+bool WindowView::shownNow() const { return plat::windowShown(native_); }
+
+void WindowView::synchronise() {
+  if (wantedVisible && !plat::windowShown(native_)) plat::windowShow(native_);
+}
+
+void WindowView::setTitle(const QxString* title) {
+  std::string t = toNative(title);
+  plat::windowSetTitle(native_, t.data(), static_cast<int32_t>(t.size()));
+}
+
+void WindowView::setBackground(bool has, int32_t rgb) { plat::windowSetBackground(native_, has ? rgb : -1); }
+
+void WindowView::moveTo(int32_t left, int32_t top) {
+  const Rect16& b = W(window_)->bounds;
+  plat::windowSetBounds(native_, left, top, b.width(), b.height());
+  moved();
+}
+
+void WindowView::resizeTo(int32_t width, int32_t height) {
+  const Rect16& b = W(window_)->bounds;
+  plat::windowSetBounds(native_, b.left, b.top, width, height);
+  resized();
+}
+
+void WindowView::addPane(Pane* p) {
+  Pane** at = &firstPane_;
+  while (*at) at = &(*at)->next_;
+  *at = p;
+  p->next_ = nullptr;
+}
+
+void WindowView::removePane(Pane* p) {
+  for (Pane** at = &firstPane_; *at; at = &(*at)->next_)
+    if (*at == p) {
+      *at = p->next_;
+      break;
+    }
+  if (focusPane == p) focusPane = nullptr;
+}
+
+Pane* WindowView::defaultButton() const {
+  for (Pane* p = firstPane_; p; p = p->next_)
+    if (p->paneClass()->isPushButton && p->visible() && p->enabled() && button::isDefault(p->control())) return p;
+  return nullptr;
+}
+
+Pane* WindowView::cancelButton() const {
+  for (Pane* p = firstPane_; p; p = p->next_)
+    if (p->paneClass()->isPushButton && p->visible() && p->enabled() && button::isCancel(p->control())) return p;
+  return nullptr;
+}
+
+void WindowView::updateDefaultLook() {
+  Pane* chosen = focusPane && focusPane->paneClass()->isPushButton ? focusPane : defaultButton();
+  for (Pane* p = firstPane_; p; p = p->next_)
+    if (p->paneClass()->isPushButton) plat::widgetSetDefaultLook(p->native(), p == chosen);
+}
+
+void WindowView::resized() {
+  WindowFields* w = W(window_);
+  int32_t dw = w->bounds.width() - w->previousBounds.width();
+  int32_t dh = w->bounds.height() - w->previousBounds.height();
+  w->previousBounds = w->bounds;
+  forEachEntry(window_, [&](QxObject* o) {
+    if (!isControl(o)) return true;
+    ControlFields* c = controlFields(o);
+    if (!c->lockRight && !c->lockBottom) return true;
+    c->bounds = lockedBounds(*c, dw, dh);
+    if (c->pane) c->pane->setBounds(c->bounds);
+    return true;
+  });
+  qx::ev::raise(window_, windowEvent(WindowEvent::Resized), 0);
+}
+
+void WindowView::moved() { qx::ev::raise(window_, windowEvent(WindowEvent::Moved), 0); }
+
+void WindowView::requestClose() {
+  if (qx::ev::raiseBoolean(window_, windowEvent(WindowEvent::CancelClose))) return;
+  close();
+}
+
+void WindowView::close() {
+  if (closing_) return;
+  closing_ = true;
+  QxObject* window = window_;
+  forEachEntry(window, [](QxObject* o) {
+    if (!isControl(o)) return true;
+    Pane* p = controlFields(o)->pane;
+    if (p && p->view()->focusPane == p) p->view()->focusPane = nullptr;
+    qx::ev::raise(o, controlEvent(ControlEvent::Close), 0);
+    return true;
+  });
+  qx::ev::raise(window, windowEvent(WindowEvent::Close), 0);
+  destroy();
+}
+
+void WindowView::destroyPanes() {
+  while (firstPane_) firstPane_->destroy();
+}
+
+void WindowView::destroy() {
+  QxObject* window = window_;
+  destroyPanes();
+  releaseControls(window);
+  plat::windowDestroy(native_);
+  native_ = nullptr;
+  for (WindowView** at = &gFirst; *at; at = &(*at)->next_)
+    if (*at == this) {
+      *at = next_;
+      break;
+    }
+  W(window)->view = nullptr;
+  if (globalVariable && *globalVariable == window) {
+    *globalVariable = nullptr;
+    qx::obj::release(window);
+  }
+  delete this;
+  qx::obj::release(window);
+}
+
+// Native events: each runs its handlers behind the event boundary.
+
+void WindowView::closeRequest() {
+  QxObject* w = window_;
+  atBoundary(w, [this] { requestClose(); });
+}
+
+void WindowView::geometryChanged(int32_t x, int32_t y, int32_t width, int32_t height) {
+  WindowFields* w = W(window_);
+  bool sized = width != w->bounds.width() || height != w->bounds.height();
+  w->bounds = {int16_t(y), int16_t(x), int16_t(y + height), int16_t(x + width)};
+  atBoundary(window_, [this, sized] {
+    if (sized) resized();
+    else moved();
+  });
+}
+
+bool WindowView::mouseDown(int32_t x, int32_t y, int32_t) {
+  bool captured = false;
+  atBoundary(window_, [&] {
+    captured = qx::ev::raiseBoolean(window_, windowEvent(WindowEvent::MouseDown), x, y);
+  });
+  return captured;
+}
+
+void WindowView::mouseDrag(int32_t x, int32_t y) {
+  atBoundary(window_, [&] { qx::ev::raise(window_, windowEvent(WindowEvent::MouseDrag), 0, x, y); });
+}
+
+void WindowView::mouseUp(int32_t x, int32_t y) {
+  atBoundary(window_, [&] { qx::ev::raise(window_, windowEvent(WindowEvent::MouseUp), 0, x, y); });
+}
+
+// Controls under the point get MouseEnter once and MouseMove (a Canvas in
+// its own coordinates); those left behind get MouseExit first.
+void WindowView::mouseMove(int32_t x, int32_t y) {
+  atBoundary(window_, [&] {
+    QxObject* window = window_;
+    forEachEntry(window, [&](QxObject* o) {
+      if (!isControl(o)) return true;
+      ControlFields* c = controlFields(o);
+      bool over = c->pane && c->pane->visible() && c->pane->enabled() && c->bounds.containsPoint(x, y);
+      if (c->mouseInside && !over) {
+        c->mouseInside = 0;
+        qx::ev::raise(o, controlEvent(ControlEvent::MouseExit), 0);
+      }
+      return true;
+    });
+    forEachEntry(window, [&](QxObject* o) {
+      if (!isControl(o)) return true;
+      ControlFields* c = controlFields(o);
+      if (!(c->pane && c->pane->visible() && c->pane->enabled() && c->bounds.containsPoint(x, y))) return true;
+      if (!c->mouseInside) {
+        c->mouseInside = 1;
+        qx::ev::raise(o, controlEvent(ControlEvent::MouseEnter), 0);
+      }
+      bool local = isCanvas(o);
+      qx::ev::raise(o, controlEvent(ControlEvent::MouseMove), 0, local ? x - c->bounds.left : x,
+                    local ? y - c->bounds.top : y);
+      return true;
+    });
+    if (W(window)->view) qx::ev::raise(window, windowEvent(WindowEvent::MouseMove), 0, x, y);
+  });
+}
+
+void WindowView::mouseExit() {
+  atBoundary(window_, [&] {
+    QxObject* window = window_;
+    forEachEntry(window, [](QxObject* o) {
+      if (isControl(o) && controlFields(o)->mouseInside) {
+        controlFields(o)->mouseInside = 0;
+        qx::ev::raise(o, controlEvent(ControlEvent::MouseExit), 0);
+      }
+      return true;
+    });
+    if (W(window)->view) qx::ev::raise(window, windowEvent(WindowEvent::MouseExit), 0);
+  });
+}
+
+}  // namespace qx::ui

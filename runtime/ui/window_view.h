@@ -1,0 +1,88 @@
+// The native view of a window object: one top-level native window, its
+// panes, the window's events (mouse, resize, close request) and its life
+// cycle. All views are kept in one list, newest first.
+#pragma once
+#include <cstdint>
+
+#include "core/objects.h"
+#include "core/strings.h"
+#include "platform/native_ui.h"
+#include "ui/ui_types.h"
+
+namespace qx::ui {
+
+class Pane;
+
+class WindowView final : public plat::WindowEvents {
+ public:
+  // Makes the view of a window whose bounds are final: the native window
+  // (not shown yet), the link into the list, and the window's view field.
+  // The view takes one reference to the window. Null when no native window
+  // can be made.
+  static WindowView* create(QxObject* window, int32_t kind);
+
+  // Closing: the Close events of the controls and of the window, the
+  // release of the controls, then the native window goes and with it the
+  // view (the window's view field is cleared and its reference released).
+  void close();
+  // A close request (close box or RuntimeCloseWindow): CancelClose first.
+  void requestClose();
+
+  void show();
+  void hide();
+  bool shownNow() const;
+  // Brings the native window in line with the stored bounds and shows it
+  // when it is wanted visible: one step of the event loop.
+  void synchronise();
+  void setTitle(const QxString* title);
+  void setBackground(bool has, int32_t rgb);
+  void moveTo(int32_t left, int32_t top);  // runs Moved
+  void resizeTo(int32_t width, int32_t height);
+
+  QxObject* window() const { return window_; }
+  plat::NativeWindow* native() const { return native_; }
+  int32_t kind() const { return kind_; }
+  bool wantedVisible = true;
+  QxObject** globalVariable = nullptr;
+
+  // Panes of the window, in creation order.
+  Pane* firstPane() const { return firstPane_; }
+  void addPane(Pane* p);
+  void removePane(Pane* p);
+  Pane* focusPane = nullptr;
+  Pane* defaultButton() const;  // visible, enabled, Default set
+  Pane* cancelButton() const;
+  void updateDefaultLook();
+
+  WindowView* next() const { return next_; }
+  static WindowView* first();
+  static int32_t count();
+  static WindowView* ofNative(const plat::NativeWindow* w);
+
+  // Native events.
+  void closeRequest() override;
+  void geometryChanged(int32_t x, int32_t y, int32_t w, int32_t h) override;
+  bool mouseDown(int32_t x, int32_t y, int32_t modifiers) override;
+  void mouseDrag(int32_t x, int32_t y) override;
+  void mouseUp(int32_t x, int32_t y) override;
+  void mouseMove(int32_t x, int32_t y) override;
+  void mouseExit() override;
+
+  // The window's resize under the lock rules, then its Resized event.
+  void resized();
+  void moved();
+
+ private:
+  WindowView() = default;
+  void destroy();
+  void destroyPanes();
+  QxObject* window_ = nullptr;
+  plat::NativeWindow* native_ = nullptr;
+  int32_t kind_ = 0;
+  bool closing_ = false;
+  bool resizedByProgram_ = false;
+  Pane* firstPane_ = nullptr;
+  WindowView* next_ = nullptr;
+};
+
+}  // namespace qx::ui

@@ -1,5 +1,7 @@
 // Showing, hiding, modal showing and closing windows, and the list of
 // windows.
+#include "ui/window_entry_points.h"
+
 #include "core/events.h"
 #include "ui/event_loop.h"
 #include "ui/window_object.h"

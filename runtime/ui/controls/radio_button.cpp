@@ -1,6 +1,6 @@
 // RadioButton: caption, font and Value. Checking one unchecks the others of
-// its group: the buttons inside the smallest sibling pane that contains it,
-// or, when none does, all buttons of the window with its TabPanelIndex.
+// its group: the buttons with its TabPanelIndex whose smallest enclosing
+// sibling pane is its own (or which, like it, lie in none).
 #include <cstddef>
 
 #include "core/events.h"
@@ -51,12 +51,13 @@ const Pane* container(const Pane* self) {
   return best;
 }
 
+// The group is the buttons that share the button's container, so that
+// buttons outside every container do not uncheck those inside one.
 void uncheckOthers(const Pane* self) {
   const Pane* box = container(self);
   for (Pane* p = self->view()->firstPane(); p; p = p->next()) {
-    if (p == self || p->tabPanelIndex != self->tabPanelIndex) continue;
-    if (box && !boundsOf(box).contains(boundsOf(p))) continue;
-    if (p->paneClass()->uncheck) p->paneClass()->uncheck(p->control());
+    if (p == self || p->tabPanelIndex != self->tabPanelIndex || !p->paneClass()->uncheck) continue;
+    if (container(p) == box) p->paneClass()->uncheck(p->control());
   }
 }
 

@@ -1,0 +1,95 @@
+// The pure parts of the window layer: property text parsers, frames and
+// placements, the lock rule, control keys and the periodic task clock.
+#include <gtest/gtest.h>
+
+#include "core/strings.h"
+#include "ui/control_dictionary.h"
+#include "ui/control_object.h"
+#include "ui/event_loop.h"
+#include "ui/property_text.h"
+#include "ui/window_placement.h"
+
+using namespace qx::ui;
+
+namespace {
+
+TEST(PropertyText, IntegersAccumulateEveryDigitAndBooleansNeedTrue) {
+  struct {
+    const char* text;
+    int32_t value;
+  } ints[] = {{"518", 518}, {"1a2", 12}, {"-", 0}, {"", 0}, {"-2147483648", INT32_MIN},
+              {"4294967297", 1}, {"-12x3", -123}, {"16777215", 16777215}};
+  for (const auto& c : ints) {
+    QxString* s = qx::str::fromCString(c.text);
+    EXPECT_EQ(parseInteger(s), c.value) << c.text;
+    RuntimeUnlockString(s);
+  }
+  struct {
+    const char* text;
+    bool value;
+  } bools[] = {{"True", true}, {"TRUE", true}, {"true", true}, {"False", false}, {"1", false}, {"True ", false}};
+  for (const auto& c : bools) {
+    QxString* s = qx::str::fromCString(c.text);
+    EXPECT_EQ(parseBoolean(s), c.value) << c.text;
+    RuntimeUnlockString(s);
+  }
+}
+
+TEST(Placement, FramesChooseKindAndDefaultPlacement) {
+  const Rect16 r = {0, 0, 400, 518};
+  const int32_t screen = 1024;
+  struct {
+    int32_t frame, placement, kind, left, top;
+  } cases[] = {
+      {0, 0, 8, 10, 50},                                      // document window
+      {1, 0, 3, (1024 - 518) / 2, (1024 - 400) / 4},          // centred; vertical term from the width
+      {3, 0, 1, 4, 100},  {7, 0, 9, 4, 100},
+      {6, 0, 6, 10, 50},  {0, 1, 8, (1024 - 518) / 2, (1024 - 400) / 4},  // placement 1 as 2
+      {0, 3, 8, (1024 - 518) / 2, (1024 - 400) / 4},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(frameStyle(c.frame).kind, c.kind) << c.frame;
+    Rect16 p = placeBounds(r, effectivePlacement(c.frame, c.placement), screen);
+    EXPECT_EQ(p.left, c.left) << c.frame << "/" << c.placement;
+    EXPECT_EQ(p.top, c.top) << c.frame << "/" << c.placement;
+    EXPECT_EQ(p.width(), 518);
+    EXPECT_EQ(p.height(), 400);
+  }
+}
+
+TEST(Locks, RightAndBottomLocksMoveOrStretch) {
+  struct {
+    bool l, t, r, b;
+    Rect16 want;
+  } cases[] = {
+      {false, false, false, false, {10, 20, 30, 60}}, {true, true, false, false, {10, 20, 30, 60}},
+      {false, false, true, false, {10, 25, 30, 65}},  {true, false, true, false, {10, 20, 30, 65}},
+      {false, false, false, true, {17, 20, 37, 60}},  {false, true, false, true, {10, 20, 37, 60}},
+  };
+  for (const auto& c : cases) {
+    ControlFields f{};
+    f.bounds = {10, 20, 30, 60};
+    f.lockLeft = c.l, f.lockTop = c.t, f.lockRight = c.r, f.lockBottom = c.b;
+    EXPECT_EQ(lockedBounds(f, 5, 7), c.want) << c.l << c.t << c.r << c.b;
+  }
+}
+
+TEST(ControlKeys, ArrayMembersCarryDollarAndIndex) {
+  QxString* name = qx::str::fromCString("Button");
+  QxString* bare = controlKey(name, kNotInArray);
+  QxString* member = controlKey(name, 3);
+  EXPECT_STREQ(qx::str::text(bare), "Button");
+  EXPECT_STREQ(qx::str::text(member), "Button$3");
+  RuntimeUnlockString(bare);
+  RuntimeUnlockString(member);
+  RuntimeUnlockString(name);
+}
+
+TEST(PeriodicTasks, DueTimesSurviveTheWrapOfTheTickCount) {
+  EXPECT_TRUE(periodicDue(100, 90, 10));
+  EXPECT_FALSE(periodicDue(99, 90, 10));
+  EXPECT_TRUE(periodicDue(4, 0xFFFFFFFAu, 10));
+  EXPECT_FALSE(periodicDue(2, 0xFFFFFFFAu, 10));
+}
+
+}  // namespace

@@ -13,6 +13,7 @@
 #include "ui/control_class.h"
 #include "ui/control_dictionary.h"
 #include "ui/control_object.h"
+#include "ui/message_box.h"
 #include "ui/property_text.h"
 #include "ui/window_class.h"
 #include "ui/window_object.h"
@@ -192,6 +193,7 @@ extern "C" QxObject* RuntimeCreateWindow(const uint8_t* definition, QxObject** g
   createControlDictionary(window);
   WindowView* view = WindowView::create(window, style.kind);
   if (!view) return abandon(window, global);
+  installUnhandledReporter();
   view->globalVariable = global;
   int32_t c = 0;
   if (!r.readCompact(&c)) return abandon(window, global);

@@ -1,0 +1,32 @@
+# Helpers of the GUI tests: waiting for windows, their geometry, counting
+# pixels of a colour in a screen area.
+
+# Waits up to 20 s for a visible window whose title matches; prints its id.
+gui_wait_window() {
+  local title=$1 i id
+  for i in $(seq 1 80); do
+    id=$(xdotool search --onlyvisible --name "$title" 2>/dev/null | head -n 1)
+    [ -n "$id" ] && { echo "$id"; return 0; }
+    sleep 0.25
+  done
+  return 1
+}
+
+# Sets X, Y, WIDTH, HEIGHT of a window.
+gui_geometry() {
+  eval "$(xdotool getwindowgeometry --shell "$1")"
+}
+
+# Pixels of the colour (e.g. 'rgb(0,0,0)') inside WxH+X+Y of a screenshot.
+gui_count() {
+  local shot=$1 area=$2 colour=$3
+  convert "$shot" -crop "$area" +repage -fill black +opaque "$colour" -fill white -opaque "$colour" \
+    -format '%[fx:int(mean*w*h+0.5)]' info:
+}
+
+# Pixels darker than mid grey inside the area: text and frames.
+gui_count_dark() {
+  local shot=$1 area=$2
+  convert "$shot" -crop "$area" +repage -colorspace Gray -threshold 50% -negate \
+    -format '%[fx:int(mean*w*h+0.5)]' info:
+}

@@ -104,6 +104,13 @@ int32_t virtualKey(int k) {
   }
 }
 
+NativeWindow* focusWindow() {
+  Fl_Widget* f = gDisplayOpen ? Fl::focus() : nullptr;
+  if (!f) return nullptr;
+  Fl_Window* w = f->as_window() ? f->as_window() : f->window();
+  return runtimeWindow(w);
+}
+
 void waitEvents(bool block) {
   if (!gDisplayOpen) return;
   if (block) Fl::wait(1e20);

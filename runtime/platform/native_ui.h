@@ -107,6 +107,9 @@ void setKeyFilter(KeyFilter f);
 using PressFilter = bool (*)(NativeWindow* w);
 void setPressFilter(PressFilter f);
 
+// The runtime's window that holds the keyboard focus, or null.
+NativeWindow* focusWindow();
+
 // Waits for and handles native events: blocks until something happened
 // when block is true, otherwise only handles what is pending.
 void waitEvents(bool block);

@@ -8,6 +8,7 @@
 #include "loader/startup.h"
 #include "loader/startup_hooks.h"
 #include "platform/native_ui.h"
+#include "ui/window_activation.h"
 #include "ui/window_class.h"
 #include "ui/window_keys.h"
 #include "ui/window_object.h"
@@ -57,8 +58,10 @@ void removePeriodicTask(PeriodicTask task, void* data) {
 
 void loopStep() {
   installKeyHandling();
+  installPressFilter();
   synchroniseWindows();
   if (WindowView::first()) plat::waitEvents(gTasks.empty());
+  updateActivation();
   if (!WindowView::first()) qx::startup::setQuitFlag();
   runDueTasks();
 }

@@ -12,6 +12,7 @@
 #include "ui/event_boundary.h"
 #include "ui/native_text.h"
 #include "ui/pane.h"
+#include "ui/window_activation.h"
 #include "ui/window_class.h"
 #include "ui/window_object.h"
 
@@ -58,12 +59,15 @@ WindowView* WindowView::create(QxObject* window, int32_t kind) {
   v->next_ = gFirst;
   gFirst = v;
   if (!w->visible) v->wantedVisible = false;
+  pushOwner(v);
   return v;
 }
 
 void WindowView::show() {
   wantedVisible = true;
+  bool appears = !plat::windowShown(native_);
   plat::windowShow(native_);
+  if (appears) activate(this);
 }
 
 void WindowView::hide() {
@@ -74,7 +78,7 @@ void WindowView::hide() {
 bool WindowView::shownNow() const { return plat::windowShown(native_); }
 
 void WindowView::synchronise() {
-  if (wantedVisible && !plat::windowShown(native_)) plat::windowShow(native_);
+  if (wantedVisible && !plat::windowShown(native_)) show();
 }
 
 void WindowView::setTitle(const QxString* title) {
@@ -174,6 +178,7 @@ void WindowView::destroyPanes() {
 
 void WindowView::destroy() {
   QxObject* window = window_;
+  forgetView(this);
   destroyPanes();
   releaseControls(window);
   plat::windowDestroy(native_);

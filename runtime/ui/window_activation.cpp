@@ -1,0 +1,57 @@
+// Activation and the owner stack.
+#include "ui/window_activation.h"
+
+#include <vector>
+
+#include "core/events.h"
+#include "platform/native_ui.h"
+#include "ui/event_boundary.h"
+#include "ui/window_class.h"
+#include "ui/window_view.h"
+
+namespace qx::ui {
+namespace {
+
+WindowView* gActive = nullptr;
+std::vector<WindowView*> gOwners;
+
+void raiseOn(WindowView* v, WindowEvent e) {
+  QxObject* w = v->window();
+  atBoundary(w, [w, e] { qx::ev::raise(w, windowEvent(e), 0); });
+}
+
+// A press on a window other than the top of the owner stack beeps and is
+// swallowed.
+bool pressFilter(plat::NativeWindow* w) {
+  if (gOwners.empty() || !w || gOwners.back()->native() == w) return false;
+  plat::beep();
+  return true;
+}
+
+}  // namespace
+
+void activate(WindowView* now) {
+  if (!now || now == gActive) return;
+  WindowView* old = gActive;
+  gActive = now;
+  if (old) raiseOn(old, WindowEvent::Deactivate);
+  if (gActive == now) raiseOn(now, WindowEvent::Activate);
+}
+
+// While no window of the runtime has the focus, the last active one stays.
+void updateActivation() { activate(WindowView::ofNative(plat::focusWindow())); }
+
+void forgetView(WindowView* v) {
+  if (gActive == v) gActive = nullptr;
+  for (size_t i = gOwners.size(); i-- > 0;)
+    if (gOwners[i] == v) gOwners.erase(gOwners.begin() + static_cast<long>(i));
+}
+
+void pushOwner(WindowView* v) {
+  int32_t k = v->kind();
+  if (k == 2 || k == 3 || k == 4 || k == 5 || k == 7) gOwners.push_back(v);
+}
+
+void installPressFilter() { plat::setPressFilter(pressFilter); }
+
+}  // namespace qx::ui

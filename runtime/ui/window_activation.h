@@ -1,0 +1,22 @@
+// Which window is active: the Activate and Deactivate events as the
+// keyboard focus moves between windows, and the owner stack of dialog-kind
+// windows, which keeps presses on other windows away while one is open.
+#pragma once
+#include <cstdint>
+
+namespace qx::ui {
+
+class WindowView;
+
+// After native events were handled: raises Deactivate on the window that
+// lost the focus and Activate on the one that got it.
+void updateActivation();
+// A window that was just shown becomes the active one.
+void activate(WindowView* v);
+// A view that goes: it leaves the owner stack and is no longer active.
+void forgetView(WindowView* v);
+// Kinds 2, 3, 4, 5 and 7 go on the owner stack when created.
+void pushOwner(WindowView* v);
+void installPressFilter();
+
+}  // namespace qx::ui

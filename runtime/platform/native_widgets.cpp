@@ -44,6 +44,7 @@ struct Button : Base {
     Base::callback(clickCallback, n);
     Base::when(FL_WHEN_RELEASE);
   }
+  ~Button() override { delete owner; }
   int handle(int e) override {
     int r = Base::handle(e);
     if (e == FL_FOCUS && r && owner->events) owner->events->focusTaken();
@@ -77,6 +78,7 @@ std::vector<std::string> splitLines(const std::string& s) {
 struct Label : Fl_Widget {
   NativeWidget* owner;
   Label(NativeWidget* n, int x, int y, int w, int h) : Fl_Widget(x, y, w, h), owner(n) {}
+  ~Label() override { delete owner; }
   void draw() override {
     fl_push_clip(x(), y(), w(), h());
     fl_font(labelfont(), labelsize());
@@ -154,7 +156,8 @@ NativeWidget* widgetCreate(NativeWindow* win, WidgetKind kind, int32_t x, int32_
 }
 
 // The widget goes with the toolkit's next cleanup, as it may be the one
-// whose callback is running.
+// whose callback is running; its record goes with it and reports nothing
+// from now on.
 void widgetDestroy(NativeWidget* n) {
   if (!n) return;
   n->events = nullptr;
@@ -162,7 +165,6 @@ void widgetDestroy(NativeWidget* n) {
   w->hide();
   if (w->parent()) w->parent()->remove(w);
   Fl::delete_widget(w);
-  delete n;
 }
 
 void widgetSetText(NativeWidget* n, const char* text, int32_t length) {

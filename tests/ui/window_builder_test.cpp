@@ -184,3 +184,64 @@ TEST_F(WindowBuilder, ClassIndexesOutsideTheTableOrNotWindowsGiveNil) {
 }
 
 }  // namespace
+
+extern "C" QxObject* RuntimeCloneControlReference(QxObject* window, QxString* name);
+
+namespace {
+
+QxObject* cloneOf(QxObject* w, const char* name) {
+  QxString* n = qx::str::fromCString(name);
+  QxObject* c = RuntimeCloneControlReference(w, n);
+  RuntimeUnlockString(n);
+  return c;
+}
+
+TEST_F(WindowBuilder, ClonesOfAnArrayTakeTheSmallestFreeIndex) {
+  int32_t button = addClass("PushButton", {{"Open", (void*)logOpenWithPane}});
+  QxObject* w = build(definition(0, {},
+                                 {{button, {{"Name", "Row"}, {"Index", "0"}, {"Caption", "R"}}},
+                                  {button, {{"Name", "Row"}, {"Index", "1"}}},
+                                  {button, {{"Name", "Row"}, {"Index", "3"}}}}));
+  ASSERT_NE(w, nullptr);
+  log().clear();
+  QxObject* c = cloneOf(w, "row");
+  ASSERT_NE(c, nullptr);
+  EXPECT_EQ(controlFields(c)->index, 2);
+  EXPECT_EQ(fetch(w, "Row$2"), c);
+  EXPECT_EQ(controlFields(c)->cloned, 1);
+  EXPECT_EQ(log(), (std::vector<std::string>{"Row.Open with pane"}));
+  EXPECT_EQ(cloneOf(w, "Missing"), nullptr);
+  RuntimeUnlockObject(c);
+  closeAndRelease(w);
+}
+
+TEST_F(WindowBuilder, ClonesOfASingleControlReplaceEachOtherUnderStarZero) {
+  QxObject* w = build(definition(0, {}, {{1, {{"Name", "Go"}, {"Index", kNoArray}}}}));
+  ASSERT_NE(w, nullptr);
+  QxObject* first = cloneOf(w, "Go");
+  QxObject* second = cloneOf(w, "Go");
+  EXPECT_EQ(fetch(w, "Go*0"), second);
+  EXPECT_EQ(controlFields(second)->index, qx::ui::kNotInArray);
+  EXPECT_EQ(first->refs, 1u) << "only the caller holds the replaced clone";
+  RuntimeUnlockObject(first);
+  RuntimeUnlockObject(second);
+  closeAndRelease(w);
+}
+
+extern "C" void hideOnActivate(QxObject* w) {
+  log().push_back("Activate");
+  RuntimeHideWindow(w);
+}
+
+// The modal loop runs until the window is hidden: here its Activate hides it.
+TEST_F(WindowBuilder, ShowModalReturnsOnceTheWindowIsHidden) {
+  int32_t window = addClass("Window", {{"Activate", (void*)hideOnActivate}});
+  QxObject* w = build(definition(window, {{"Visible", "False"}}, {}));
+  ASSERT_NE(w, nullptr);
+  RuntimeShowModal(w);
+  EXPECT_EQ(log(), (std::vector<std::string>{"Activate"}));
+  EXPECT_EQ(WindowVisibleGetter(w, 0), 0);
+  closeAndRelease(w);
+}
+
+}  // namespace

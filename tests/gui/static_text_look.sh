@@ -1,0 +1,42 @@
+#!/usr/bin/env bash
+# static_text_look.qx on screen: the CR LF text shows exactly two bands of
+# text rows, one line apart; the right-aligned text ends at the right edge.
+#
+# usage: static_text_look.sh QXC README.md WORKDIR
+set -u
+qxc=$1 work=$3
+here=$(cd "$(dirname "$0")" && pwd)
+source "$here/gui_lib.sh"
+rm -rf "$work" && mkdir -p "$work" && cd "$work" || exit 1
+"$qxc" build "$here/static_text_look.qx" -o program || { echo "FAIL: qxc build"; exit 1; }
+launcher=$(cat "$(dirname "$qxc")/../i386-launcher" 2>/dev/null || true)
+$launcher ./program > stdout.log 2> stderr.log & pid=$!
+trap 'kill $pid 2>/dev/null' EXIT
+win=$(gui_wait_window '^Look$') || { echo "FAIL: the window did not appear"; exit 1; }
+gui_geometry "$win"
+sleep 0.5
+import -window root shot.png
+
+# Rows (or columns) of an area that hold dark pixels, as a string of 0/1.
+profile() {
+  local area=$1 scale=$2
+  convert shot.png -crop "$area" +repage -colorspace Gray -threshold 50% -negate -scale "$scale" \
+    -compress none pgm:- | tail -n +4 | tr -s ' \n' '\n' | grep -v '^$' | awk '{printf "%d", ($1 > 0)}'
+}
+rows=$(profile "100x60+$((X + 10))+$((Y + 10))" '1x60!')
+bands=$(grep -o '1\+' <<<"$rows" | wc -l)
+[ "$bands" -eq 2 ] || { echo "FAIL: expected two lines of text, rows: $rows"; exit 1; }
+gap=$(sed -E 's/^0*1+(0+)1+0*$/\1/' <<<"$rows")
+[ ${#gap} -le 6 ] || { echo "FAIL: an empty line between the two lines, rows: $rows"; exit 1; }
+cols=$(profile "200x20+$((X + 10))+$((Y + 80))" '200x1!')
+last=$(grep -o '.*1' <<<"$cols" | wc -c)
+first=$(expr index "$cols" 1)
+[ "$last" -ge 195 ] && [ "$first" -gt 120 ] || { echo "FAIL: not right-aligned, columns: $cols"; exit 1; }
+
+xdotool mousemove $((X + 120)) $((Y + 110)) key q 2>/dev/null  # keys go to the window under the pointer
+for i in $(seq 1 80); do kill -0 $pid 2>/dev/null || break; sleep 0.25; done
+kill -0 $pid 2>/dev/null && { echo "FAIL: the program did not end"; exit 1; }
+wait $pid; status=$?
+trap - EXIT
+[ $status -eq 0 ] || { echo "FAIL: exit status $status"; exit 1; }
+echo "PASS: two lines for CR LF, right alignment"

@@ -92,6 +92,10 @@ void widgetSetAlignment(NativeWidget* w, int32_t align);
 void widgetSetTextColor(NativeWidget* w, int32_t rgb);
 void widgetSetMultiLine(NativeWidget* w, bool on);
 void widgetTakeFocus(NativeWidget* w);
+// No widget of any window has the keyboard focus.
+void clearFocus();
+// Draws what is marked for redrawing now, not at the next wait.
+void flushDrawing();
 bool widgetHasFocus(const NativeWidget* w);
 void widgetRedraw(NativeWidget* w);
 

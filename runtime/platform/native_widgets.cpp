@@ -233,6 +233,8 @@ void widgetSetMultiLine(NativeWidget* n, bool on) {
 }
 
 void widgetTakeFocus(NativeWidget* n) { n->widget->take_focus(); }
+void clearFocus() { Fl::focus(nullptr); }
+void flushDrawing() { Fl::flush(); }
 bool widgetHasFocus(const NativeWidget* n) { return Fl::focus() == n->widget; }
 void widgetRedraw(NativeWidget* n) { n->widget->redraw(); }
 

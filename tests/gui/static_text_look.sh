@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # static_text_look.qx on screen: the CR LF text shows exactly two bands of
-# text rows, one line apart; the right-aligned text ends at the right edge.
+# text rows, one line apart; the right-aligned text ends at the right edge;
+# the window is painted in its BackColor.
 #
 # usage: static_text_look.sh QXC README.md WORKDIR
 set -u
@@ -16,6 +17,9 @@ win=$(gui_wait_window '^Look$') || { echo "FAIL: the window did not appear"; exi
 gui_geometry "$win"
 sleep 0.5
 import -window root shot.png
+
+back=$(gui_count shot.png "240x120+$X+$Y" 'rgb(255,255,128)')
+[ "$back" -gt 25000 ] || { echo "FAIL: the background colour is missing ($back pixels)"; exit 1; }
 
 # Rows (or columns) of an area that hold dark pixels, as a string of 0/1.
 profile() {

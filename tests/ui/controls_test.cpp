@@ -192,6 +192,22 @@ TEST_F(Controls, TabWrapsAroundThePanesThatTakeTheFocus) {
   EXPECT_EQ(v->focusPane, b);
 }
 
+extern "C" void RuntimeSetFocus(QxObject* control);
+
+// Push buttons take the focus; a radio button only while it is checked.
+TEST_F(Controls, SetFocusGoesOnlyToPanesThatAcceptIt) {
+  make({}, {{1, at("Go", 10, 10, 50, 20)}, {3, at("Off", 10, 40, 50, 20)}, {4, at("Text", 10, 70, 50, 20)}});
+  qx::ui::WindowView* v = qx::ui::windowFields(w_)->view;
+  RuntimeSetFocus(get("Go"));
+  EXPECT_EQ(v->focusPane, controlFields(get("Go"))->pane);
+  RuntimeSetFocus(get("Off"));
+  RuntimeSetFocus(get("Text"));
+  EXPECT_EQ(v->focusPane, controlFields(get("Go"))->pane);
+  radioValueSetter(get("Off"), 0, 1);
+  RuntimeSetFocus(get("Off"));
+  EXPECT_EQ(v->focusPane, controlFields(get("Off"))->pane);
+}
+
 TEST_F(Controls, TheWindowsKeyDownSeesTheCapitalLetterFirst) {
   windowClass_ = addClass("Window", {{"KeyDown", (void*)keyDownLog}});
   make({}, {{1, at("Ok", 10, 40, 50, 20, {{"Default", "True"}})}});

@@ -93,3 +93,27 @@ TEST(PeriodicTasks, DueTimesSurviveTheWrapOfTheTickCount) {
 }
 
 }  // namespace
+
+#include "core/code_page.h"
+#include "platform/fltk_classes.h"
+#include "ui/native_text.h"
+
+namespace {
+
+// Text crosses to the toolkit as UTF-8, NUL bytes and all.
+TEST(NativeText, AnsiBytesBecomeUtf8) {
+  qx::cp::setSystemCodePage(1252);
+  const char bytes[] = {'c', 'a', 'f', '\xE9', ' ', '\x80', '\0', 'x'};
+  QxString* s = qx::str::make(bytes, sizeof bytes);
+  EXPECT_EQ(toNative(s), std::string("caf\xC3\xA9 \xE2\x82\xAC", 9) + std::string(1, '\0') + "x");
+  RuntimeUnlockString(s);
+  EXPECT_EQ(toNative(nullptr), "");
+}
+
+// Labels never show toolkit symbols: every '@' is doubled.
+TEST(NativeText, AtSignsInLabelsAreLiteral) {
+  EXPECT_EQ(qx::plat::labelText("@->a@b", 6), "@@->a@@b");
+  EXPECT_EQ(qx::plat::labelText("&Save", 5), "&Save");
+}
+
+}  // namespace

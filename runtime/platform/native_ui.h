@@ -52,6 +52,7 @@ struct WindowSpec {
 void initDisplay();
 bool displayOpen();
 
+// Null when no display can be opened.
 NativeWindow* windowCreate(const WindowSpec& spec, const char* title, int32_t titleLength, WindowEvents* events);
 // Hides the window at once and deletes it when the toolkit is done with the
 // current event; its widgets go with it.

@@ -79,7 +79,7 @@ std::string labelText(const char* text, int32_t length) {
 }
 
 NativeWindow* windowCreate(const WindowSpec& spec, const char* title, int32_t length, WindowEvents* events) {
-  initDisplay();
+  if (!displayOpen()) return nullptr;
   auto* w = new NativeWindow(spec, events);
   windowSetTitle(w, title, length);
   return w;

@@ -3,7 +3,11 @@
 // control events raised from native events (behind the event boundary).
 #include "ui/window_view.h"
 
+#include <cstdio>
+#include <cstdlib>
+
 #include "core/events.h"
+#include "core/exit_list.h"
 #include "core/runtime_classes.h"
 #include "ui/control_class.h"
 #include "ui/control_dictionary.h"
@@ -22,6 +26,14 @@ namespace {
 WindowView* gFirst = nullptr;
 
 WindowFields* W(QxObject* w) { return windowFields(w); }
+
+// A program that makes windows cannot go on without a display.
+[[noreturn]] void noDisplay() {
+  std::fprintf(stderr, "QX App: no X display can be opened (is DISPLAY set?); the application must shut down.\n");
+  qx::exitlist::teardown();
+  std::fflush(nullptr);
+  std::_Exit(1);
+}
 
 bool isCanvas(const QxObject* o) { return qx::cls::inherits(o->cls, qx::rtc::get(qx::rtc::Id::Canvas)); }
 
@@ -50,7 +62,7 @@ WindowView* WindowView::create(QxObject* window, int32_t kind) {
   v->native_ = plat::windowCreate(spec, title.data(), static_cast<int32_t>(title.size()), v);
   if (!v->native_) {
     delete v;
-    return nullptr;
+    noDisplay();
   }
   v->kind_ = kind;
   v->window_ = window;

@@ -17,8 +17,8 @@ class WindowView final : public plat::WindowEvents {
  public:
   // Makes the view of a window whose bounds are final: the native window
   // (not shown yet), the link into the list, and the window's view field.
-  // The view takes one reference to the window. Null when no native window
-  // can be made.
+  // The view takes one reference to the window. Without a display the
+  // process ends with a message and status 1.
   static WindowView* create(QxObject* window, int32_t kind);
 
   // Closing: the Close events of the controls and of the window, the

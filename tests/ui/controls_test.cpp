@@ -192,6 +192,32 @@ TEST_F(Controls, TabWrapsAroundThePanesThatTakeTheFocus) {
   EXPECT_EQ(v->focusPane, b);
 }
 
+extern "C" void mouseEnterLog(QxObject* o) { log().push_back(nameOf(o) + ".MouseEnter"); }
+extern "C" void mouseExitLog(QxObject* o) {
+  log().push_back((qx::ui::isWindow(o) ? std::string("Window") : nameOf(o)) + ".MouseExit");
+}
+extern "C" void mouseMoveLog(QxObject* o, int32_t x, int32_t y) {
+  log().push_back((qx::ui::isWindow(o) ? std::string("Window") : nameOf(o)) + ".MouseMove " + std::to_string(x) +
+                  "," + std::to_string(y));
+}
+
+// Moving from one control to the next: the first hears MouseExit before
+// the second hears MouseEnter; controls get window coordinates.
+TEST_F(Controls, MouseMovesEnterAndLeaveControlsInOrder) {
+  int32_t button = addClass("PushButton", {{"MouseEnter", (void*)mouseEnterLog},
+                                           {"MouseExit", (void*)mouseExitLog},
+                                           {"MouseMove", (void*)mouseMoveLog}});
+  windowClass_ = addClass("Window", {{"MouseMove", (void*)mouseMoveLog}, {"MouseExit", (void*)mouseExitLog}});
+  make({}, {{button, at("A", 10, 10, 50, 20)}, {button, at("B", 70, 10, 50, 20)}});
+  qx::ui::WindowView* v = qx::ui::windowFields(w_)->view;
+  v->mouseMove(20, 15);
+  v->mouseMove(80, 15);
+  v->mouseExit();
+  EXPECT_EQ(log(), (std::vector<std::string>{"A.MouseEnter", "A.MouseMove 20,15", "Window.MouseMove 20,15",
+                                             "A.MouseExit", "B.MouseEnter", "B.MouseMove 80,15",
+                                             "Window.MouseMove 80,15", "B.MouseExit", "Window.MouseExit"}));
+}
+
 extern "C" void RuntimeSetFocus(QxObject* control);
 
 // Push buttons take the focus; a radio button only while it is checked.

@@ -148,17 +148,16 @@ void raiseOpenEvents(QxObject* window) {
   qx::ev::raise(window, windowEvent(WindowEvent::Open), 0);
 }
 
-// Gives up on a window whose definition broke off.
+// Gives up on a window whose definition broke off. The window's creation
+// count belongs to the global variable when there is one.
 QxObject* abandon(QxObject* window, QxObject** global) {
-  WindowView* view = windowFields(window)->view;
-  if (view) {
-    view->globalVariable = global;
-    view->close();
-  }
+  qx::obj::retain(window);  // kept for the checks below
+  if (WindowView* view = windowFields(window)->view) view->close();  // clears the global
   if (global && *global == window) {
     *global = nullptr;
     qx::obj::release(window);
   }
+  if (!global) qx::obj::release(window);
   qx::obj::release(window);
   return nullptr;
 }
@@ -180,10 +179,12 @@ extern "C" QxObject* RuntimeCreateWindow(const uint8_t* definition, QxObject** g
     qx::obj::release(window);
     return nullptr;
   }
+  // With a global variable the creation count is the global's, and the
+  // caller's count is added only once the Open events are over: a handler's
+  // exception caught by the caller's code then leaves no count behind.
   if (global) {
     qx::obj::release(*global);
     *global = window;
-    qx::obj::retain(window);
   }
   WindowFields* w = windowFields(window);
   if (!applyPairs(r, window, p, nullptr)) return abandon(window, global);
@@ -203,11 +204,12 @@ extern "C" QxObject* RuntimeCreateWindow(const uint8_t* definition, QxObject** g
   if (w->hasBackColor) view->setBackground(true, w->backColor);
   if (!skipBindings(r)) return abandon(window, global);
   raiseOpenEvents(window);
-  if (w->view) return window;
-  if (global && *global == window) {
-    *global = nullptr;
-    qx::obj::release(window);
+  if (global) {
+    if (*global != window) return nullptr;  // an Open handler closed it
+    qx::obj::retain(window);
+    return window;
   }
+  if (w->view) return window;
   qx::obj::release(window);
   return nullptr;
 }

@@ -17,6 +17,16 @@ constexpr int kMaxRanges = 16;
 Range gRanges[kMaxRanges];
 int gRangeCount = 0;
 thread_local uintptr_t tBarrier = 0;
+thread_local Cleanup* tCleanups = nullptr;
+
+// The frames up to f are being left: their clean-ups run, deepest first.
+void runCleanupsUpTo(uintptr_t f) {
+  while (tCleanups && tCleanups->frame <= f) {
+    Cleanup* c = tCleanups;
+    tCleanups = c->outer;
+    c->run(c->data);
+  }
+}
 
 struct Stack {
   uintptr_t low = 0, high = 0;
@@ -142,6 +152,15 @@ void addCodeRange(const void* begin, size_t n) {
 
 void clearCodeRanges() { gRangeCount = 0; }
 
+void pushCleanup(Cleanup* c) {
+  c->outer = tCleanups;
+  tCleanups = c;
+}
+
+void popCleanup(Cleanup* c) {
+  if (tCleanups == c) tCleanups = c->outer;
+}
+
 uintptr_t setBarrier(uintptr_t frame) {
   uintptr_t old = tBarrier;
   tBarrier = frame;
@@ -153,6 +172,7 @@ __attribute__((noinline)) void dispatch(QxObject* x) {
   if (!qx::plat::currentStackBounds(&s.low, &s.high)) return;
   auto f = reinterpret_cast<uintptr_t>(__builtin_frame_address(0));
   while (s.holds(f, 12) && (!tBarrier || f < tBarrier)) {
+    runCleanupsUpTo(f);
     uintptr_t g = s.word(f);
     uintptr_t ret = s.word(f + 4);
     const Range* r = codeAt(ret, 3);

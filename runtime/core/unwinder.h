@@ -23,6 +23,19 @@ void clearCodeRanges();
 // 0 for none. Returns the barrier it replaces; per thread.
 uintptr_t setBarrier(uintptr_t frame);
 
+// Clean-up of a runtime frame that calls compiled code: when an exception
+// passes the frame (no handler below it took the exception), run(data) is
+// called before the walk goes on above it. Push on entry, with frame set to
+// the function's own frame address, and pop on every normal exit; per thread.
+struct Cleanup {
+  uintptr_t frame;
+  void (*run)(void* data);
+  void* data;
+  Cleanup* outer;
+};
+void pushCleanup(Cleanup* c);
+void popCleanup(Cleanup* c);
+
 // Walks the frames above the caller. When a handler of compiled code
 // accepts x, stores x into that frame's exception slot (x's count goes
 // with it) and jumps there: the call does not return. Returns when no

@@ -9,6 +9,7 @@
 #include "core/events.h"
 #include "core/exit_list.h"
 #include "core/runtime_classes.h"
+#include "core/unwinder.h"
 #include "ui/control_class.h"
 #include "ui/control_dictionary.h"
 #include "ui/control_object.h"
@@ -171,9 +172,14 @@ void WindowView::requestClose() {
   close();
 }
 
-void WindowView::close() {
+// An exception out of a Close handler, caught by compiled code, leaves the
+// window open and closable again.
+__attribute__((noinline)) void WindowView::close() {
   if (closing_) return;
   closing_ = true;
+  qx::unwind::Cleanup reopen{reinterpret_cast<uintptr_t>(__builtin_frame_address(0)),
+                             [](void* v) { static_cast<WindowView*>(v)->closing_ = false; }, this, nullptr};
+  qx::unwind::pushCleanup(&reopen);
   QxObject* window = window_;
   forEachEntry(window, [](QxObject* o) {
     if (!isControl(o)) return true;
@@ -183,6 +189,7 @@ void WindowView::close() {
     return true;
   });
   qx::ev::raise(window, windowEvent(WindowEvent::Close), 0);
+  qx::unwind::popCleanup(&reopen);
   destroy();
 }
 

@@ -7,6 +7,7 @@
 #include "core/runtime_classes.h"
 #include "ui/control_class.h"
 #include "ui/control_object.h"
+#include "ui/handler_guard.h"
 #include "ui/native_text.h"
 #include "ui/pane.h"
 
@@ -45,10 +46,7 @@ Fields* F(QxObject* o) { return reinterpret_cast<Fields*>(o); }
 
 // After the check state changed: Value follows it, then Action (guarded).
 void afterChange(QxObject* o) {
-  if (F(o)->inHandler) return;
-  F(o)->inHandler = 1;
-  qx::ev::raise(o, gEvents[0].declaration, 0);
-  F(o)->inHandler = 0;
+  guarded(o, offsetof(Fields, inHandler), [o] { qx::ev::raise(o, gEvents[0].declaration, 0); });
 }
 
 // Without a pane the value is only stored (design-time texts, closed

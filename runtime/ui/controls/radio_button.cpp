@@ -7,6 +7,7 @@
 #include "core/runtime_classes.h"
 #include "ui/control_class.h"
 #include "ui/control_object.h"
+#include "ui/handler_guard.h"
 #include "ui/native_text.h"
 #include "ui/pane.h"
 #include "ui/window_view.h"
@@ -67,10 +68,7 @@ void setValue(QxObject* o, bool v) {
   if (!pane) return;
   plat::widgetSetChecked(pane->native(), v);
   if (v) uncheckOthers(pane);
-  if (!v || F(o)->inHandler) return;
-  F(o)->inHandler = 1;
-  qx::ev::raise(o, gEvents[0].declaration, 0);
-  F(o)->inHandler = 0;
+  if (v) guarded(o, offsetof(Fields, inHandler), [o] { qx::ev::raise(o, gEvents[0].declaration, 0); });
 }
 
 void uncheck(QxObject* o) {

@@ -1,0 +1,28 @@
+// A per-control "inside its handler" flag that an exception cannot leave
+// set: when an exception passes the frame that set it (to be caught by
+// compiled code further up), the unwinder clears it on the way.
+#pragma once
+#include <cstdint>
+
+#include "core/objects.h"
+#include "core/unwinder.h"
+
+namespace qx::ui {
+
+// Sets the byte at pos of o, calls f(), clears the byte again. Returns
+// false without calling f when the byte was already set.
+template <typename F>
+__attribute__((noinline)) bool guarded(QxObject* o, int32_t pos, F&& f) {
+  uint8_t& flag = qx::obj::field<uint8_t>(o, pos);
+  if (flag) return false;
+  flag = 1;
+  qx::unwind::Cleanup clear{reinterpret_cast<uintptr_t>(__builtin_frame_address(0)),
+                            [](void* p) { *static_cast<uint8_t*>(p) = 0; }, &flag, nullptr};
+  qx::unwind::pushCleanup(&clear);
+  f();
+  qx::unwind::popCleanup(&clear);
+  flag = 0;
+  return true;
+}
+
+}  // namespace qx::ui

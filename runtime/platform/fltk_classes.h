@@ -11,7 +11,7 @@
 namespace qx::plat {
 
 struct NativeWindow : Fl_Double_Window {
-  NativeWindow(const WindowSpec& s, WindowEvents* e);
+  NativeWindow(const WindowShape& s, WindowEvents* e);
   int handle(int event) override;
   void resize(int x, int y, int w, int h) override;
 

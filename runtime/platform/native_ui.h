@@ -41,7 +41,7 @@ class WidgetEvents {
   ~WidgetEvents() = default;
 };
 
-struct WindowSpec {
+struct WindowShape {
   int32_t x, y, w, h;  // client area in screen coordinates
   bool resizable;
   bool border;  // a frame the system decorates
@@ -53,7 +53,7 @@ void initDisplay();
 bool displayOpen();
 
 // Null when no display can be opened.
-NativeWindow* windowCreate(const WindowSpec& spec, const char* title, int32_t titleLength, WindowEvents* events);
+NativeWindow* windowCreate(const WindowShape& shape, const char* title, int32_t titleLength, WindowEvents* events);
 // Hides the window at once and deletes it when the toolkit is done with the
 // current event; its widgets go with it.
 void windowDestroy(NativeWindow* w);

@@ -25,7 +25,7 @@ void closeCallback(Fl_Widget* w, void*) {
 
 }  // namespace
 
-NativeWindow::NativeWindow(const WindowSpec& s, WindowEvents* e)
+NativeWindow::NativeWindow(const WindowShape& s, WindowEvents* e)
     : Fl_Double_Window(s.x, s.y, s.w, s.h), events(e) {
   end();
   callback(closeCallback, runtimeWindowTag());
@@ -78,9 +78,9 @@ std::string labelText(const char* text, int32_t length) {
   return s;
 }
 
-NativeWindow* windowCreate(const WindowSpec& spec, const char* title, int32_t length, WindowEvents* events) {
+NativeWindow* windowCreate(const WindowShape& shape, const char* title, int32_t length, WindowEvents* events) {
   if (!displayOpen()) return nullptr;
-  auto* w = new NativeWindow(spec, events);
+  auto* w = new NativeWindow(shape, events);
   windowSetTitle(w, title, length);
   return w;
 }

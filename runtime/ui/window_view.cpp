@@ -59,10 +59,10 @@ WindowView* WindowView::create(QxObject* window, int32_t kind) {
   bool resizable = (kind == 0 || kind == 1 || kind == 8 || kind == 9) && w->growIcon;
   // Kinds without a caption are bare popups (dialog frame, plain border).
   bool border = !(kind == 1 || kind == 2 || kind == 4 || kind == 5 || kind == 7 || kind == 9);
-  plat::WindowSpec spec{w->bounds.left, w->bounds.top, w->bounds.width(), w->bounds.height(), resizable, border};
+  plat::WindowShape shape{w->bounds.left, w->bounds.top, w->bounds.width(), w->bounds.height(), resizable, border};
   auto* v = new WindowView;
   std::string title = toNative(w->title);
-  v->native_ = plat::windowCreate(spec, title.data(), static_cast<int32_t>(title.size()), v);
+  v->native_ = plat::windowCreate(shape, title.data(), static_cast<int32_t>(title.size()), v);
   if (!v->native_) {
     delete v;
     noDisplay();

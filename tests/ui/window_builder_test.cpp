@@ -245,3 +245,29 @@ TEST_F(WindowBuilder, ShowModalReturnsOnceTheWindowIsHidden) {
 }
 
 }  // namespace
+
+#include "loader/startup_hooks.h"
+
+namespace {
+
+extern "C" int32_t refuseToClose(QxObject*) {
+  log().push_back("CancelClose");
+  return 1;
+}
+
+// CancelClose that answers True keeps the window and refuses a quit.
+TEST_F(WindowBuilder, CancelCloseKeepsTheWindowAndRefusesTheQuit) {
+  int32_t window = addClass("Window", {{"CancelClose", (void*)refuseToClose}, {"Close", (void*)logClose}});
+  QxObject* w = build(definition(window, {}, {}));
+  ASSERT_NE(w, nullptr);
+  RuntimeCloseWindow(w);
+  EXPECT_NE(windowFields(w)->view, nullptr);
+  EXPECT_FALSE(qx::hooks::windowsAgreeToClose());
+  EXPECT_EQ(log(), (std::vector<std::string>{"CancelClose", "CancelClose"}));
+  windowFields(w)->view->close();  // closing itself does not ask
+  EXPECT_EQ(windowFields(w)->view, nullptr);
+  EXPECT_TRUE(qx::hooks::windowsAgreeToClose());
+  RuntimeUnlockObject(w);
+}
+
+}  // namespace

@@ -117,3 +117,40 @@ TEST(NativeText, AtSignsInLabelsAreLiteral) {
 }
 
 }  // namespace
+
+#include "core/class_registry.h"
+#include "core/runtime_classes.h"
+
+extern "C" {
+int32_t paneIntGetter(QxObject* c, int32_t packed);
+void paneIntSetter(QxObject* c, int32_t packed, int32_t v);
+int32_t paneShortGetter(QxObject* c, int32_t packed);
+void paneShortSetter(QxObject* c, int32_t packed, int32_t v);
+QxString* paneStringGetter(QxObject* c, int32_t packed);
+void paneStringSetter(QxObject* c, int32_t packed, QxString* v);
+}
+
+namespace {
+
+// The control's place is the low ten bits of the packed parameter; the
+// pane's places above them do not disturb it. Without a pane only the
+// control is written.
+TEST(PaneMirrored, AccessorsUseTheControlsPlace) {
+  qx::rtc::buildAll();
+  QxObject* c = qx::obj::create(qx::reg::findC("StaticText"));
+  const int32_t packed = 108 | 40 << 10 | 44 << 20;
+  paneIntSetter(c, packed, 0x123456);
+  EXPECT_EQ(qx::obj::field<int32_t>(c, 108), 0x123456);
+  EXPECT_EQ(paneIntGetter(c, packed), 0x123456);
+  paneShortSetter(c, 104 | 7 << 10, -5);
+  EXPECT_EQ(paneShortGetter(c, 104 | 9 << 10), -5);
+  QxString* s = qx::str::fromCString("text");
+  paneStringSetter(c, 100 | 3 << 10, s);
+  QxString* back = paneStringGetter(c, 100);
+  EXPECT_EQ(back, s);
+  RuntimeUnlockString(back);
+  RuntimeUnlockString(s);
+  RuntimeUnlockObject(c);
+}
+
+}  // namespace

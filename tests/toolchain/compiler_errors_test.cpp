@@ -60,6 +60,32 @@ TEST(CompilerErrors, MessagesNameFileLineAndColumn) {
   }
 }
 
+TEST(CompilerErrors, VariantsAndCollections) {
+  const Case cases[] = {
+      {"Module M\n  Sub Main()\n    Dim a, b As Variant\n    If a = b Then Trace 1\n  End Sub\nEnd Module\n",
+       "bad.qx:4:10: '=' on two Variants: convert one of them to the type meant"},
+      {"Interface I\n  Sub Go()\nEnd Interface\nModule M\n  Sub Main()\n    Dim v As Variant\n    Dim i As I = v\n  End Sub\nEnd Module\n",
+       "bad.qx:7:18: the initial value is Variant where I is needed"},
+      {"Module M\n  Sub Main()\n    Dim v() As Variant\n    v.Sort\n  End Sub\nEnd Module\n",
+       "bad.qx:4:7: arrays of Variants cannot be sorted"},
+      {"Module M\n  Sub Main()\n    Dim v As Variant\n    Dim a(1) As Integer\n    v = a\n  End Sub\nEnd Module\n",
+       "bad.qx:5:9: the assigned value is Integer() where Variant is needed"},
+      {"Module M\n  Sub Main()\n    Dim v As Variant\n    Trace -v\n  End Sub\nEnd Module\n",
+       "bad.qx:4:11: '-' needs a number, not Variant"},
+      {"Module M\n  Sub Main()\n    Dim c As New Collection\n    Trace c.Item(1, 2)\n  End Sub\nEnd Module\n",
+       "bad.qx:4:13: 'Item' takes 1 argument(s), not 2"},
+      {"Module M\n  Sub Main()\n    Dim c As New Collection\n    c.Add 1\n  End Sub\nEnd Module\n",
+       "bad.qx:4:7: 'Add' takes 2 argument(s), not 1"},
+      {"Module M\n  Sub Main()\n    Dim c As New Collection\n    Trace c.Keys\n  End Sub\nEnd Module\n",
+       "bad.qx:4:13: 'Collection' has no member 'Keys'"},
+      {"Class Variant\nEnd Class\n", "bad.qx:1:7: 'Variant' is the name of a type"},
+  };
+  for (const Case& c : cases) {
+    std::string out = qxtest::compileErrors(c.source);
+    EXPECT_NE(out.find(std::string(c.expected) + "\n"), std::string::npos) << "got:\n" << out;
+  }
+}
+
 TEST(CompilerErrors, SeveralErrorsInOneRun) {
   std::string out = qxtest::compileErrors(
       "Module M\n"

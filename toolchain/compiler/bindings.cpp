@@ -102,6 +102,13 @@ const MethodDef* findMethod(const ClassBinding& c, const std::string& name) {
   return nullptr;
 }
 
+std::vector<const MethodDef*> findMethods(const ClassBinding& c, const std::string& name) {
+  std::vector<const MethodDef*> out;
+  for (const auto& m : c.methods)
+    if (sameName(m.name, name)) out.push_back(&m);
+  return out;
+}
+
 const IndexedDef* findIndexed(const ClassBinding& c, const std::string& name) {
   for (const auto& i : c.indexed)
     if (sameName(i.name, name)) return &i;

@@ -63,6 +63,9 @@ std::vector<const BuiltinDef*> findBuiltins(const std::string& name);  // case-i
 
 const PropertyDef* findProperty(const ClassBinding& c, const std::string& name);
 const MethodDef* findMethod(const ClassBinding& c, const std::string& name);
+// Every row of a method name: a method may have several rows that differ
+// in their parameter types (Collection.Item by position or by key).
+std::vector<const MethodDef*> findMethods(const ClassBinding& c, const std::string& name);
 const EventDef* findEvent(const ClassBinding& c, const std::string& name);
 const IndexedDef* findIndexed(const ClassBinding& c, const std::string& name);
 

@@ -43,8 +43,8 @@ bool ownsResult(const Expr& e) {
       return e.var->storage == Storage::Global;
     case Sem::Cast:
       return ownsResult(*e.args[0]);
-    case Sem::Convert:
-      return !e.base->type.is(TypeKind::Boolean);
+    case Sem::Convert:  // only Boolean to String gives a constant
+      return !(e.base->type.is(TypeKind::Boolean) && e.type.is(TypeKind::String));
     default:
       break;
   }
@@ -792,6 +792,7 @@ class Gen {
       }
       case TypeKind::Nil:
       case TypeKind::Object:
+      case TypeKind::Variant:
         o_.ins("xorl %eax, %eax");
         return;
       default:
@@ -894,13 +895,14 @@ class Gen {
       case TypeKind::Single: return "Single";
       case TypeKind::Double: return "Double";
       case TypeKind::String: return "String";
-      case TypeKind::Object: return "Object";
+      case TypeKind::Object:
+      case TypeKind::Variant: return "Object";
       default: return "Int";
     }
   }
   // Redim, Remove and Dispose have Int, String and Object variants only.
   static std::string storageKind(TypeKind k) {
-    return k == TypeKind::String ? "String" : k == TypeKind::Object ? "Object" : "Int";
+    return k == TypeKind::String ? "String" : k == TypeKind::Object || k == TypeKind::Variant ? "Object" : "Int";
   }
 
   // Disposes the array held at addr (nothing when it holds none); no record:
@@ -1079,11 +1081,57 @@ class Gen {
     o_.ins("addl $4, %esp");
   }
 
+  // A value into a new Variant (owned).
+  void toVariant(Expr& a) {
+    const Type& from = a.type;
+    if (from.isFloat()) {
+      pushResult(Type::of(TypeKind::Double), false);
+      emitCall("doubleToVariant", true);
+      popWords(2);
+      return;
+    }
+    const char* fn = from.is(TypeKind::Integer) ? "intToVariant"
+                     : from.is(TypeKind::Boolean) ? "booleanToVariant"
+                     : from.is(TypeKind::String)  ? "stringToVariant"
+                                                  : "objectToVariant";
+    pushResult(from, ownsResult(a));
+    emitCall(fn, true);
+    dropWords(1, Type::of(TypeKind::Variant));
+  }
+
+  // The value of a Variant as type `to`: a Nil Variant raises
+  // NilObjectException, except that it gives Nil for an object type; the
+  // value of an object Variant is checked against the class.
+  void fromVariant(Expr& a, const Type& to) {
+    pushWord("%eax", ownsResult(a) ? OwnedObject : Plain);
+    if (to.is(TypeKind::Object)) {
+      std::string nil = o_.newLabel();
+      o_.ins("testl %eax, %eax");
+      o_.ins("jz " + nil);
+      emitCall("variantToObject", true);
+      pushWord("$" + std::to_string(to.cls->index));
+      pushWord("%eax", OwnedObject);
+      emitCall("RuntimeCheckCast", true);
+      o_.ins("movl (%esp), %eax");
+      popWords(2);
+      o_.label(nil);
+      dropWords(1, to);
+      return;
+    }
+    nilCheck();
+    emitCall(to.isFloat() ? "variantToDouble" : to.is(TypeKind::String) ? "variantToString"
+             : to.is(TypeKind::Boolean) ? "variantToBoolean" : "variantToInt", true);
+    if (to.is(TypeKind::Boolean)) booleanResult();
+    dropWords(1, to);
+  }
+
   void convert(Expr& e) {
     Expr& a = *e.base;
     expr(a);
     const Type& from = a.type;
     const Type& to = e.type;
+    if (to.is(TypeKind::Variant)) return toVariant(a);
+    if (from.is(TypeKind::Variant)) return fromVariant(a, to);
     if (to.is(TypeKind::String)) {
       if (from.is(TypeKind::Boolean)) {
         std::string yes = o_.newLabel();

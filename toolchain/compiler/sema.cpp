@@ -114,6 +114,7 @@ class Checker {
     if (n == "single") return Type::of(TypeKind::Single);
     if (n == "double") return Type::of(TypeKind::Double);
     if (n == "string") return Type::of(TypeKind::String);
+    if (n == "variant") return Type::of(TypeKind::Variant);
     if (ClassInfo* c = findClass(t.name)) return Type::object(c);
     error(t.pos, "unknown type '" + t.name + "'");
     return Type::of(TypeKind::Integer);
@@ -153,6 +154,11 @@ class Checker {
       if (d->name.empty()) continue;
       if (named_.count(c->lower)) {
         error(d->pos, "'" + d->name + "' is already declared");
+        continue;
+      }
+      static const std::set<std::string> typeNames = {"integer", "color", "boolean", "single", "double", "string", "variant"};
+      if (typeNames.count(c->lower)) {
+        error(d->pos, "'" + d->name + "' is the name of a type");
         continue;
       }
       if (!c->isModule && findRuntimeClass(d->name)) {
@@ -914,6 +920,10 @@ class Checker {
 
   void condition(ExprP& e) {
     Type t = expr(e);
+    if (t.is(TypeKind::Variant)) {
+      coerce(e, Type::of(TypeKind::Boolean), "the condition");
+      return;
+    }
     if (!t.is(TypeKind::Boolean)) error(e->pos, "a condition must be Boolean, not " + t.name());
   }
 
@@ -1064,12 +1074,21 @@ class Checker {
 
   bool assignable(Type from, Type to) {
     if (sameType(from, to)) return true;
+    if (to.is(TypeKind::Variant) || from.is(TypeKind::Variant)) return variantConvertible(to.is(TypeKind::Variant) ? from : to);
     if (from.isNumeric() && to.isNumeric()) return true;
     if (to.is(TypeKind::Object) && from.is(TypeKind::Nil)) return true;
     if (to.is(TypeKind::String) && from.is(TypeKind::Nil)) return false;
     if (to.is(TypeKind::Object) && from.is(TypeKind::Object))
       return from.cls->isSubclassOf(to.cls) || (to.cls->isInterface && from.cls->implements(to.cls));
     return false;
+  }
+
+  // The types a Variant converts from and to: numbers, Strings, Booleans
+  // and class objects (Nil only into a Variant).
+  static bool variantConvertible(const Type& t) {
+    if (t.is(TypeKind::Object)) return !t.cls->isInterface;
+    return t.isNumeric() || t.is(TypeKind::String) || t.is(TypeKind::Boolean) || t.is(TypeKind::Variant) ||
+           t.is(TypeKind::Nil);
   }
 
   void coerce(ExprP& e, Type to, const char* what) {
@@ -1080,8 +1099,12 @@ class Checker {
       if (from.is(TypeKind::Void) && !to.is(TypeKind::Void) && subCall) error(e->pos, std::string(what) + " has no value");
       return;
     }
-    if (!assignable(from, to)) {
+    if (!assignable(from, to) || (from.is(TypeKind::Variant) && to.is(TypeKind::Nil))) {
       error(e->pos, std::string(what) + " is " + from.name() + " where " + to.name() + " is needed");
+      return;
+    }
+    if (from.is(TypeKind::Variant) != to.is(TypeKind::Variant) && !from.is(TypeKind::Nil)) {
+      e = wrap(std::move(e), to);  // through the runtime's variant conversions
       return;
     }
     if (from.isNumeric() && to.isNumeric() && from.kind != to.kind) {
@@ -1102,7 +1125,7 @@ class Checker {
     Type t = e->type;
     if (t.is(TypeKind::String)) return;
     if (t.is(TypeKind::Void) && e->sem != Sem::Call && e->sem != Sem::Builtin) return;  // already reported
-    if (t.isNumeric() || t.is(TypeKind::Boolean)) {
+    if (t.isNumeric() || t.is(TypeKind::Boolean) || t.is(TypeKind::Variant)) {
       e = wrap(std::move(e), Type::of(TypeKind::String));
       return;
     }
@@ -1251,9 +1274,11 @@ class Checker {
           e.prop = p;
           return true;
         }
-        if (const MethodDef* m = findMethod(*k->binding, low)) {
+        if (auto rows = findMethods(*k->binding, low); !rows.empty()) {
           e.sem = Sem::Call;
-          e.func = externalMethod(k->binding, m);
+          e.func = externalMethod(k->binding, rows[0]);
+          if (rows.size() > 1 && e.func->overloads.empty())
+            for (const MethodDef* m : rows) e.func->overloads.push_back(externalMethod(k->binding, m));
           return true;
         }
         if (const IndexedDef* ix = findIndexed(*k->binding, low)) {
@@ -1370,7 +1395,7 @@ class Checker {
     toCall(e);
     e->interfaceCall = viaInterface;
     if (!isCallee) checkArgs(*e, f);
-    return f->result;
+    return e->func->result;
   }
 
   Type memberExpr(ExprP& e, bool asTarget) {
@@ -1387,7 +1412,8 @@ class Checker {
       if (ops.count(e->lower)) {
         e->sem = Sem::ArrayOp;
         e->name = e->lower;
-        if (e->lower == "sort" && bt.elem == TypeKind::Object) error(e->pos, "arrays of objects cannot be sorted");
+        if (e->lower == "sort" && (bt.elem == TypeKind::Object || bt.elem == TypeKind::Variant))
+          error(e->pos, "arrays of " + std::string(bt.elem == TypeKind::Object ? "objects" : "Variants") + " cannot be sorted");
         if (e->lower != "sort" && bt.dims != 1) error(e->pos, "'" + e->lower + "' works on arrays of one dimension");
         return Type::of(TypeKind::Void);
       }
@@ -1436,7 +1462,30 @@ class Checker {
     return Type::of(TypeKind::Void);
   }
 
+  // The row of an overloaded runtime method that the arguments select: the
+  // first whose parameter types all equal the arguments' types, else the
+  // first that takes them with implicit conversions.
+  Func* chooseOverload(Expr& call, Func* f) {
+    for (int exact = 1; exact >= 0; exact--)
+      for (Func* o : f->overloads) {
+        if (o->params.size() != call.args.size()) continue;
+        bool fits = true;
+        for (size_t i = 0; i < call.args.size() && fits; i++) {
+          const Type& a = call.args[i]->type;
+          fits = exact ? sameType(a, o->params[i]->type) : assignable(a, o->params[i]->type);
+        }
+        if (fits) return o;
+      }
+    return f;
+  }
+
   void checkArgs(Expr& call, Func* f) {
+    if (!f->overloads.empty()) {
+      for (auto& a : call.args)
+        if (a->type.is(TypeKind::Void) && a->sem == Sem::None) expr(a);
+      f = chooseOverload(call, f);
+      call.func = f;
+    }
     if (call.args.size() != f->params.size()) {
       error(call.pos, "'" + f->name + "' takes " + std::to_string(f->params.size()) + " argument(s), not " +
                           std::to_string(call.args.size()));
@@ -1631,6 +1680,7 @@ class Checker {
     Type b = expr(e.rhs);
     const std::string& op = e.name;
     if (a.is(TypeKind::Void) || b.is(TypeKind::Void)) return Type::of(TypeKind::Integer);
+    if (op != "is" && !variantOperands(e, a, b)) return Type::of(op == "=" || op == "<>" ? TypeKind::Boolean : TypeKind::Integer);
     if (op == "&" || (op == "+" && (a.is(TypeKind::String) || b.is(TypeKind::String)))) {
       if (!a.is(TypeKind::String) || !b.is(TypeKind::String)) {
         error(e.pos, "'" + op + "' joins two Strings; convert the " + (a.is(TypeKind::String) ? b.name() : a.name()) + " with Str()");
@@ -1645,7 +1695,7 @@ class Checker {
       return Type::of(TypeKind::Boolean);
     }
     if (op == "is") {  // identity of two object references
-      bool objects = (a.is(TypeKind::Object) || a.is(TypeKind::Nil)) && (b.is(TypeKind::Object) || b.is(TypeKind::Nil));
+      bool objects = isReference(a) && isReference(b);
       if (!objects) error(e.pos, "'Is' compares two objects, not " + a.name() + " and " + b.name());
       e.name = "=";
       return Type::of(TypeKind::Boolean);
@@ -1668,6 +1718,35 @@ class Checker {
     return Type::of(TypeKind::Integer);
   }
 
+  static bool isReference(const Type& t) {
+    return t.is(TypeKind::Object) || t.is(TypeKind::Nil) || t.is(TypeKind::Variant);
+  }
+
+  // An operator with one Variant operand converts it to the type of the
+  // other operand, except that against a number it becomes a Double (so
+  // that 2.5 is not cut to 2) unless the operator works on Integers only;
+  // a Variant compared with Nil stays a reference. Two Variants must be
+  // converted by the program. False after an error.
+  bool variantOperands(Expr& e, Type& a, Type& b) {
+    if (!a.is(TypeKind::Variant) && !b.is(TypeKind::Variant)) return true;
+    if (a.is(TypeKind::Variant) && b.is(TypeKind::Variant)) {
+      error(e.pos, "'" + e.name + "' on two Variants: convert one of them to the type meant");
+      return false;
+    }
+    bool left = a.is(TypeKind::Variant);
+    Type other = left ? b : a;
+    if (other.is(TypeKind::Nil)) return true;
+    if (!variantConvertible(other)) {
+      error(e.pos, "'" + e.name + "' cannot take a Variant and " + other.name());
+      return false;
+    }
+    const std::string& op = e.name;
+    if (other.isNumeric() && op != "\\" && op != "mod" && op != "and" && op != "or") other = Type::of(TypeKind::Double);
+    coerce(left ? e.base : e.rhs, other, left ? "the left operand" : "the right operand");
+    (left ? a : b) = other;
+    return true;
+  }
+
   Type compareExpr(Expr& e, Type a, Type b) {
     const std::string& op = e.name;
     bool eqOnly = op == "=" || op == "<>";
@@ -1679,7 +1758,7 @@ class Checker {
     } else if (a.is(TypeKind::String) && b.is(TypeKind::String)) {
     } else if (a.is(TypeKind::Boolean) && b.is(TypeKind::Boolean)) {
       if (!eqOnly) error(e.pos, "Booleans have no order");
-    } else if ((a.is(TypeKind::Object) || a.is(TypeKind::Nil)) && (b.is(TypeKind::Object) || b.is(TypeKind::Nil))) {
+    } else if (isReference(a) && isReference(b)) {
       if (!eqOnly) error(e.pos, "objects have no order");
     } else {
       error(e.pos, "cannot compare " + a.name() + " with " + b.name());

@@ -13,6 +13,7 @@ std::string Type::name() const {
     case TypeKind::String: return "String";
     case TypeKind::Object: return cls ? cls->name : "Object";
     case TypeKind::Nil: return "Nil";
+    case TypeKind::Variant: return "Variant";
     case TypeKind::Array: return element().name() + "(" + std::string(static_cast<size_t>(dims - 1), ',') + ")";
   }
   return "?";

@@ -15,7 +15,10 @@ struct ClassBinding;
 struct MethodDef;
 struct EventDef;
 
-enum class TypeKind { Void, Integer, Boolean, Single, Double, String, Object, Nil, Array };
+// Variant values are runtime Variant objects (a kind code and a value);
+// they are references like objects, converted implicitly to and from the
+// other types through the runtime's variant entry points.
+enum class TypeKind { Void, Integer, Boolean, Single, Double, String, Object, Nil, Array, Variant };
 
 struct Type {
   TypeKind kind = TypeKind::Void;
@@ -30,7 +33,9 @@ struct Type {
   bool is(TypeKind k) const { return kind == k; }
   bool isNumeric() const { return kind == TypeKind::Integer || kind == TypeKind::Single || kind == TypeKind::Double; }
   bool isFloat() const { return kind == TypeKind::Single || kind == TypeKind::Double; }
-  bool isRef() const { return kind == TypeKind::String || kind == TypeKind::Object || kind == TypeKind::Nil; }
+  bool isRef() const {
+    return kind == TypeKind::String || kind == TypeKind::Object || kind == TypeKind::Nil || kind == TypeKind::Variant;
+  }
   // Bytes the value takes as an argument or in memory.
   int size() const { return kind == TypeKind::Double ? 8 : kind == TypeKind::Void ? 0 : 4; }
   std::string name() const;
@@ -67,6 +72,7 @@ struct Func {
   bool isEventHandler = false;
   bool isExternal = false;     // a runtime method (label is its entry point)
   std::string setter;          // a runtime property with arguments: its setter
+  std::vector<Func*> overloads;  // a runtime method with several rows: all of them (itself first)
   Func* propertySetter = nullptr;  // a computed property's getter: its Set, if any
   FuncDecl* decl = nullptr;
   int vslot = -1;              // own virtual method table slot

@@ -2,6 +2,9 @@
 // table, own and external class records, and the application information
 // stream with its compact integers and counted strings.
 #include <gtest/gtest.h>
+#include <png.h>
+
+#include <cstring>
 
 #include "compiler/image_data.h"
 #include "compiler/picture_data.h"
@@ -245,6 +248,82 @@ TEST(CompilerImageData, BmpFilesAreReadBottomUpAndRejectedWhenBroken) {
   EXPECT_NE(why.find("truncated"), std::string::npos);
   bmp[28] = 8;
   EXPECT_FALSE(qx::lang::bmpToPictureData(bmp, out, why));
+}
+
+// A PNG file written with libpng's simplified writer: w x h pixels of the
+// given format, rows top first.
+std::vector<uint8_t> pngFile(int w, int h, uint32_t format, const std::vector<uint8_t>& pixels) {
+  png_image img;
+  std::memset(&img, 0, sizeof img);
+  img.version = PNG_IMAGE_VERSION;
+  img.width = static_cast<png_uint_32>(w);
+  img.height = static_cast<png_uint_32>(h);
+  img.format = format;
+  png_alloc_size_t size = 0;
+  EXPECT_TRUE(png_image_write_to_memory(&img, nullptr, &size, 0, pixels.data(), 0, nullptr));
+  std::vector<uint8_t> out(size);
+  EXPECT_TRUE(png_image_write_to_memory(&img, out.data(), &size, 0, pixels.data(), 0, nullptr)) << img.message;
+  out.resize(size);
+  return out;
+}
+
+TEST(CompilerImageData, PngFilesGiveTheSameDataAsBmpFiles) {
+  // 3 x 2 RGBA: red, green, blue / grey, fully transparent, half-transparent black
+  std::vector<uint8_t> rgba = {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255,
+                               128, 128, 128, 255, 10, 20, 30, 0, 0, 0, 0, 128};
+  std::vector<uint8_t> out;
+  std::string why;
+  ASSERT_TRUE(qx::lang::pictureFileToData("p.png", pngFile(3, 2, PNG_FORMAT_RGBA, rgba), out, why)) << why;
+  // transparent pixels over white
+  std::vector<uint32_t> want = {0xFF0000, 0x00FF00, 0x0000FF, 0x808080, 0xFFFFFF, 0};
+  std::vector<uint8_t> expected = qx::lang::pictureData16(3, 2, want);
+  ASSERT_EQ(out.size(), expected.size());
+  for (size_t i = 0; i < 16 + 8; i++) EXPECT_EQ(out[i], expected[i]) << "byte " << i;
+  uint16_t half = static_cast<uint16_t>(out[16 + 8 + 4] | out[16 + 8 + 5] << 8);
+  // a grey between black and white (libpng blends in linear light)
+  EXPECT_GT(half & 0x1F, 0);
+  EXPECT_LT(half & 0x1F, 0x1F);
+  EXPECT_EQ((half >> 5) & 0x1F, half & 0x1F);
+  EXPECT_EQ((half >> 10) & 0x1F, half & 0x1F);
+
+  // a grey PNG and a 24-bit BMP of the same pixels give the same bytes
+  std::vector<uint8_t> grey = {0, 255, 64, 200};
+  std::vector<uint8_t> bmp(54 + 16, 0);
+  bmp[0] = 'B';
+  bmp[1] = 'M';
+  bmp[10] = 54;
+  bmp[14] = 40;
+  bmp[18] = 2;
+  bmp[22] = static_cast<uint8_t>(-2);  // top-down
+  bmp[23] = bmp[24] = bmp[25] = 0xFF;
+  bmp[26] = 1;
+  bmp[28] = 24;
+  for (int i = 0; i < 4; i++)
+    for (int k = 0; k < 3; k++) bmp[54 + (i / 2) * 8 + (i % 2) * 3 + k] = grey[i];
+  std::vector<uint8_t> fromBmp, fromPng;
+  ASSERT_TRUE(qx::lang::pictureFileToData("g.bmp", bmp, fromBmp, why)) << why;
+  ASSERT_TRUE(qx::lang::pictureFileToData("g.png", pngFile(2, 2, PNG_FORMAT_GRAY, grey), fromPng, why)) << why;
+  EXPECT_EQ(fromPng, fromBmp);
+}
+
+TEST(CompilerImageData, BrokenPngFilesAreRejectedWithAReason) {
+  std::vector<uint8_t> png = pngFile(2, 2, PNG_FORMAT_GRAY, {1, 2, 3, 4});
+  std::vector<uint8_t> out = {7};
+  std::string why;
+  std::vector<uint8_t> cut(png.begin(), png.begin() + 40);
+  EXPECT_FALSE(qx::lang::pictureFileToData("c.png", cut, out, why));
+  EXPECT_NE(why.find("broken PNG file"), std::string::npos) << why;
+  std::vector<uint8_t> bad = png;
+  bad[16] = 0x7F;  // a width of more than two thousand million pixels
+  EXPECT_FALSE(qx::lang::pictureFileToData("w.png", bad, out, why));
+  EXPECT_FALSE(why.empty());
+  const char* text = "not a picture";
+  std::vector<uint8_t> junk(text, text + 13);
+  EXPECT_FALSE(qx::lang::pictureFileToData("j.PNG", junk, out, why));
+  EXPECT_EQ(why, "not a PNG file");
+  EXPECT_FALSE(qx::lang::pictureFileToData("j.gif", junk, out, why));
+  EXPECT_EQ(why, "not a BMP or PNG file");
+  EXPECT_EQ(out, std::vector<uint8_t>{7});  // nothing written on failure
 }
 
 }  // namespace

@@ -2,9 +2,11 @@
 // settings, and the errors of a broken project.
 #include <gtest/gtest.h>
 
+#include <png.h>
 #include <unistd.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 
 #include "compiler/project_file.h"
@@ -103,6 +105,32 @@ TEST(CompilerProject, BrokenProjectsReportEveryLine) {
   qx::lang::Diagnostics d2;
   EXPECT_FALSE(qx::lang::parseProject("# nothing\n", "e.qxp", scratchDir(), empty, d2));
   EXPECT_NE(d2.text().find("the project names no Source"), std::string::npos);
+}
+
+TEST(CompilerProject, PngPicturesAreProjectItemsToo) {
+  png_image img;
+  std::memset(&img, 0, sizeof img);
+  img.version = PNG_IMAGE_VERSION;
+  img.width = 1;
+  img.height = 1;
+  img.format = PNG_FORMAT_RGB;
+  const uint8_t red[] = {255, 0, 0};
+  ASSERT_TRUE(png_image_write_to_file(&img, (scratchDir() + "/red.png").c_str(), 0, red, 0, nullptr)) << img.message;
+  writeFile("main.qx", "Module M\nSub Main()\nEnd Sub\nEnd Module\n");
+  writeFile("fake.png", "GIF89a, not a PNG");
+  qx::lang::CompileRequest req;
+  qx::lang::Diagnostics diag;
+  ASSERT_TRUE(qx::lang::parseProject("Source = main.qx\nPicture = red.png; 1; Red\n", "app.qxp", scratchDir(), req, diag))
+      << diag.text();
+  ASSERT_EQ(req.project.pictures.size(), 1u);
+  EXPECT_EQ(req.project.pictures[0].name, "Red");
+  const auto& d = req.project.pictures[0].data;
+  ASSERT_EQ(d.size(), 16u + 4u);
+  EXPECT_EQ(d[16] | d[17] << 8, 0x7C00);
+  qx::lang::CompileRequest bad;
+  qx::lang::Diagnostics d2;
+  EXPECT_FALSE(qx::lang::parseProject("Source = main.qx\nPicture = fake.png\n", "app.qxp", scratchDir(), bad, d2));
+  EXPECT_NE(d2.text().find("app.qxp:2:1: picture 'fake.png': not a PNG file"), std::string::npos) << d2.text();
 }
 
 }  // namespace

@@ -1,5 +1,9 @@
-// BMP reading and 16-bit picture data encoding.
+// BMP reading, the choice between BMP and PNG files, and 16-bit picture
+// data encoding.
 #include "compiler/picture_data.h"
+
+#include <cctype>
+#include <cstring>
 
 namespace qx::lang {
 
@@ -70,6 +74,21 @@ bool bmpToPictureData(const std::vector<uint8_t>& f, std::vector<uint8_t>& out, 
   }
   out = pictureData16(width, static_cast<int>(height), rgb);
   return true;
+}
+
+bool pictureFileToData(const std::string& name, const std::vector<uint8_t>& file, std::vector<uint8_t>& out,
+                       std::string& error) {
+  if (isPngFile(file)) return pngToPictureData(file, out, error);
+  if (file.size() >= 2 && file[0] == 'B' && file[1] == 'M') return bmpToPictureData(file, out, error);
+  auto endsWith = [&](const char* ext) {
+    size_t n = std::strlen(ext);
+    if (name.size() < n) return false;
+    for (size_t i = 0; i < n; i++)
+      if (std::tolower(static_cast<unsigned char>(name[name.size() - n + i])) != ext[i]) return false;
+    return true;
+  };
+  error = endsWith(".png") ? "not a PNG file" : endsWith(".bmp") ? "not a BMP file" : "not a BMP or PNG file";
+  return false;
 }
 
 }  // namespace qx::lang

@@ -123,7 +123,7 @@ class ProjectReader {
     std::vector<uint8_t> bytes;
     if (!readBytes(f[0], bytes)) return;
     std::string why;
-    if (!bmpToPictureData(bytes, pic.data, why)) {
+    if (!pictureFileToData(f[0], bytes, pic.data, why)) {
       diag_.error(at_, "picture '" + f[0] + "': " + why);
       return;
     }

@@ -53,6 +53,10 @@ TEST(CompilerErrors, MessagesNameFileLineAndColumn) {
        "bad.qx:5:5: arrays cannot be assigned; assign their elements"},
       {"Module M\n  Sub Main()\n    Dim a(3) As Integer\n    Trace a(1, 2)\n  End Sub\nEnd Module\n",
        "bad.qx:4:11: the array has 1 dimension(s)"},
+      {"Module M\n  Sub Main()\n    Try\n      Trace 1\n    End Try\n  End Sub\nEnd Module\n",
+       "bad.qx:5:5: a Try needs a Catch or a Finally"},
+      {"Module M\n  Sub Main()\n    Try\n    Finally\n    Catch\n    End Try\n  End Sub\nEnd Module\n",
+       "bad.qx:5:5: expected 'End Try' (for the block opened at line 3) but found 'Catch'"},
   };
   for (const Case& c : cases) {
     std::string out = qxtest::compileErrors(c.source);

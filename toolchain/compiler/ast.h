@@ -143,9 +143,12 @@ struct Stmt {
   std::vector<CaseClause> cases;
   // Try
   std::vector<CatchClause> catches;
+  bool hasFinally = false;
+  Block finallyBody;
   // Exit
   ExitKind exitKind = ExitKind::Any;
-  // resolved: Select's subject and For's limit are kept in hidden locals
+  // resolved: Select's subject, For's limit and the exception that a
+  // Finally holds while it runs are kept in hidden locals
   Var* hidden = nullptr;
 };
 

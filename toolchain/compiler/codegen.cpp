@@ -106,6 +106,7 @@ class Gen {
     ExitKind kind;
     std::string exitLabel;
     int tryState;
+    size_t finallyDepth;  // Finally blocks open when the loop began
   };
   std::vector<LoopCtx> loops_;
   struct TryCtx {
@@ -117,6 +118,13 @@ class Gen {
   std::vector<std::string> dispatchCode_;
   int tryState_ = 0;
   std::string handlerLabel_;
+  // The Finally blocks around the current statement, innermost last, with
+  // the try state that holds while each runs.
+  struct FinallyCtx {
+    Block* body;
+    int outerState;
+  };
+  std::vector<FinallyCtx> finallies_;
 
   // ---------- frame ----------
   void layoutFrame() {
@@ -234,6 +242,12 @@ class Gen {
     o_.ins("jmp " + rethrow);
     for (const std::string& code : dispatchCode_) o_.text += code;
     o_.label(rethrow);
+    if (f_.hasFinally && f_.result.isRef()) {  // a result set by Return before a Finally raised
+      o_.ins("pushl " + mem(frame::kResult));
+      o_.ins("movl $0, " + mem(frame::kResult));
+      o_.ins("call " + unlockFn(f_.result));
+      o_.ins("addl $4, %esp");
+    }
     for (Var* v : f_.locals)  // arrays are not released by the unwinder
       if (v->type.is(TypeKind::Array)) disposeArray(v->type, mem(v->offset));
     o_.ins("pushl " + mem(frame::kExceptionSlot));
@@ -604,7 +618,7 @@ class Gen {
       o_.ins("fstp %st(0)");
       o_.ins(std::string(down ? "jb " : "ja ") + end);
     }
-    loops_.push_back({ExitKind::For, end, tryState_});
+    loops_.push_back({ExitKind::For, end, tryState_, finallies_.size()});
     block(s.body);
     loops_.pop_back();
     if (t.is(TypeKind::Integer)) {
@@ -624,7 +638,7 @@ class Gen {
     std::string top = o_.newLabel(), end = o_.newLabel();
     o_.label(top);
     condJumpFalse(*s.value, end);
-    loops_.push_back({ExitKind::While, end, tryState_});
+    loops_.push_back({ExitKind::While, end, tryState_, finallies_.size()});
     block(s.body);
     loops_.pop_back();
     o_.ins("jmp " + top);
@@ -639,7 +653,7 @@ class Gen {
       o_.ins("testl %eax, %eax");
       o_.ins(std::string(s.isUntil ? "jnz " : "jz ") + end);
     }
-    loops_.push_back({ExitKind::Do, end, tryState_});
+    loops_.push_back({ExitKind::Do, end, tryState_, finallies_.size()});
     block(s.body);
     loops_.pop_back();
     if (s.value && s.condAtEnd) {
@@ -652,14 +666,34 @@ class Gen {
     o_.label(end);
   }
 
+  // Runs (a copy of) every open Finally block above depth, innermost
+  // first, each in the try state of its Try's surroundings. A Finally's
+  // own Exit or Return only runs the blocks outside it.
+  bool emitFinallies(size_t depth) {
+    if (finallies_.size() <= depth) return false;
+    std::vector<FinallyCtx> saved = finallies_;
+    for (size_t i = saved.size(); i-- > depth;) {
+      finallies_.resize(i);
+      o_.ins("movl $" + std::to_string(saved[i].outerState) + ", " + mem(frame::kTryState));
+      int state = tryState_;
+      tryState_ = saved[i].outerState;
+      block(*saved[i].body);
+      tryState_ = state;
+    }
+    finallies_ = saved;
+    return true;
+  }
+
   void exitStmt(Stmt& s) {
     if (s.exitKind == ExitKind::Sub || s.exitKind == ExitKind::Function) {
+      emitFinallies(0);
       o_.ins("jmp " + retLabel_);
       return;
     }
     for (auto l = loops_.rbegin(); l != loops_.rend(); ++l) {
       if (s.exitKind != ExitKind::Any && l->kind != s.exitKind) continue;
-      if (l->tryState != tryState_) o_.ins("movl $" + std::to_string(l->tryState) + ", " + mem(frame::kTryState));
+      bool ran = emitFinallies(l->finallyDepth);
+      if (ran || l->tryState != tryState_) o_.ins("movl $" + std::to_string(l->tryState) + ", " + mem(frame::kTryState));
       o_.ins("jmp " + l->exitLabel);
       return;
     }
@@ -671,25 +705,48 @@ class Gen {
       const Type& t = f_.result;
       if (t.is(TypeKind::Double) || t.is(TypeKind::Single)) {
         o_.ins("fstpl " + mem(frame::kResult));
+      } else if (t.isRef() && f_.hasFinally) {  // a Finally may return again: release the earlier result
+        store(t, mem(frame::kResult), ownsResult(*s.value));
       } else {
         if (t.isRef() && !ownsResult(*s.value)) lock(t);
         o_.ins("movl %eax, " + mem(frame::kResult));
       }
     }
+    emitFinallies(0);
     o_.ins("jmp " + retLabel_);
   }
 
+  // A Try with Finally has a second try state for its Catch clauses, so
+  // that an exception raised there also runs the Finally. The Finally is
+  // placed twice: after normal completion (of the body or a clause), and
+  // on the way of an exception that nothing here takes, which it keeps in
+  // a hidden local while the block runs and raises again afterwards.
   void tryStmt(Stmt& s) {
     TryCtx t{static_cast<int>(tries_.size()) + 1, tryState_, o_.newLabel()};
     tries_.push_back(t);
     std::string end = o_.newLabel();
-    o_.ins("movl $" + std::to_string(t.id) + ", " + mem(frame::kTryState));
     int outer = tryState_;
+    bool fin = s.hasFinally;
+    std::string finNormal = o_.newLabel(), finRaised = o_.newLabel();
+    int clauseState = outer;
+    if (fin) {
+      TryCtx c{static_cast<int>(tries_.size()) + 1, outer, o_.newLabel()};
+      tries_.push_back(c);
+      clauseState = c.id;
+      dispatchCode_.push_back(c.dispatch + ":\n\tmovl $" + std::to_string(outer) + ", " + mem(frame::kTryState) +
+                              "\n\tjmp " + finRaised + "\n");
+      finallies_.push_back({&s.finallyBody, outer});
+    }
+    o_.ins("movl $" + std::to_string(t.id) + ", " + mem(frame::kTryState));
     tryState_ = t.id;
     block(s.body);
     tryState_ = outer;
-    o_.ins("movl $" + std::to_string(outer) + ", " + mem(frame::kTryState));
-    o_.ins("jmp " + end);
+    if (fin) {
+      o_.ins("jmp " + finNormal);
+    } else {
+      o_.ins("movl $" + std::to_string(outer) + ", " + mem(frame::kTryState));
+      o_.ins("jmp " + end);
+    }
     // The dispatch code is placed after the function; it jumps back here.
     std::string d = t.dispatch + ":\n";
     std::vector<std::string> clauseLabels;
@@ -700,10 +757,14 @@ class Gen {
            "\n\tcall RuntimeObjectIsa\n" + callSiteRecord({{0x07, 0}}) +
            "\taddl $8, %esp\n\ttestb %al, %al\n\tjnz " + l + "\n";
     }
-    // No clause took it: the enclosing Try of this function may.
+    // No clause took it: the Finally, or the enclosing Try of this function.
     d += "\tmovl $" + std::to_string(outer) + ", " + mem(frame::kTryState) + "\n";
-    d += "\tmovl " + mem(frame::kTryState) + ", %eax\n";
-    d += "\tjmp " + handlerLabel_ + "_again\n";
+    if (fin) {
+      d += "\tjmp " + finRaised + "\n";
+    } else {
+      d += "\tmovl " + mem(frame::kTryState) + ", %eax\n";
+      d += "\tjmp " + handlerLabel_ + "_again\n";
+    }
     dispatchCode_.push_back(d);
     for (size_t i = 0; i < s.catches.size(); i++) {
       CatchClause& c = s.catches[i];
@@ -712,11 +773,43 @@ class Gen {
       o_.ins("movl " + mem(frame::kExceptionSlot) + ", %eax");
       o_.ins("movl $0, " + mem(frame::kExceptionSlot));
       storeVar(*c.var, true);
-      o_.ins("movl $" + std::to_string(outer) + ", " + mem(frame::kTryState));
+      o_.ins("movl $" + std::to_string(clauseState) + ", " + mem(frame::kTryState));
+      tryState_ = clauseState;
       block(c.body);
-      o_.ins("jmp " + end);
+      tryState_ = outer;
+      o_.ins("jmp " + (fin ? finNormal : end));
     }
+    if (fin) finallyParts(s, outer, finNormal, finRaised, end);
     o_.label(end);
+  }
+
+  void finallyParts(Stmt& s, int outer, const std::string& normal, const std::string& raised, const std::string& end) {
+    finallies_.pop_back();
+    o_.label(normal);
+    o_.ins("movl $" + std::to_string(outer) + ", " + mem(frame::kTryState));
+    block(s.finallyBody);
+    o_.ins("jmp " + end);
+    // reached from the handler with the try state at `outer`
+    const std::string held = mem(s.hidden->offset);
+    o_.label(raised);
+    o_.ins("movl " + mem(frame::kExceptionSlot) + ", %eax");
+    o_.ins("movl $0, " + mem(frame::kExceptionSlot));
+    o_.ins("movl " + held + ", %ecx");  // left by an earlier run whose Finally raised
+    o_.ins("movl %eax, " + held);
+    o_.ins("pushl %ecx");
+    o_.ins("call RuntimeUnlockObject");
+    o_.ins("addl $4, %esp");
+    block(s.finallyBody);
+    o_.ins("movl " + held + ", %eax");
+    o_.ins("movl $0, " + held);
+    o_.ins("movl " + mem(frame::kExceptionSlot) + ", %ecx");
+    o_.ins("movl %eax, " + mem(frame::kExceptionSlot));
+    o_.ins("pushl %ecx");
+    o_.ins("call RuntimeUnlockObject");
+    o_.ins("addl $4, %esp");
+    pushWord(mem(frame::kExceptionSlot));
+    emitCall("RuntimeRaiseException", true);
+    popWords(1);
   }
 
   // ---------- expressions ----------

@@ -11,7 +11,7 @@ namespace {
 
 const std::set<std::string> kReserved = {
     "and", "as", "case", "catch", "class", "const", "dim", "do", "else", "elseif", "end", "event",
-    "exception", "exit", "false", "for", "function", "if", "implements", "inherits", "interface",
+    "exception", "exit", "false", "finally", "for", "function", "if", "implements", "inherits", "interface",
     "is", "isa", "loop", "me", "mod", "module", "new", "next", "nil", "not", "or", "property", "raise", "return",
     "redim", "select", "self", "step", "sub", "then", "to", "trace", "true", "try", "until", "wend",
     "while", "quit"};
@@ -548,7 +548,7 @@ class Parser {
         continue;
       }
       if (atWord("end") || atWord("else") || atWord("elseif") || atWord("case") || atWord("next") ||
-          atWord("wend") || atWord("loop") || atWord("catch") || atWord("exception") || atWord("sub") ||
+          atWord("wend") || atWord("loop") || atWord("catch") || atWord("finally") || atWord("exception") || atWord("sub") ||
           atWord("function") || atWord("class") || atWord("module") || atWord("interface"))
         break;
       try {
@@ -903,7 +903,13 @@ class Parser {
       s->catches.push_back(catchHead());
       s->catches.back().body = block();
     }
-    if (s->catches.empty()) diag_.error(cur().pos, "a Try needs at least one Catch");
+    if (atWord("finally")) {
+      next();
+      expectLineEnd();
+      s->hasFinally = true;
+      s->finallyBody = block();
+    }
+    if (s->catches.empty() && !s->hasFinally) diag_.error(cur().pos, "a Try needs a Catch or a Finally");
     endOf("try", opened);
     return s;
   }

@@ -1058,6 +1058,11 @@ class Checker {
       block(c.body);
       scopes_.pop_back();
     }
+    if (s.hasFinally) {
+      fn_->hasFinally = true;
+      s.hidden = hiddenLocal(Type::object(runtimeException()), s.pos);
+      block(s.finallyBody);
+    }
   }
 
   // ---------- expressions ----------

@@ -81,6 +81,7 @@ struct Func {
   int interfaceSlot = 0;       // interfaces: 1-based method number
   std::vector<Var*> locals;    // every local variable of the body (catch variables included)
   bool hasTry = false;
+  bool hasFinally = false;
   bool isDestructorHook = false;
 };
 

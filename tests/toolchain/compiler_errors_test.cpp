@@ -90,6 +90,32 @@ TEST(CompilerErrors, VariantsAndCollections) {
   }
 }
 
+TEST(CompilerErrors, ByRefArgumentsAreVariablesOfTheParametersType) {
+  const char* callee = "Module M\n  Sub Inc(ByRef n As Integer)\n    n = n + 1\n  End Sub\n";
+  const Case cases[] = {
+      {"  Sub Main()\n    Inc 3\n  End Sub\nEnd Module\n",
+       "bad.qx:6:9: argument 1 is passed ByRef and must be a local, parameter or module variable"},
+      {"  Sub Main()\n    Dim d As Double\n    Inc d\n  End Sub\nEnd Module\n",
+       "bad.qx:7:9: argument 1 is passed ByRef and must be Integer, not Double"},
+      {"  Sub Main()\n    Dim i As Integer\n    Inc(i + 1)\n  End Sub\nEnd Module\n",
+       "bad.qx:7:11: argument 1 is passed ByRef and must be a local, parameter or module variable"},
+      {"  Sub Count(ByRef i As Integer)\n    For i = 1 To 2\n    Next\n  End Sub\nEnd Module\n",
+       "bad.qx:6:9: the loop variable must be an Integer or Double variable (not ByRef)"},
+      {"  Sub A(ByRef a() As Integer)\n  End Sub\nEnd Module\n",
+       "bad.qx:5:15: an array parameter already uses the caller's array; drop ByRef"},
+  };
+  for (const Case& c : cases) {
+    std::string out = qxtest::compileErrors(std::string(callee) + c.source);
+    EXPECT_NE(out.find(std::string(c.expected) + "\n"), std::string::npos) << "got:\n" << out;
+  }
+  std::string out = qxtest::compileErrors(
+      "Class A\n  Sub S(ByRef x As Integer)\n  End Sub\nEnd Class\n"
+      "Class B Inherits A\n  Sub S(x As Integer)\n  End Sub\nEnd Class\n"
+      "Class C\n  Property P As Integer\n    Get\n      Return 1\n    End Get\n    Set(ByRef v As Integer)\n    End Set\n  End Property\nEnd Class\n");
+  EXPECT_NE(out.find("bad.qx:6:7: 'S' overrides a method of 'A' with another signature\n"), std::string::npos) << out;
+  EXPECT_NE(out.find("bad.qx:14:15: only the parameters of a Sub or Function can be ByRef\n"), std::string::npos) << out;
+}
+
 TEST(CompilerErrors, SeveralErrorsInOneRun) {
   std::string out = qxtest::compileErrors(
       "Module M\n"

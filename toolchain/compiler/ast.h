@@ -156,6 +156,7 @@ struct Param {
   std::string name;
   SourcePos pos;
   TypeRef type;
+  bool byRef = false;
 };
 
 enum class FuncKind { Sub, Function, Event, PropertyGet, PropertySet };

@@ -136,8 +136,8 @@ class Gen {
     int argOff = f_.isMethod ? 12 : 8;
     for (Var* p : f_.params) {
       p->offset = argOff;
-      argOff += p->type.size();
-      if (p->assigned && p->type.isRef()) {
+      argOff += p->byRef ? 4 : p->type.size();
+      if (ownCopy(*p)) {
         off -= 4;
         p->copyOffset = off;
       }
@@ -146,9 +146,12 @@ class Gen {
     for (Var* v : f_.locals)
       if (v->type.isRef()) refLocals_.push_back(refEntry(*v, v->offset));
     for (Var* p : f_.params)
-      if (p->assigned && p->type.isRef())
-        refLocals_.push_back(refEntry(*p, p->copyOffset));
+      if (ownCopy(*p)) refLocals_.push_back(refEntry(*p, p->copyOffset));
   }
+
+  // An assigned String or object parameter (by value) is kept in a copy
+  // that the frame owns.
+  static bool ownCopy(const Var& p) { return p.assigned && p.type.isRef() && !p.byRef; }
 
   static FrameEntry refEntry(const Var& v, int offset) {
     FrameEntry e;
@@ -178,7 +181,7 @@ class Gen {
     o_.label(f_.label);
     emitPrologueCore();
     for (Var* p : f_.params)
-      if (p->assigned && p->type.isRef()) {
+      if (ownCopy(*p)) {
         o_.ins("movl " + mem(p->offset) + ", %eax");
         o_.ins("movl %eax, " + mem(p->copyOffset));
         pushWord("%eax");
@@ -430,7 +433,7 @@ class Gen {
   std::string varAddr(const Var& v) {
     switch (v.storage) {
       case Storage::Local: return mem(v.offset);
-      case Storage::Param: return mem(v.assigned && v.type.isRef() ? v.copyOffset : v.offset);
+      case Storage::Param: return mem(ownCopy(v) ? v.copyOffset : v.offset);
       case Storage::Global: return v.label;
       case Storage::Field: break;
     }
@@ -462,7 +465,37 @@ class Gen {
     }
   }
 
-  void storeVar(const Var& v, bool owned) { store(v.type, varAddr(v), owned); }
+  // A ByRef parameter's variable is reached through the address it holds
+  // (in EDX, loaded after the reference is taken, since calls change EDX).
+  void storeVar(const Var& v, bool owned) {
+    if (!v.byRef) return store(v.type, varAddr(v), owned);
+    if (v.type.isRef() && !owned) lock(v.type);
+    o_.ins("movl " + mem(v.offset) + ", %edx");
+    store(v.type, "(%edx)", true);
+  }
+
+  void loadVar(const Var& v) {
+    if (!v.byRef) return load(v.type, varAddr(v));
+    o_.ins("movl " + mem(v.offset) + ", %ecx");
+    load(v.type, "(%ecx)");
+  }
+
+  // A ByRef argument: the address of the variable (a ByRef parameter
+  // passes on the address it holds).
+  void pushAddress(const Var& v) {
+    if (v.byRef) pushWord(mem(v.offset));
+    else if (v.storage == Storage::Global) pushWord("$" + v.label);
+    else {
+      o_.ins("leal " + varAddr(v) + ", %eax");
+      pushWord("%eax");
+    }
+  }
+
+  int pushParam(ExprP& e, const Var& p) {
+    if (!p.byRef) return pushArg(e, p.type);
+    pushAddress(*e->var);
+    return 1;
+  }
 
   void assign(Expr& target, ExprP& value) {
     if (target.sem == Sem::Var) {
@@ -817,7 +850,7 @@ class Gen {
     switch (e.sem) {
       case Sem::Value: return value(e);
       case Sem::Var:
-        load(e.type, varAddr(*e.var));
+        loadVar(*e.var);
         loadedVar(e);
         return;
       case Sem::Field: return fieldRead(e);
@@ -927,7 +960,7 @@ class Gen {
   void callExpr(Expr& e) {
     Func* f = e.func;
     int words = 0;
-    for (size_t i = e.args.size(); i-- > 0;) words += pushArg(e.args[i], f->params[i]->type);
+    for (size_t i = e.args.size(); i-- > 0;) words += pushParam(e.args[i], *f->params[i]);
     if (f->isMethod) {
       objectOperand(e.base);
       words++;
@@ -1133,7 +1166,7 @@ class Gen {
     int words = 0;
     Func* ctor = e.func;
     if (ctor)
-      for (size_t i = e.args.size(); i-- > 0;) words += pushArg(e.args[i], ctor->params[i]->type);
+      for (size_t i = e.args.size(); i-- > 0;) words += pushParam(e.args[i], *ctor->params[i]);
     pushWord("$" + std::to_string(c->index));
     emitCall("RuntimeNewObject", true);
     popWords(1);
@@ -1344,7 +1377,7 @@ class Gen {
     if (e.type.isFloat() || e.type.isRef()) return "";
     if (e.sem == Sem::Value && !holdsTrailer(static_cast<uint32_t>(e.ival)))
       return "$" + std::to_string(static_cast<int32_t>(e.ival));
-    if (e.sem == Sem::Var) return varAddr(*e.var);
+    if (e.sem == Sem::Var && !e.var->byRef) return varAddr(*e.var);
     return "";
   }
 

@@ -502,8 +502,10 @@ class Parser {
   }
 
   Param param() {
-    acceptWord("byval");
+    bool byRef = false;
+    if (!acceptWord("byval")) byRef = acceptWord("byref");
     Param p;
+    p.byRef = byRef;
     p.pos = cur().pos;
     p.name = name("a parameter name");
     int dims = 0;

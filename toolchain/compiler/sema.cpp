@@ -407,6 +407,10 @@ class Checker {
       Type pt = typeOf(p.type);
       if (p.type.arrayDims) pt = Type::arrayOf(pt, p.type.arrayDims);
       f->params.push_back(newVar(p.name, pt, Storage::Param, p.pos));
+      f->params.back()->byRef = p.byRef;
+      if (p.byRef && p.type.arrayDims) error(p.pos, "an array parameter already uses the caller's array; drop ByRef");
+      else if (p.byRef && d.kind != FuncKind::Sub && d.kind != FuncKind::Function)
+        error(p.pos, "only the parameters of a Sub or Function can be ByRef");
     }
     std::string low = lowerCase(d.name);
     if (d.kind == FuncKind::PropertyGet || d.kind == FuncKind::PropertySet) {
@@ -542,7 +546,7 @@ class Checker {
   bool sameSignature(Func* a, Func* b) {
     if (a->params.size() != b->params.size() || !sameType(a->result, b->result)) return false;
     for (size_t i = 0; i < a->params.size(); i++)
-      if (!sameType(a->params[i]->type, b->params[i]->type)) return false;
+      if (!sameType(a->params[i]->type, b->params[i]->type) || a->params[i]->byRef != b->params[i]->byRef) return false;
     return true;
   }
 
@@ -983,8 +987,8 @@ class Checker {
 
   void forStmt(Stmt& s) {
     Type t = expr(s.target, true);
-    if (s.target->sem != Sem::Var || !(t.is(TypeKind::Integer) || t.is(TypeKind::Double))) {
-      error(s.target->pos, "the loop variable must be an Integer or Double variable");
+    if (s.target->sem != Sem::Var || !(t.is(TypeKind::Integer) || t.is(TypeKind::Double)) || s.target->var->byRef) {
+      error(s.target->pos, "the loop variable must be an Integer or Double variable (not ByRef)");
       t = Type::of(TypeKind::Integer);
     } else if (s.target->var->storage == Storage::Param) {
       s.target->var->assigned = true;
@@ -1498,8 +1502,25 @@ class Checker {
     }
     for (size_t i = 0; i < call.args.size(); i++) {
       if (call.args[i]->type.is(TypeKind::Void) && call.args[i]->sem == Sem::None) expr(call.args[i]);
-      coerce(call.args[i], f->params[i]->type, ("argument " + std::to_string(i + 1)).c_str());
+      if (f->params[i]->byRef) byRefArg(*call.args[i], *f->params[i], i);
+      else coerce(call.args[i], f->params[i]->type, ("argument " + std::to_string(i + 1)).c_str());
     }
+  }
+
+  // A ByRef argument is a variable of exactly the parameter's type: a
+  // local, a parameter or a module variable. A parameter passed on this
+  // way gets a copy of its own that the call may replace.
+  void byRefArg(Expr& a, const Var& p, size_t i) {
+    std::string what = "argument " + std::to_string(i + 1);
+    if (a.sem != Sem::Var || a.parenthesised) {
+      if (!a.type.is(TypeKind::Void)) error(a.pos, what + " is passed ByRef and must be a local, parameter or module variable");
+      return;
+    }
+    if (!sameType(a.type, p.type)) {
+      error(a.pos, what + " is passed ByRef and must be " + p.type.name() + ", not " + a.type.name());
+      return;
+    }
+    if (a.var->storage == Storage::Param) a.var->assigned = true;
   }
 
   Type callExpr(ExprP& e) {

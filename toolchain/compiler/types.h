@@ -51,6 +51,7 @@ struct Var {
   int offset = 0;          // Local/Param: from EBP; Field: from the object's start
   std::string label;       // Global: assembler label
   bool assigned = false;   // Param: assigned in the body (then kept in a local copy)
+  bool byRef = false;      // Param: holds the address of the caller's variable
   int copyOffset = 0;      // Param copy slot when assigned
   std::vector<int32_t> bounds;  // Field/Global arrays: their constant upper bounds
   ClassInfo* owner = nullptr;  // Field/Global: declaring class or module

@@ -190,10 +190,10 @@ Module Main
 End Module
 )";
 
-TEST(CompilerErrors, MutatedSourcesNeverCrashTheCompiler) {
-  // Deletions, duplications and replacements of characters and lines.
-  std::mt19937 rng(1234);
-  const std::string seed = kSeed;
+// Compiles 400 mutations of seed (deletions, duplications and
+// replacements of characters and lines); returns how many were rejected.
+int mutatedRejections(const std::string& seed, unsigned rngSeed) {
+  std::mt19937 rng(rngSeed);
   const std::string alphabet = "()=.,\"'_:+-*\\&<>\n aZ0Ifnd";
   int rejected = 0;
   for (int round = 0; round < 400; round++) {
@@ -214,7 +214,46 @@ TEST(CompilerErrors, MutatedSourcesNeverCrashTheCompiler) {
     std::string out = qxtest::compileErrors(s);
     if (!out.empty()) rejected++;
   }
-  EXPECT_GT(rejected, 100);
+  return rejected;
+}
+
+TEST(CompilerErrors, MutatedSourcesNeverCrashTheCompiler) { EXPECT_GT(mutatedRejections(kSeed, 1234), 100); }
+
+const char* kSeedOfLaterFeatures = R"(
+Class Thing
+  Dim Tag As Variant
+End Class
+Module Main
+  Sub Bump(ByRef n As Integer, ByRef s As String)
+    n = n + 1
+    s = s + "x"
+  End Sub
+  Function Work(v As Variant) As Variant
+    Dim c As New Collection
+    Dim t As New Thing
+    Dim n As Integer = v
+    Dim s As String
+    Try
+      c.Add v, "k"
+      c.Add t, "t"
+      Bump n, s
+      If c.Item("K") = 3 Then Return c.Item(1)
+      Dim back As Thing = c.Item("t")
+      c.Remove 1
+      c.Remove "t"
+    Catch e As OutOfBoundsException
+      Return Nil
+    Finally
+      Trace VarType(v) + BitwiseAnd(n, 3) + Ticks
+    End Try
+    Return Rnd() * v
+  End Function
+End Module
+)";
+
+TEST(CompilerErrors, MutatedSourcesOfLaterFeaturesNeverCrashTheCompiler) {
+  ASSERT_EQ(qxtest::compileErrors(kSeedOfLaterFeatures), "");
+  EXPECT_GT(mutatedRejections(kSeedOfLaterFeatures, 4321), 100);
 }
 
 TEST(CompilerErrors, DeepNestingIsAnErrorNotAStackOverflow) {

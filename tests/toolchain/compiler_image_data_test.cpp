@@ -172,6 +172,26 @@ TEST(CompilerImageData, StringConstantIsCountedTextThenItsRecord) {
   EXPECT_EQ(qx::lang::stringConstantBytes("abc").size(), 8u);
 }
 
+TEST(CompilerImageData, AStringGlobalOwnsAReferenceToItsInitialValue) {
+  Object o;
+  std::string msg;
+  ASSERT_TRUE(qxtest::build("Module M\n  Dim S As String = \"start\"\n  Dim E As String\n  Sub Main()\n"
+                            "    Trace \"start\"\n  End Sub\nEnd Module\n",
+                            o, msg))
+      << msg;
+  // the global points at a record of its own with a count of 2 (the image's
+  // reference and the variable's), over the constant's text
+  uint32_t rec = o.pointer(".data", o.symbols.at("qx_g_M_S")).offset;
+  EXPECT_EQ(o.word(".data", rec), 2u);
+  EXPECT_EQ(qxtest::stringAt(o, rec), "start");
+  const auto& d = o.data();
+  uint32_t text = o.pointer(".data", rec + 4).offset;
+  EXPECT_EQ(o.word(".data", text + 8), 1u);  // the constant's own record follows its text
+  EXPECT_EQ(o.pointer(".data", text + 12).offset, text);
+  EXPECT_EQ(d[text], 5);
+  EXPECT_EQ(o.word(".data", o.symbols.at("qx_g_M_E")), 0u);
+}
+
 TEST(CompilerImageData, CompactIntegersAndCountedStrings) {
   struct Case {
     int32_t v;

@@ -20,7 +20,8 @@ class AsmOut {
   std::string newLabel() { return ".L" + std::to_string(next_++); }
 
   // Label of the string record of a constant; "" has none (the empty
-  // string is the null pointer).
+  // string is the null pointer). The constant's text (length byte first)
+  // is at the label with "_text" appended.
   std::string stringConst(const std::string& s);
   std::string doubleConst(double v);
 

@@ -80,7 +80,18 @@ void globals(Unit& unit, AsmOut& out) {
         out.data += "\t.long " + std::to_string(bits & 0xFFFFFFFFu) + ", " + std::to_string(bits >> 32) + "\n";
       }
     } else if (g->type.is(TypeKind::String)) {
-      out.data += "\t.long " + (g->hasInit ? nameRef(out, g->initString) : std::string("0")) + "\n";
+      // The variable owns a reference to its value, and a constant's one
+      // reference belongs to the image: an initial value gets a record of
+      // its own, over the constant's text, with a count of 2, so that
+      // replacing the value never frees the constant.
+      std::string init = g->hasInit ? nameRef(out, g->initString) : "0";
+      if (init == "0") {
+        out.data += "\t.long 0\n";
+      } else {
+        std::string len = std::to_string(g->initString.size());
+        out.data += "\t.long " + g->label + "_value\n" + g->label + "_value:\n\t.long 2, " + init + "_text, " + len +
+                    ", " + len + "\n";
+      }
     } else {
       out.data += "\t.long " + std::to_string(static_cast<int32_t>(g->hasInit ? g->initInt : 0)) + "\n";
     }

@@ -107,28 +107,35 @@ bool checkCursorIndex(QxArray* a, int32_t i) {
   return checkIndex(i, a->bounds[a->cursorLevel]);
 }
 
+// Every index of an access is checked against its dimension's bound, also
+// below a row that was never stored (the cursor is then null and reads give
+// zero); after the first invalid index the access does nothing more.
 void startAccess(QxArray* a, int32_t i, bool write) {
   if (!a) return;
   a->cursorLevel = 1;
   a->cursor = nullptr;
-  if (checkIndex(i, a->bounds[0])) a->cursor = step(a->top, i, write);
+  a->cursorFailed = !checkIndex(i, a->bounds[0]);
+  if (!a->cursorFailed) a->cursor = step(a->top, i, write);
 }
 
 void addIndex(QxArray* a, int32_t i, bool write) {
   if (!a) return;
-  if (a->cursor) a->cursor = checkCursorIndex(a, i) ? step(a->cursor, i, write) : nullptr;
+  if (!a->cursorFailed) {
+    a->cursorFailed = !checkCursorIndex(a, i);
+    a->cursor = a->cursorFailed || !a->cursor ? nullptr : step(a->cursor, i, write);
+  }
   a->cursorLevel++;
 }
 
 template <typename Ops>
 typename Ops::Out cursorRead(QxArray* a, int32_t i) {
-  if (!a || !a->cursor || !checkCursorIndex(a, i)) return Ops::zero();
+  if (!a || a->cursorFailed || !checkCursorIndex(a, i) || !a->cursor) return Ops::zero();
   return readStored<Ops>(a->cursor, i);
 }
 
 template <typename Ops>
 void cursorWrite(QxArray* a, int32_t i, typename Ops::In x) {
-  if (!a || !a->cursor || !checkCursorIndex(a, i)) return;
+  if (!a || a->cursorFailed || !checkCursorIndex(a, i) || !a->cursor) return;
   vec::Vector* v = a->cursor;
   prepare<Ops>(v);
   if (i >= v->count) vec::setCount(v, i + 1);

@@ -18,6 +18,7 @@ struct QxArray {
   int32_t bounds[kMaxArrayDimensions];  // upper bound of each dimension
   int32_t cursorLevel;                  // dimension the cursor is at
   qx::vec::Vector* cursor;              // current sub-vector, or null
+  bool cursorFailed;                    // an index of this access was out of bounds
 };
 
 // One resizable block: the element count, then one byte per element.

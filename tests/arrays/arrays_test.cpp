@@ -118,6 +118,25 @@ TEST_F(Arrays, CursorAccessReadsLazilyAndWritesThroughEveryLevel) {
   RuntimeDisposeIntArray(a);
 }
 
+TEST_F(Arrays, CursorChecksEveryLevelEvenWhereNothingIsStored) {
+  // A row that was never written reads as zero, but an index beyond a later
+  // dimension's bound is still an error.
+  QxArray* a = makeArray({2, 3, 4});
+  const int32_t cases[][3] = {{1, 4, 0}, {1, 0, 5}, {2, -1, 0}, {0, 0, -1}};
+  for (const auto& c : cases) {
+    RuntimeArrayStartReadAccess(a, c[0]);
+    RuntimeArrayAddReadIndex(a, c[1]);
+    EXPECT_EQ(RuntimeReadIntArray(a, c[2]), 0);
+    EXPECT_EQ(takeRaised(), kOneRaise) << c[0] << "," << c[1] << "," << c[2];
+  }
+  RuntimeArrayStartReadAccess(a, 1);
+  RuntimeArrayAddReadIndex(a, 3);
+  EXPECT_EQ(RuntimeReadIntArray(a, 4), 0);
+  EXPECT_TRUE(takeRaised().empty()) << "valid indexes of an unwritten row";
+  EXPECT_EQ(a->top->count, 0) << "reads store nothing";
+  RuntimeDisposeIntArray(a);
+}
+
 TEST_F(Arrays, CursorStringsAndDoublesInTwoDimensions) {
   QxArray* a = makeArray({1, 1});
   QxString* s = qx::str::fromCString("deep");

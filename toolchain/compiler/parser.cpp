@@ -132,6 +132,36 @@ class Parser {
     member(*implicitModule_);
   }
 
+  enum class BlockEnd { Closed, Stopped, EndOfFile };
+
+  // The lines of a block closed by "End <endWord>": blank lines are skipped,
+  // the End line is consumed, and a syntax error skips the rest of its line.
+  // `line` parses one line and returns false to stop the block early (after
+  // reporting why).
+  template <class Line>
+  BlockEnd blockLines(const char* endWord, Line line) {
+    while (!at(Tok::End) && !diag_.full()) {
+      if (at(Tok::Newline)) {
+        next();
+        continue;
+      }
+      if (atWord("end") && peekWord(1, endWord)) {
+        next();
+        next();
+        expectLineEnd();
+        return BlockEnd::Closed;
+      }
+      try {
+        if (!line()) return BlockEnd::Stopped;
+      } catch (SyntaxError&) {
+        skipLine();
+      }
+    }
+    return BlockEnd::EndOfFile;
+  }
+
+  bool atDeclaration() { return atWord("module") || atWord("class") || atWord("interface"); }
+
   void container() {
     auto d = std::make_unique<ClassDecl>();
     const char* endWord = atWord("module") ? "module" : atWord("class") ? "class" : "interface";
@@ -145,33 +175,20 @@ class Parser {
     prog_.decls.push_back(std::move(d));
     header(*decl);
     expectLineEnd();
-    while (!at(Tok::End) && !diag_.full()) {
-      if (at(Tok::Newline)) {
-        next();
-        continue;
-      }
-      if (atWord("end") && peekWord(1, endWord)) {
-        next();
-        next();
-        expectLineEnd();
-        return;
-      }
-      if (atWord("module") || atWord("class") || atWord("interface")) {
+    BlockEnd how = blockLines(endWord, [&] {
+      if (atDeclaration()) {
         diag_.error(cur().pos, std::string("missing 'End ") + endName + "' before this declaration");
-        return;
+        return false;
       }
-      try {
-        if (atWord("inherits") || atWord("implements")) {
-          header(*decl);
-          expectLineEnd();
-        } else {
-          member(*decl);
-        }
-      } catch (SyntaxError&) {
-        skipLine();
+      if (atWord("inherits") || atWord("implements")) {
+        header(*decl);
+        expectLineEnd();
+      } else {
+        member(*decl);
       }
-    }
-    diag_.error(cur().pos, std::string("missing 'End ") + endName + "' at end of file");
+      return true;
+    });
+    if (how == BlockEnd::EndOfFile) diag_.error(cur().pos, std::string("missing 'End ") + endName + "' at end of file");
   }
 
   // Window Name [Inherits Class]: design-time properties ("Key = value"),
@@ -187,30 +204,17 @@ class Parser {
     prog_.decls.push_back(std::move(d));
     header(*decl);
     expectLineEnd();
-    while (!at(Tok::End) && !diag_.full()) {
-      if (at(Tok::Newline)) {
-        next();
-        continue;
-      }
-      if (atWord("end") && peekWord(1, "window")) {
-        next();
-        next();
-        expectLineEnd();
-        return;
-      }
-      if (atWord("module") || atWord("class") || atWord("interface")) {
+    BlockEnd how = blockLines("window", [&] {
+      if (atDeclaration()) {
         diag_.error(cur().pos, "missing 'End Window' before this declaration");
-        return;
+        return false;
       }
-      try {
-        if (isSetting()) decl->settings.push_back(setting());
-        else if (atWord("control") && peek().kind == Tok::Name) control(*decl);
-        else member(*decl);
-      } catch (SyntaxError&) {
-        skipLine();
-      }
-    }
-    diag_.error(cur().pos, "missing 'End Window' at end of file");
+      if (isSetting()) decl->settings.push_back(setting());
+      else if (atWord("control") && peek().kind == Tok::Name) control(*decl);
+      else member(*decl);
+      return true;
+    });
+    if (how == BlockEnd::EndOfFile) diag_.error(cur().pos, "missing 'End Window' at end of file");
   }
 
   // MenuBar / Menu Name = "Text" / Item Name = "Text" [Key "K"] [As Class]
@@ -221,25 +225,12 @@ class Parser {
     prog_.menuBarPos = cur().pos;
     next();
     expectLineEnd();
-    while (!at(Tok::End) && !diag_.full()) {
-      if (at(Tok::Newline)) {
-        next();
-        continue;
-      }
-      if (atWord("end") && peekWord(1, "menubar")) {
-        next();
-        next();
-        expectLineEnd();
-        return;
-      }
-      try {
-        if (!atWord("menu")) fail("expected 'Menu' or 'End MenuBar' but found " + describe(cur()));
-        menu();
-      } catch (SyntaxError&) {
-        skipLine();
-      }
-    }
-    diag_.error(cur().pos, "missing 'End MenuBar' at end of file");
+    BlockEnd how = blockLines("menubar", [&] {
+      if (!atWord("menu")) fail("expected 'Menu' or 'End MenuBar' but found " + describe(cur()));
+      menu();
+      return true;
+    });
+    if (how == BlockEnd::EndOfFile) diag_.error(cur().pos, "missing 'End MenuBar' at end of file");
   }
 
   std::string stringLiteral(const char* what) {
@@ -259,27 +250,14 @@ class Parser {
     expectLineEnd();
     prog_.menus.push_back(std::move(m));
     MenuDecl& menu = prog_.menus.back();
-    while (!at(Tok::End) && !diag_.full()) {
-      if (at(Tok::Newline)) {
-        next();
-        continue;
-      }
-      if (atWord("end") && peekWord(1, "menu")) {
-        next();
-        next();
-        expectLineEnd();
-        return;
-      }
-      if (atWord("end") || atWord("menu")) break;
-      try {
-        if (atWord("item")) menuItem(menu);
-        else if (atWord("event") && !menu.items.empty()) itemHandler(menu.items.back());
-        else fail("expected 'Item' but found " + describe(cur()));
-      } catch (SyntaxError&) {
-        skipLine();
-      }
-    }
-    diag_.error(cur().pos, "missing 'End Menu' for menu '" + menu.name + "'");
+    BlockEnd how = blockLines("menu", [&] {
+      if (atWord("end") || atWord("menu")) return false;
+      if (atWord("item")) menuItem(menu);
+      else if (atWord("event") && !menu.items.empty()) itemHandler(menu.items.back());
+      else fail("expected 'Item' but found " + describe(cur()));
+      return true;
+    });
+    if (how != BlockEnd::Closed) diag_.error(cur().pos, "missing 'End Menu' for menu '" + menu.name + "'");
   }
 
   void menuItem(MenuDecl& menu) {
@@ -338,43 +316,30 @@ class Parser {
     }
     expectLineEnd();
     ClassDecl* handlers = nullptr;
-    while (!at(Tok::End) && !diag_.full()) {
-      if (at(Tok::Newline)) {
-        next();
-        continue;
-      }
-      if (atWord("end") && peekWord(1, "control")) {
-        next();
-        next();
-        expectLineEnd();
-        break;
-      }
+    blockLines("control", [&] {
       if (atWord("end") || atWord("control")) {
         diag_.error(cur().pos, "missing 'End Control' for control '" + c.name + "'");
-        break;
+        return false;
       }
-      try {
-        if (isSetting()) {
-          c.settings.push_back(setting());
-        } else if (atWord("event")) {
-          if (!handlers) {
-            auto h = std::make_unique<ClassDecl>();
-            h->kind = ClassDecl::Class;
-            h->anonymous = true;
-            h->pos = c.pos;
-            h->labelName = win.name + "_" + c.name;
-            h->inherits = c.type;
-            handlers = h.get();
-            prog_.decls.push_back(std::move(h));
-          }
-          handlers->methods.push_back(method(false));
-        } else {
-          fail("a control holds property settings and Event handlers, not " + describe(cur()));
+      if (isSetting()) {
+        c.settings.push_back(setting());
+      } else if (atWord("event")) {
+        if (!handlers) {
+          auto h = std::make_unique<ClassDecl>();
+          h->kind = ClassDecl::Class;
+          h->anonymous = true;
+          h->pos = c.pos;
+          h->labelName = win.name + "_" + c.name;
+          h->inherits = c.type;
+          handlers = h.get();
+          prog_.decls.push_back(std::move(h));
         }
-      } catch (SyntaxError&) {
-        skipLine();
+        handlers->methods.push_back(method(false));
+      } else {
+        fail("a control holds property settings and Event handlers, not " + describe(cur()));
       }
-    }
+      return true;
+    });
     c.handlerClass = handlers;
     win.controls.push_back(std::move(c));
   }

@@ -181,15 +181,16 @@ TEST_F(ImageWriterTest, UnreadableInputsAreNamed) {
   EXPECT_FALSE(fileExists(path("dev")));
 }
 
-// The built runtime carries a locator that the linker can patch. Skipped
-// until the runtime in QX_BIN_DIR has its locator section.
+// The built runtime carries a locator that the linker can patch. Only
+// skipped when the test runs outside ctest (no QX_BIN_DIR) or before the
+// i386 runtime has been built.
 TEST_F(ImageWriterTest, AttachesToTheBuiltRuntime) {
   const char* bin = std::getenv("QX_BIN_DIR");
   std::string runtime = bin ? std::string(bin) + "/qxrt" : "";
   std::vector<uint8_t> rt = runtime.empty() ? std::vector<uint8_t>{} : readBytes(runtime);
+  if (rt.empty()) GTEST_SKIP() << "no runtime in QX_BIN_DIR";
   uint32_t at = 0, size = 0;
-  if (rt.empty() || !qx::elf::findSection(runtime, rt, ".qxlocator", at, size).empty())
-    GTEST_SKIP() << "no runtime with a locator section in QX_BIN_DIR";
+  ASSERT_EQ(qx::elf::findSection(runtime, rt, ".qxlocator", at, size), "") << "the runtime has no locator section";
   ASSERT_EQ(linkTo(path("app"), runtime), "");
   std::vector<uint8_t> exe = readBytes(path("app"));
   auto [imageOffset, tableOffset] = locator(exe);

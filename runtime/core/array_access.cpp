@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "core/array_elements.h"
+#include "core/block_alloc.h"
 #include "core/library_raise.h"
 
 namespace qx::arr {
@@ -151,7 +152,7 @@ extern "C" {
 
 QxArray* RuntimeCreateArray() {
   QxArray* a = (QxArray*)calloc(1, sizeof(QxArray));
-  if (!a) abort();
+  if (!a) qx::blk::outOfMemory(sizeof(QxArray));
   a->top = qx::vec::create();
   for (int32_t& b : a->bounds) b = -1;
   return a;

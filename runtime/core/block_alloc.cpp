@@ -51,14 +51,6 @@ Pools& pools() {
   return p;
 }
 
-// Running out of memory cannot be recovered from; say so and fail loudly
-// rather than ending quietly with a success status.
-[[noreturn]] void outOfMemory(int32_t n) {
-  std::fprintf(stderr, "QX: out of memory (a request for %d bytes failed); the application must shut down.\n", n);
-  std::fflush(stderr);
-  std::_Exit(71);
-}
-
 void* carve(Pools& p, int32_t bytes) {
   if (p.chunkLeft < bytes) {
     char* chunk = static_cast<char*>(std::malloc(kChunkBytes));
@@ -73,6 +65,15 @@ void* carve(Pools& p, int32_t bytes) {
 }
 
 }  // namespace
+
+// Running out of memory cannot be recovered from; say so and fail loudly
+// rather than ending quietly with a success status.
+void outOfMemory(uint64_t bytes) {
+  std::fprintf(stderr, "QX: out of memory (a request for %llu bytes failed); the application must shut down.\n",
+               static_cast<unsigned long long>(bytes));
+  std::fflush(stderr);
+  std::_Exit(71);
+}
 
 void* alloc(int32_t n) {
   if (n <= 0) return nullptr;

@@ -1,6 +1,7 @@
 // Arrays: lazy storage, bounds, direct and cursor access, Redim, Append,
 // Insert, Remove, Sort and disposal.
 #include <cmath>
+#include <cstdlib>
 
 #include "array_fixture.h"
 
@@ -312,3 +313,28 @@ TEST_F(Arrays, NilAndEmptyArraysAreHarmless) {
 }
 
 }  // namespace
+
+// Storage sizes that a 32-bit size cannot hold end the process as memory
+// exhaustion does, instead of wrapping to a small block: a Double write at
+// 2^29 once landed in element 0, and a Boolean array of bound 2^31 - 1 came
+// out empty.
+TEST(ArrayStorageDeathTest, SizesBeyondTheAddressSpaceEndTheProcess) {
+  struct Case {
+    const char* what;
+    void (*run)();
+  } cases[] = {
+      {"Double write at 2^29",
+       [] {
+         QxArray* a = makeArray({INT32_MAX});
+         RuntimeDirectWriteDoubleArray(a, 0x20000000, 1.0);
+         std::exit(RuntimeDirectReadDoubleArray(a, 0) == 1.0 ? 2 : 0);
+       }},
+      {"Boolean array of bound 2^31 - 1",
+       [] {
+         QxFastBoolArray* b = RuntimeCreateFastBooleanArray(INT32_MAX);
+         std::exit(RuntimeFastArrayUBound(b) == INT32_MAX ? 0 : 3);
+       }},
+  };
+  for (const Case& c : cases)
+    EXPECT_EXIT(c.run(), ::testing::ExitedWithCode(71), "out of memory") << c.what;
+}

@@ -6,6 +6,7 @@
 #include "ui/control_class.h"
 #include "ui/control_dictionary.h"
 #include "ui/control_object.h"
+#include "ui/handler_guard.h"
 #include "ui/property_text.h"
 #include "ui/window_object.h"
 
@@ -68,6 +69,6 @@ extern "C" QxObject* RuntimeCloneControlReference(QxObject* window, QxString* na
     controlFields(o)->index = index;
     createPaneOf(o, false);
   }
-  qx::ev::raise(o, controlEvent(ControlEvent::Open), 0);
+  holding(o, [o] { qx::ev::raise(o, controlEvent(ControlEvent::Open), 0); });
   return o;
 }

@@ -13,6 +13,7 @@
 #include "ui/control_class.h"
 #include "ui/control_dictionary.h"
 #include "ui/control_object.h"
+#include "ui/handler_guard.h"
 #include "ui/message_box.h"
 #include "ui/property_text.h"
 #include "ui/window_class.h"
@@ -203,7 +204,10 @@ extern "C" QxObject* RuntimeCreateWindow(const uint8_t* definition, QxObject** g
   createPanes(window);
   if (w->hasBackColor) view->setBackground(true, w->backColor);
   if (!skipBindings(r)) return abandon(window, global);
-  raiseOpenEvents(window);
+  // Without a global variable the creation count is the caller's result,
+  // held here until the Open events are over.
+  if (global) raiseOpenEvents(window);
+  else holding(window, [window] { raiseOpenEvents(window); });
   if (global) {
     if (*global != window) return nullptr;  // an Open handler closed it
     qx::obj::retain(window);

@@ -88,6 +88,12 @@ int32_t addClass(const char* runtimeSuper, std::vector<std::pair<const char*, vo
   return static_cast<int32_t>(gTable.size()) - 1;
 }
 
+int32_t addRuntimeClass(const char* name) {
+  gTable.push_back(qx::reg::findC(name));
+  qx::ctab::setForTesting(gTable.data(), static_cast<int32_t>(gTable.size()));
+  return static_cast<int32_t>(gTable.size()) - 1;
+}
+
 std::string nameOf(QxObject* control) { return qx::str::text(qx::ui::controlFields(control)->name); }
 
 }  // namespace uitest

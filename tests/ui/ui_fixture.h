@@ -27,6 +27,9 @@ std::vector<std::string>& log();
 // A subclass of a runtime class (by name) with handlers; registered in the
 // class table under the returned index.
 int32_t addClass(const char* runtimeSuper, std::vector<std::pair<const char*, void*>> handlers = {});
+// A runtime class itself (by name), registered in the class table under the
+// returned index.
+int32_t addRuntimeClass(const char* name);
 // Resets the class table of the suite to the bare runtime classes Window,
 // PushButton, CheckBox, RadioButton and StaticText (indexes 0 to 4).
 void resetClasses();

@@ -141,12 +141,18 @@ void createPanes(QxObject* window) {
   });
 }
 
+// A handler that closes the window ends the Open events: the window, held
+// here meanwhile, is not told it opens once it has closed.
 void raiseOpenEvents(QxObject* window) {
-  forEachEntry(window, [](QxObject* o) {
-    if (isControl(o)) qx::ev::raise(o, controlEvent(ControlEvent::Open), 0);
-    return true;
+  qx::obj::retain(window);
+  holding(window, [window] {
+    forEachEntry(window, [](QxObject* o) {
+      if (isControl(o)) qx::ev::raise(o, controlEvent(ControlEvent::Open), 0);
+      return true;
+    });
+    if (windowFields(window)->view) qx::ev::raise(window, windowEvent(WindowEvent::Open), 0);
   });
-  qx::ev::raise(window, windowEvent(WindowEvent::Open), 0);
+  qx::obj::release(window);
 }
 
 // Gives up on a window whose definition broke off. The window's creation

@@ -144,6 +144,30 @@ TEST_F(WindowBuilder, AnOpenHandlerThatClosesItsWindowGivesNilAndClearsTheGlobal
   EXPECT_EQ(global, nullptr);
 }
 
+extern "C" void closeOwnWindow(QxObject* control) {
+  log().push_back(nameOf(control) + ".Open closes the window");
+  RuntimeCloseWindow(controlFields(control)->window);
+}
+
+// A control's Open handler that closes the window ends the Open events: the
+// other controls and the window itself, already closed and released, hear
+// nothing more. With and without a global variable.
+TEST_F(WindowBuilder, AControlOpenHandlerThatClosesTheWindowEndsTheOpenEvents) {
+  int32_t window = addClass("Window", {{"Open", (void*)logOpen}, {"Close", (void*)logClose}});
+  int32_t closer = addClass("PushButton", {{"Open", (void*)closeOwnWindow}});
+  int32_t other = addClass("PushButton", {{"Open", (void*)logOpen}});
+  std::vector<uint8_t> d = definition(window, {}, {{closer, {{"Name", "Closer"}}}, {other, {{"Name", "Other"}}}});
+  for (bool withGlobal : {true, false}) {
+    SCOPED_TRACE(withGlobal ? "with a global variable" : "without one");
+    log().clear();
+    QxObject* global = nullptr;
+    EXPECT_EQ(build(d, withGlobal ? &global : nullptr), nullptr);
+    EXPECT_EQ(global, nullptr);
+    EXPECT_EQ(log(), (std::vector<std::string>{"Closer.Open closes the window", "Window.Close"}));
+    EXPECT_EQ(qx::obj::liveCount(), live_);
+  }
+}
+
 TEST_F(WindowBuilder, TheGlobalHoldsItsOwnReferenceUntilTheWindowCloses) {
   QxObject* global = nullptr;
   QxObject* w = build(definition(0, {}, {}), &global);

@@ -273,6 +273,7 @@ void WindowView::mouseMove(int32_t x, int32_t y) {
       if (!c->mouseInside) {
         c->mouseInside = 1;
         qx::ev::raise(o, controlEvent(ControlEvent::MouseEnter), 0);
+        if (!W(window)->view) return false;  // closed by the handler: o went with the window's controls
       }
       bool local = isCanvas(o);
       qx::ev::raise(o, controlEvent(ControlEvent::MouseMove), 0, local ? x - c->bounds.left : x,

@@ -218,6 +218,25 @@ TEST_F(Controls, MouseMovesEnterAndLeaveControlsInOrder) {
                                              "Window.MouseMove 80,15", "B.MouseExit", "Window.MouseExit"}));
 }
 
+extern "C" void mouseEnterCloses(QxObject* o) {
+  log().push_back(nameOf(o) + ".MouseEnter closes the window");
+  RuntimeCloseWindow(controlFields(o)->window);
+}
+
+// A MouseEnter handler that closes the window ends the move: the control,
+// released with the window's controls, hears no MouseMove, nor does the
+// window.
+TEST_F(Controls, MouseEnterThatClosesTheWindowEndsTheMove) {
+  int32_t button = addClass("PushButton", {{"MouseEnter", (void*)mouseEnterCloses},
+                                           {"MouseMove", (void*)mouseMoveLog}});
+  windowClass_ = addClass("Window", {{"MouseMove", (void*)mouseMoveLog}});
+  make({}, {{button, at("A", 10, 10, 50, 20)}});
+  int32_t live = qx::obj::liveCount();
+  qx::ui::windowFields(w_)->view->mouseMove(20, 15);
+  EXPECT_EQ(log(), (std::vector<std::string>{"A.MouseEnter closes the window"}));
+  EXPECT_EQ(qx::obj::liveCount(), live - 1) << "the control went with the window's controls";
+}
+
 extern "C" void RuntimeSetFocus(QxObject* control);
 
 // Push buttons take the focus; a radio button only while it is checked.

@@ -13,6 +13,38 @@ namespace {
 
 constexpr int32_t kValueField = 16;
 
+// True when [p, p + n) lies in the data block (an empty range admits all).
+bool inside(const qx::ctab::DataRange& range, const void* p, uint64_t n) {
+  if (!range.begin) return true;
+  auto b = static_cast<const uint8_t*>(p);
+  return b >= range.begin && b <= range.end && n <= static_cast<uint64_t>(range.end - b);
+}
+
+// The chain of 12-byte nodes of an application information item.
+bool chainInside(const qx::ctab::DataRange& range, const uint32_t* node) {
+  for (int guard = 0; node && guard < 100000; guard++) {
+    if (!inside(range, node, 12)) return false;
+    node = reinterpret_cast<const uint32_t*>(node[0]);
+  }
+  return true;
+}
+
+// True when every word and byte that readItem takes from the item lies in
+// the data block.
+bool itemInside(const qx::ctab::DataRange& range, const uint32_t* item) {
+  if (!inside(range, item, 4)) return false;
+  switch (item[0]) {
+    case 1: case 3: case 6: case 7: case 8: case 9: return inside(range, item, 8);
+    case 2: return inside(range, item, 8) && inside(range, item + 2, item[1]);
+    case 4:
+      return inside(range, item, 12) && inside(range, item + 3, item[2]) &&
+             chainInside(range, reinterpret_cast<const uint32_t*>(item[1]));
+    case 5: return inside(range, item, 12) && inside(range, reinterpret_cast<const void*>(item[2]), 4);
+    case 10: return inside(range, item, 20) && inside(range, reinterpret_cast<const void*>(item[2]), item[1]);
+    default: return true;
+  }
+}
+
 bool gMenuBarPresent = false;
 
 // An object of a runtime class that holds the item's value.
@@ -77,12 +109,20 @@ QxObject* readItem(const uint32_t* item) {
 
 }  // namespace
 
-void readProjectItems(const uint32_t* countWord) {
+void readProjectItems(const uint32_t* countWord, qx::ctab::DataRange range) {
+  if (!inside(range, countWord, 4) || !inside(range, countWord + 1, uint64_t(countWord[0]) * 4))
+    rejectImage("The project items of the image lie outside its data block.");
   auto k = static_cast<int32_t>(countWord[0]);
   qx::proj::create(k);
   for (int32_t j = 0; j < k; j++) {
     auto item = reinterpret_cast<const uint32_t*>(countWord[1 + j]);
-    if (item) qx::proj::put(j + 1, readItem(item));
+    if (!item) continue;
+    if (!itemInside(range, item)) {
+      char text[120];
+      std::snprintf(text, sizeof text, "The project item %d of the image lies outside its data block.", j + 1);
+      rejectImage(text);
+    }
+    qx::proj::put(j + 1, readItem(item));
   }
 }
 

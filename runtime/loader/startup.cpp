@@ -38,10 +38,11 @@ qx::ctab::DataRange registerImage() {
 }
 
 void buildClassTable(const uint32_t* projectTable) {
-  qx::ctab::BuildResult r = qx::ctab::build(projectTable, registerImage());
+  qx::ctab::DataRange range = registerImage();
+  qx::ctab::BuildResult r = qx::ctab::build(projectTable, range);
   if (!r.ok) rejectImage(r.message);
   gAppClassIndex = qx::ctab::findApplicationClass();
-  readProjectItems(r.after);
+  readProjectItems(r.after, range);
 }
 
 void createApplicationObject() {

@@ -4,6 +4,7 @@
 #pragma once
 #include <cstdint>
 
+#include "core/class_table.h"
 #include "core/objects.h"
 
 extern "C" {
@@ -30,8 +31,9 @@ bool menuBarPresent();
 const uint8_t* pluginListHead();
 
 // The project items behind the class pointers: builds the project object
-// table and the application settings.
-void readProjectItems(const uint32_t* itemCountWord);
+// table and the application settings. An item, or a part of one, outside
+// the data block rejects the image (an empty range admits every address).
+void readProjectItems(const uint32_t* itemCountWord, qx::ctab::DataRange range);
 
 // A malformed image: the message, then the end of the process.
 [[noreturn]] void rejectImage(const char* text);

@@ -160,3 +160,61 @@ TEST_F(Startup, RunWithoutEventLoopTearsDownAndReturns) {
 }
 
 }  // namespace
+
+// Project items read against the data block they must lie in: every item
+// pointer, the words each kind reads and the bytes and chains they point to
+// are checked, and one outside rejects the image instead of being read.
+TEST_F(Startup, ProjectItemsOutsideTheDataBlockRejectTheImage) {
+  qxtest::ensureRuntimeClasses();
+  // One data block: [0] the item count, [1..2] two item pointers, items from
+  // word 4 on; the block's last word is 31.
+  struct Case {
+    const char* what;
+    std::vector<uint32_t> item;  // placed at word 4; the second pointer is null
+    uint32_t count = 2;
+    const char* message = "QX App: The project item 1 of the image lies outside its data block";
+  };
+  const uint32_t kFar = 0x100;  // words beyond the block
+  std::vector<Case> cases = {
+      {"more item pointers than the block holds", {3, 1}, 40, "QX App: The project items of the image lie outside"},
+      {"a movie cut off by the block's end", {}, 2},
+      {"a menu bar longer than the block", {2, 200}},
+      {"an application information chain that leaves the block", {4, kFar, 0}},
+      {"a global variable outside the block", {5, 0, kFar}},
+      {"a database path running past the block", {10, 200, 0 /* in the block */, 0, 0}},
+  };
+  for (Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<uint32_t> block(32, 0);
+    const uint8_t* begin = reinterpret_cast<const uint8_t*>(block.data());
+    uint32_t base = qxtest::word(block.data());
+    block[0] = c.count;
+    block[1] = base + (c.item.empty() ? 31 * 4 + 2 : 4 * 4);  // an empty item: a pointer to the last half word
+    for (size_t i = 0; i < c.item.size(); i++) block[4 + i] = c.item[i];
+    if (c.item.size() > 2 && c.item[0] == 4) block[5] = base + kFar * 4;
+    if (c.item.size() > 2 && c.item[0] == 5) block[6] = base + kFar * 4;
+    if (c.item.size() > 2 && c.item[0] == 10) block[6] = base + 8 * 4;
+    qx::ctab::DataRange range{begin, begin + block.size() * 4};
+    EXPECT_EXIT(
+        {
+          unsetenv("DISPLAY");
+          qx::startup::readProjectItems(block.data(), range);
+          std::exit(0);
+        },
+        ::testing::ExitedWithCode(1), c.message);
+  }
+
+  // Items wholly inside are read as before.
+  std::vector<uint32_t> block(32, 0);
+  uint32_t base = qxtest::word(block.data());
+  block[0] = 2;
+  block[1] = base + 4 * 4;
+  block[4] = 6;  // sound
+  block[5] = 77;
+  const uint8_t* begin = reinterpret_cast<const uint8_t*>(block.data());
+  qx::startup::readProjectItems(block.data(), {begin, begin + block.size() * 4});
+  QxObject* snd = RuntimeProjectObject(1);
+  ASSERT_NE(snd, nullptr);
+  EXPECT_EQ(qx::obj::field<uint32_t>(snd, 16), 77u);
+  RuntimeUnlockObject(snd);
+}

@@ -9,6 +9,7 @@
 #include "core/field_accessors.h"
 #include "core/runtime_classes.h"
 #include "ui/control_object.h"
+#include "ui/native_text.h"
 #include "ui/pane.h"
 #include "ui/window_class.h"
 
@@ -123,6 +124,18 @@ plat::FontChoice fontChoice(QxObject* o, const FontFields& f, std::string& faceS
   faceStorage = mappedFace(faceStorage.c_str());
   return {faceStorage.c_str(), qx::obj::field<int16_t>(o, f.size), qx::obj::field<uint8_t>(o, f.bold) != 0,
           qx::obj::field<uint8_t>(o, f.italic) != 0, qx::obj::field<uint8_t>(o, f.underline) != 0};
+}
+
+void passPaneFont(QxObject* o, const FontFields& f) {
+  if (!F(o)->pane) return;
+  std::string face;
+  plat::widgetSetFont(F(o)->pane->native(), fontChoice(o, f, face));
+}
+
+void passPaneText(QxObject* o, int32_t pos) {
+  if (!F(o)->pane) return;
+  std::string text = toNative(qx::obj::field<QxString*>(o, pos));
+  plat::widgetSetText(F(o)->pane->native(), text.data(), static_cast<int32_t>(text.size()));
 }
 
 }  // namespace qx::ui

@@ -39,4 +39,9 @@ plat::FontChoice fontChoice(QxObject* o, const FontFields& f, std::string& faceS
 // The face names of design-time texts mapped to installed ones.
 const char* mappedFace(const char* face);
 
+// Passes o's font fields, or the String field at pos as its text, on to o's
+// pane; nothing while o has no pane.
+void passPaneFont(QxObject* o, const FontFields& f);
+void passPaneText(QxObject* o, int32_t pos);
+
 }  // namespace qx::ui

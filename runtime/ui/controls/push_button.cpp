@@ -8,7 +8,6 @@
 #include "ui/control_class.h"
 #include "ui/control_object.h"
 #include "ui/pane.h"
-#include "ui/native_text.h"
 #include "ui/window_view.h"
 #include "ui/controls/push_button.h"
 
@@ -49,17 +48,9 @@ void click(QxObject* o) { qx::ev::raise(o, gEvents[0].declaration, 0); }
 const PaneClass kPaneClass = {plat::WidgetKind::PushButton, click, nullptr,
                               [](QxObject* o) { return controlFields(o)->pane->visible(); }, true};
 
-void passFont(QxObject* o) {
-  if (!F(o)->common.pane) return;
-  std::string face;
-  plat::widgetSetFont(F(o)->common.pane->native(), fontChoice(o, kFont, face));
-}
+void passFont(QxObject* o) { passPaneFont(o, kFont); }
 
-void passCaption(QxObject* o) {
-  if (!F(o)->common.pane) return;
-  std::string text = toNative(F(o)->caption);
-  plat::widgetSetText(F(o)->common.pane->native(), text.data(), static_cast<int32_t>(text.size()));
-}
+void passCaption(QxObject* o) { passPaneText(o, offsetof(Fields, caption)); }
 
 int32_t createPane(QxObject* o) {
   Pane* p = Pane::create(o, &kPaneClass);

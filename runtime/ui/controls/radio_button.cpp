@@ -8,7 +8,6 @@
 #include "ui/control_class.h"
 #include "ui/control_object.h"
 #include "ui/handler_guard.h"
-#include "ui/native_text.h"
 #include "ui/pane.h"
 #include "ui/window_view.h"
 
@@ -86,17 +85,9 @@ const PaneClass kPaneClass = {plat::WidgetKind::RadioButton, click, uncheck,
 
 }  // namespace
 
-void passFont(QxObject* o) {
-  if (!F(o)->common.pane) return;
-  std::string face;
-  plat::widgetSetFont(F(o)->common.pane->native(), fontChoice(o, kFont, face));
-}
+void passFont(QxObject* o) { passPaneFont(o, kFont); }
 
-void passCaption(QxObject* o) {
-  if (!F(o)->common.pane) return;
-  std::string text = toNative(F(o)->caption);
-  plat::widgetSetText(F(o)->common.pane->native(), text.data(), static_cast<int32_t>(text.size()));
-}
+void passCaption(QxObject* o) { passPaneText(o, offsetof(Fields, caption)); }
 
 namespace {
 

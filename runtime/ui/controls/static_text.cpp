@@ -6,7 +6,6 @@
 #include "core/runtime_classes.h"
 #include "ui/control_class.h"
 #include "ui/control_object.h"
-#include "ui/native_text.h"
 #include "ui/pane.h"
 
 namespace qx::ui::statictext {
@@ -47,17 +46,9 @@ const PaneClass kPaneClass = {plat::WidgetKind::Label, nullptr, nullptr, nullptr
 
 }  // namespace
 
-void passFont(QxObject* o) {
-  if (!native(o)) return;
-  std::string face;
-  plat::widgetSetFont(native(o), fontChoice(o, kFont, face));
-}
+void passFont(QxObject* o) { passPaneFont(o, kFont); }
 
-void passText(QxObject* o) {
-  if (!native(o)) return;
-  std::string text = toNative(F(o)->text);
-  plat::widgetSetText(native(o), text.data(), static_cast<int32_t>(text.size()));
-}
+void passText(QxObject* o) { passPaneText(o, offsetof(Fields, text)); }
 
 namespace {
 

@@ -7,6 +7,7 @@
 #include "core/runtime_classes.h"
 #include "ui/control_class.h"
 #include "ui/control_object.h"
+#include "ui/controls/font_accessors.h"
 #include "ui/handler_guard.h"
 #include "ui/pane.h"
 
@@ -105,26 +106,7 @@ extern "C" void checkBoxTitleSetter(QxObject* o, int32_t, QxString* s) {
   qx::ui::replaceString(o, 88, s);
   qx::ui::checkbox::passCaption(o);
 }
-extern "C" QxString* checkBoxTextFontGetter(QxObject* o, int32_t) { return qx::str::retain(F(o)->textFont); }
-extern "C" void checkBoxTextFontSetter(QxObject* o, int32_t, QxString* s) {
-  qx::ui::replaceString(o, 96, s);
-  qx::ui::checkbox::passFont(o);
-}
-extern "C" int32_t checkBoxTextSizeGetter(QxObject* o, int32_t) { return F(o)->textSize; }
-extern "C" void checkBoxTextSizeSetter(QxObject* o, int32_t, int32_t v) {
-  F(o)->textSize = static_cast<int16_t>(v);
-  qx::ui::checkbox::passFont(o);
-}
-#define STYLE_ACCESSORS(Name, field)                                                        \
-  extern "C" int32_t checkBox##Name##Getter(QxObject* o, int32_t) { return F(o)->field; }   \
-  extern "C" void checkBox##Name##Setter(QxObject* o, int32_t, int32_t v) {                 \
-    F(o)->field = (v & 0xFF) != 0;                                                          \
-    qx::ui::checkbox::passFont(o);                                                          \
-  }
-STYLE_ACCESSORS(Bold, bold)
-STYLE_ACCESSORS(Italic, italic)
-STYLE_ACCESSORS(Underline, underline)
-#undef STYLE_ACCESSORS
+QX_FONT_ACCESSORS(checkBox, qx::ui::checkbox::kFont)
 
 namespace qx::ui::checkbox {
 namespace {
@@ -133,11 +115,7 @@ const QxPropertyRow kProperties[] = {
     {0, "Caption", "String", ACC(checkBoxTitleGetter), ACC(checkBoxTitleSetter), 0},
     {0, "Value", "Boolean", ACC(checkBoxValueGetter), ACC(checkBoxValueSetter), 0},
     {0, "State", "Boolean", ACC(checkBoxValueGetter), ACC(checkBoxValueSetter), 0},
-    {0, "TextFont", "String", ACC(checkBoxTextFontGetter), ACC(checkBoxTextFontSetter), 0},
-    {0, "TextSize", "Integer", ACC(checkBoxTextSizeGetter), ACC(checkBoxTextSizeSetter), 0},
-    {0, "Bold", "Boolean", ACC(checkBoxBoldGetter), ACC(checkBoxBoldSetter), 0},
-    {0, "Italic", "Boolean", ACC(checkBoxItalicGetter), ACC(checkBoxItalicSetter), 0},
-    {0, "Underline", "Boolean", ACC(checkBoxUnderlineGetter), ACC(checkBoxUnderlineSetter), 0},
+    QX_FONT_PROPERTY_ROWS(checkBox),
 };
 #undef ACC
 }  // namespace

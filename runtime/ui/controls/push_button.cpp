@@ -7,6 +7,7 @@
 #include "core/field_accessors.h"
 #include "ui/control_class.h"
 #include "ui/control_object.h"
+#include "ui/controls/font_accessors.h"
 #include "ui/pane.h"
 #include "ui/window_view.h"
 #include "ui/controls/push_button.h"
@@ -98,26 +99,7 @@ extern "C" void pushButtonDefaultSetter(QxObject* o, int32_t, int32_t v) {
 extern "C" int32_t pushButtonCancelGetter(QxObject* o, int32_t) { return F(o)->isCancel; }
 extern "C" void pushButtonCancelSetter(QxObject* o, int32_t, int32_t v) { F(o)->isCancel = (v & 0xFF) != 0; }
 
-extern "C" QxString* pushButtonTextFontGetter(QxObject* o, int32_t) { return qx::str::retain(F(o)->textFont); }
-extern "C" void pushButtonTextFontSetter(QxObject* o, int32_t, QxString* s) {
-  qx::ui::replaceString(o, 100, s);
-  qx::ui::button::passFont(o);
-}
-extern "C" int32_t pushButtonTextSizeGetter(QxObject* o, int32_t) { return F(o)->textSize; }
-extern "C" void pushButtonTextSizeSetter(QxObject* o, int32_t, int32_t v) {
-  F(o)->textSize = static_cast<int16_t>(v);
-  qx::ui::button::passFont(o);
-}
-#define STYLE_ACCESSORS(Name, field)                                                           \
-  extern "C" int32_t pushButton##Name##Getter(QxObject* o, int32_t) { return F(o)->field; }    \
-  extern "C" void pushButton##Name##Setter(QxObject* o, int32_t, int32_t v) {                  \
-    F(o)->field = (v & 0xFF) != 0;                                                             \
-    qx::ui::button::passFont(o);                                                               \
-  }
-STYLE_ACCESSORS(Bold, bold)
-STYLE_ACCESSORS(Italic, italic)
-STYLE_ACCESSORS(Underline, underline)
-#undef STYLE_ACCESSORS
+QX_FONT_ACCESSORS(pushButton, qx::ui::button::kFont)
 
 namespace qx::ui::button {
 namespace {
@@ -126,11 +108,7 @@ const QxPropertyRow kProperties[] = {
     {0, "Caption", "String", ACC(pushButtonTitleGetter), ACC(pushButtonTitleSetter), 0},
     {0, "Default", "Boolean", ACC(pushButtonDefaultGetter), ACC(pushButtonDefaultSetter), 0},
     {0, "Cancel", "Boolean", ACC(pushButtonCancelGetter), ACC(pushButtonCancelSetter), 0},
-    {0, "TextFont", "String", ACC(pushButtonTextFontGetter), ACC(pushButtonTextFontSetter), 0},
-    {0, "TextSize", "Integer", ACC(pushButtonTextSizeGetter), ACC(pushButtonTextSizeSetter), 0},
-    {0, "Bold", "Boolean", ACC(pushButtonBoldGetter), ACC(pushButtonBoldSetter), 0},
-    {0, "Italic", "Boolean", ACC(pushButtonItalicGetter), ACC(pushButtonItalicSetter), 0},
-    {0, "Underline", "Boolean", ACC(pushButtonUnderlineGetter), ACC(pushButtonUnderlineSetter), 0},
+    QX_FONT_PROPERTY_ROWS(pushButton),
 };
 #undef ACC
 }  // namespace

@@ -7,6 +7,7 @@
 #include "core/runtime_classes.h"
 #include "ui/control_class.h"
 #include "ui/control_object.h"
+#include "ui/controls/font_accessors.h"
 #include "ui/handler_guard.h"
 #include "ui/pane.h"
 #include "ui/window_view.h"
@@ -123,26 +124,7 @@ extern "C" void radioTitleSetter(QxObject* o, int32_t, QxString* s) {
   qx::ui::replaceString(o, 88, s);
   qx::ui::radio::passCaption(o);
 }
-extern "C" QxString* radioTextFontGetter(QxObject* o, int32_t) { return qx::str::retain(F(o)->textFont); }
-extern "C" void radioTextFontSetter(QxObject* o, int32_t, QxString* s) {
-  qx::ui::replaceString(o, 96, s);
-  qx::ui::radio::passFont(o);
-}
-extern "C" int32_t radioTextSizeGetter(QxObject* o, int32_t) { return F(o)->textSize; }
-extern "C" void radioTextSizeSetter(QxObject* o, int32_t, int32_t v) {
-  F(o)->textSize = static_cast<int16_t>(v);
-  qx::ui::radio::passFont(o);
-}
-#define STYLE_ACCESSORS(Name, field)                                                     \
-  extern "C" int32_t radio##Name##Getter(QxObject* o, int32_t) { return F(o)->field; }   \
-  extern "C" void radio##Name##Setter(QxObject* o, int32_t, int32_t v) {                 \
-    F(o)->field = (v & 0xFF) != 0;                                                       \
-    qx::ui::radio::passFont(o);                                                          \
-  }
-STYLE_ACCESSORS(Bold, bold)
-STYLE_ACCESSORS(Italic, italic)
-STYLE_ACCESSORS(Underline, underline)
-#undef STYLE_ACCESSORS
+QX_FONT_ACCESSORS(radio, qx::ui::radio::kFont)
 
 namespace qx::ui::radio {
 namespace {
@@ -150,11 +132,7 @@ namespace {
 const QxPropertyRow kProperties[] = {
     {0, "Caption", "String", ACC(radioTitleGetter), ACC(radioTitleSetter), 0},
     {0, "Value", "Boolean", ACC(radioValueGetter), ACC(radioValueSetter), 0},
-    {0, "TextFont", "String", ACC(radioTextFontGetter), ACC(radioTextFontSetter), 0},
-    {0, "TextSize", "Integer", ACC(radioTextSizeGetter), ACC(radioTextSizeSetter), 0},
-    {0, "Bold", "Boolean", ACC(radioBoldGetter), ACC(radioBoldSetter), 0},
-    {0, "Italic", "Boolean", ACC(radioItalicGetter), ACC(radioItalicSetter), 0},
-    {0, "Underline", "Boolean", ACC(radioUnderlineGetter), ACC(radioUnderlineSetter), 0},
+    QX_FONT_PROPERTY_ROWS(radio),
 };
 #undef ACC
 }  // namespace

@@ -7,7 +7,7 @@
 #include "core/runtime_classes.h"
 #include "ui/control_class.h"
 #include "ui/control_object.h"
-#include "ui/controls/font_accessors.h"
+#include "ui/controls/captioned_control.h"
 #include "ui/handler_guard.h"
 #include "ui/pane.h"
 
@@ -40,6 +40,7 @@ static_assert(sizeof(Fields) == 128, "the CheckBox class's instance size");
 
 constexpr FontFields kFont = {offsetof(Fields, textFont), offsetof(Fields, textSize), offsetof(Fields, bold),
                               offsetof(Fields, italic), offsetof(Fields, underline)};
+constexpr CaptionedFields kCaptioned = {offsetof(Fields, caption), kFont};
 QxEventRow gEvents[] = {{0, "Action", "", "", 1001, nullptr}};
 
 Fields* F(QxObject* o) { return reinterpret_cast<Fields*>(o); }
@@ -67,24 +68,18 @@ const PaneClass kPaneClass = {plat::WidgetKind::CheckBox, click, nullptr,
 
 void passFont(QxObject* o) { passPaneFont(o, kFont); }
 
-void passCaption(QxObject* o) { passPaneText(o, offsetof(Fields, caption)); }
+void passCaption(QxObject* o) { passPaneText(o, kCaptioned.caption); }
 
 namespace {
 
 int32_t createPane(QxObject* o) {
-  Pane* p = Pane::create(o, &kPaneClass);
+  Pane* p = createCaptionedPane(o, &kPaneClass, kCaptioned);
   if (!p) return 0;
-  passFont(o);
-  passCaption(o);
   plat::widgetSetChecked(p->native(), F(o)->value);
   return 0;
 }
 
-void destroyCheckBox(QxObject* o, QxClass*) {
-  RuntimeUnlockString(F(o)->caption);
-  RuntimeUnlockString(F(o)->textFont);
-  F(o)->caption = F(o)->textFont = nullptr;
-}
+void destroyCheckBox(QxObject* o, QxClass*) { releaseCaptioned(o, kCaptioned); }
 
 const QxHandlerRow kHandlers[] = {{"CreatePane", reinterpret_cast<void*>(createPane)}};
 

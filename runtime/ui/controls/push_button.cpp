@@ -7,7 +7,7 @@
 #include "core/field_accessors.h"
 #include "ui/control_class.h"
 #include "ui/control_object.h"
-#include "ui/controls/font_accessors.h"
+#include "ui/controls/captioned_control.h"
 #include "ui/pane.h"
 #include "ui/window_view.h"
 #include "ui/controls/push_button.h"
@@ -39,6 +39,7 @@ static_assert(sizeof(Fields) == 116, "the PushButton class's instance size");
 
 constexpr FontFields kFont = {offsetof(Fields, textFont), offsetof(Fields, textSize), offsetof(Fields, bold),
                               offsetof(Fields, italic), offsetof(Fields, underline)};
+constexpr CaptionedFields kCaptioned = {offsetof(Fields, caption), kFont};
 
 QxEventRow gEvents[] = {{0, "Action", "", "", 1001, nullptr}};
 
@@ -51,23 +52,17 @@ const PaneClass kPaneClass = {plat::WidgetKind::PushButton, click, nullptr,
 
 void passFont(QxObject* o) { passPaneFont(o, kFont); }
 
-void passCaption(QxObject* o) { passPaneText(o, offsetof(Fields, caption)); }
+void passCaption(QxObject* o) { passPaneText(o, kCaptioned.caption); }
 
 int32_t createPane(QxObject* o) {
-  Pane* p = Pane::create(o, &kPaneClass);
+  Pane* p = createCaptionedPane(o, &kPaneClass, kCaptioned);
   if (!p) return 0;
-  passFont(o);
-  passCaption(o);
   p->view()->updateDefaultLook();
   return 0;
 }
 
 
-void destroyButton(QxObject* o, QxClass*) {
-  RuntimeUnlockString(F(o)->caption);
-  RuntimeUnlockString(F(o)->textFont);
-  F(o)->caption = F(o)->textFont = nullptr;
-}
+void destroyButton(QxObject* o, QxClass*) { releaseCaptioned(o, kCaptioned); }
 
 const QxHandlerRow kHandlers[] = {{"CreatePane", reinterpret_cast<void*>(createPane)}};
 

@@ -1,5 +1,5 @@
 // Shared font accessors of the captioned controls (see font_accessors.h).
-#include "ui/controls/font_accessors.h"
+#include "ui/controls/captioned_control.h"
 
 #include <cstring>
 
@@ -9,6 +9,19 @@ namespace {
 uint8_t* at(QxObject* o, int32_t pos) { return reinterpret_cast<uint8_t*>(o) + pos; }
 
 }  // namespace
+
+Pane* createCaptionedPane(QxObject* o, const PaneClass* pc, const CaptionedFields& f) {
+  Pane* p = Pane::create(o, pc);
+  if (!p) return nullptr;
+  passPaneFont(o, f.font);
+  passPaneText(o, f.caption);
+  return p;
+}
+
+void releaseCaptioned(QxObject* o, const CaptionedFields& f) {
+  replaceString(o, f.caption, nullptr);
+  replaceString(o, f.font.face, nullptr);
+}
 
 QxString* fontFace(QxObject* o, const FontFields& f) {
   QxString* s;

@@ -1,10 +1,24 @@
-// The TextFont, TextSize, Bold, Italic and Underline accessors that several
-// control classes share: each stores the value in the control's own font
-// fields (described by a FontFields) and passes the font on to the pane.
+// What the captioned controls (PushButton, CheckBox, RadioButton) share:
+// making the pane with its caption and font, releasing both strings, and the
+// TextFont, TextSize, Bold, Italic and Underline accessors, which store the
+// value in the control's own font fields (described by a FontFields) and
+// pass the font on to the pane.
 #pragma once
 #include "ui/control_class.h"
+#include "ui/pane.h"
 
 namespace qx::ui {
+
+struct CaptionedFields {
+  int32_t caption;  // position of the caption String
+  FontFields font;
+};
+
+// Creates o's pane and passes it the font and the caption; null when no
+// pane could be made.
+Pane* createCaptionedPane(QxObject* o, const PaneClass* pc, const CaptionedFields& f);
+// Releases the caption and the font face (the class's destructor step).
+void releaseCaptioned(QxObject* o, const CaptionedFields& f);
 
 QxString* fontFace(QxObject* o, const FontFields& f);
 void setFontFace(QxObject* o, const FontFields& f, QxString* s);

@@ -84,14 +84,23 @@ void runEventLoop() {
   while (!qx::startup::quitFlag()) qx::ui::loopStep();
 }
 
-// Closes every remaining view, newest first.
+// Closes every remaining view, newest first. A view whose Close handlers
+// are running (one that asked to quit) is closed by that close alone, so
+// its handlers run once.
 void destroyNativeWindows() {
-  while (qx::ui::WindowView* v = qx::ui::WindowView::first()) v->close();
+  for (;;) {
+    qx::ui::WindowView* v = qx::ui::WindowView::first();
+    while (v && v->closing()) v = v->next();
+    if (!v) return;
+    v->close();
+  }
 }
 
 bool windowsAgreeToClose() {
-  for (qx::ui::WindowView* v = qx::ui::WindowView::first(); v; v = v->next())
+  for (qx::ui::WindowView* v = qx::ui::WindowView::first(); v; v = v->next()) {
+    if (v->closing()) continue;
     if (qx::ev::raiseBoolean(v->window(), qx::ui::windowEvent(qx::ui::WindowEvent::CancelClose))) return false;
+  }
   return true;
 }
 

@@ -40,6 +40,8 @@ class WindowView final : public plat::WindowEvents {
   void resizeTo(int32_t width, int32_t height);
 
   QxObject* window() const { return window_; }
+  // Its Close handlers are running: the quit paths leave it to that close.
+  bool closing() const { return closing_; }
   plat::NativeWindow* native() const { return native_; }
   int32_t kind() const { return kind_; }
   bool wantedVisible = true;

@@ -1,6 +1,7 @@
 // Number to text (Str, CStr, Hex, Oct) and text to number (Val, CDbl).
-// Str writes seven digits: fixed-point for magnitudes from 0.00001 up to
-// 1,000,000, otherwise the exponent form of the printf family ("1e+07").
+// Str of a Double writes seven digits: fixed-point for magnitudes from
+// 0.00001 up to 1,000,000, otherwise the exponent form of the printf family
+// ("1e+07"). Str of an Integer writes all its decimal digits.
 #include "core/number_text.h"
 
 #include <cmath>
@@ -127,6 +128,14 @@ QxString* StringStr(double x) {
 }
 
 QxString* runCStr(double x) { return StringStr(x); }
+
+QxString* StringStrInteger(int32_t v) {
+  char buf[16];
+  int n = snprintf(buf, sizeof buf, "%d", (int)v);
+  return str::make(buf, n);
+}
+
+QxString* StringStrBoolean(int32_t b) { return b ? str::make("True", 4) : str::make("False", 5); }
 
 double StringVal(QxString* s) { return num::parseVal(str::text(s), str::length(s)); }
 

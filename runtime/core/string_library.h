@@ -47,6 +47,8 @@ int32_t StringStrCompare(QxString* a, QxString* b, int32_t mode);
 // Numbers and text (number_text.cpp, string_format.cpp).
 QxString* StringStr(double x);
 QxString* runCStr(double x);
+QxString* StringStrInteger(int32_t v);   // exact decimal digits
+QxString* StringStrBoolean(int32_t b);   // "True" or "False"
 double StringVal(QxString* s);
 double runCDbl(QxString* s);
 QxString* StringFormat(double x, QxString* mask);

@@ -2,7 +2,8 @@
 // row numbers keyed by the ASCII-folded name, filled in row order so that of
 // two equal names the first row stays. It gives the same answer as scanning
 // rows 0 to 1,049 for the first case-insensitive match, at hash cost, which
-// matters for images with hundreds of imports.
+// matters for images with hundreds of imports. A name no row carries may
+// still be one of the runtime's own entry points beyond the table.
 #include <cstdint>
 
 #include "loader/entry_point_lookup.h"
@@ -48,7 +49,7 @@ void* findEntryPoint(const char* name) {
   const qx::entry::Row* rows = qx::entry::table();
   for (uint32_t i = hashName(name) & (kSlots - 1); gSlots[i]; i = (i + 1) & (kSlots - 1))
     if (sameName(rows[gSlots[i] - 1].name, name)) return rows[gSlots[i] - 1].function;
-  return nullptr;
+  return qx::entry::findOwn(name);
 }
 
 }  // namespace qx::loader

@@ -6,7 +6,8 @@
 namespace qx::loader {
 
 // The function of the first table row named `name` (ASCII case ignored), or
-// null when no row carries it.
+// null when no row carries it and it is none of the runtime's own entry
+// points beyond the table.
 void* findEntryPoint(const char* name);
 
 // The resolver handed to plug-ins: looks the name up in the entry-point

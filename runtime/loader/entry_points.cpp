@@ -13,6 +13,9 @@
 #include "loader/entry_point_names.def"
 #undef QX_ENTRY
 #undef QX_ENTRY_AGAIN
+#define QX_OWN_ENTRY(n) extern "C" void n() __attribute__((weak));
+#include "loader/own_entry_names.def"
+#undef QX_OWN_ENTRY
 
 namespace {
 
@@ -37,6 +40,24 @@ const Binding kBindings[] = {
 #undef QX_ENTRY_AGAIN
 };
 static_assert(sizeof(kBindings) / sizeof(kBindings[0]) == qx::entry::kFilledRows);
+
+#define QX_OWN_ENTRY(n) \
+  void stub_##n() { qx_unbound_entry(#n); }
+#include "loader/own_entry_names.def"
+#undef QX_OWN_ENTRY
+
+const Binding kOwnBindings[] = {
+#define QX_OWN_ENTRY(n) {#n, n, stub_##n},
+#include "loader/own_entry_names.def"
+#undef QX_OWN_ENTRY
+};
+
+bool sameNameIgnoringCase(const char* a, const char* b) {
+  auto fold = [](char c) { return c >= 'a' && c <= 'z' ? char(c - 32) : c; };
+  for (; *a && fold(*a) == fold(*b); a++, b++) {
+  }
+  return fold(*a) == fold(*b);
+}
 
 qx::entry::Row gTable[qx::entry::kRows];
 bool gBuilt = false;
@@ -63,6 +84,12 @@ bool implemented(int row) {
   return row >= 0 && row < kFilledRows && kBindings[row].impl != nullptr;
 }
 
+void* findOwn(const char* name) {
+  for (const Binding& b : kOwnBindings)
+    if (sameNameIgnoringCase(b.name, name)) return reinterpret_cast<void*>(b.impl ? b.impl : b.stub);
+  return nullptr;
+}
+
 void printListing(void* out) {
   FILE* f = static_cast<FILE*>(out);
   int done = 0;
@@ -73,6 +100,7 @@ void printListing(void* out) {
     std::fprintf(f, "%s %s\n", kBindings[i].name, ok ? "implemented" : "stub");
   }
   std::fprintf(f, "%d of %d implemented\n", done, kDistinctNames);
+  for (const Binding& b : kOwnBindings) std::fprintf(f, "%s %s (beyond the table)\n", b.name, b.impl ? "implemented" : "stub");
 }
 
 }  // namespace qx::entry

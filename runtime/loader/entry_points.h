@@ -20,7 +20,11 @@ static_assert(sizeof(Row) == 16, "entry-point rows are four words");
 const Row* table();
 // True when row i is bound to a real implementation rather than a stub.
 bool implemented(int row);
-// Writes "NAME implemented|stub" per distinct name, then "N of 864 implemented".
+// The runtime's own entry points beyond the table (own_entry_names.def):
+// the function named `name` (ASCII case ignored), or null.
+void* findOwn(const char* name);
+// Writes "NAME implemented|stub" per distinct name, then "N of 864 implemented", then the
+// runtime's own entry points.
 void printListing(void* file /* FILE* */);
 
 }  // namespace qx::entry

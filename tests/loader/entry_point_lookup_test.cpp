@@ -43,6 +43,14 @@ TEST(EntryPointLookup, NamesNoRowCarriesAreNotFound) {
     EXPECT_EQ(qx::loader::findEntryPoint(n), nullptr) << '"' << n << '"';
 }
 
+TEST(EntryPointLookup, RuntimesOwnEntryPointsAreFoundByTheLinkerOnlyAndTakeNoRow) {
+  void* own = qx::loader::findEntryPoint("stringstrinteger");
+  ASSERT_NE(own, nullptr);
+  EXPECT_EQ(own, qx::entry::findOwn("StringStrInteger"));
+  EXPECT_EQ(qx::loader::resolveEntryPoint("StringStrInteger"), nullptr);
+  for (int r = 0; r < qx::entry::kRows; r++) EXPECT_NE(qx::entry::table()[r].function, own) << r;
+}
+
 TEST(EntryPointLookup, ResolverForPlugInsFindsEveryNameIncludingRepeatedOnes) {
   EXPECT_EQ(qx::loader::resolveEntryPoint("getSerialPortCount"), qx::entry::table()[864].function);
   EXPECT_EQ(qx::loader::resolveEntryPoint("PluginRegisterClass"), qx::entry::table()[865].function);

@@ -1268,7 +1268,12 @@ class Gen {
         o_.label(yes);
         return;
       }
-      if (from.is(TypeKind::Integer)) intToFloat();
+      if (from.is(TypeKind::Integer)) {  // all its digits
+        pushResult(from, false);
+        emitCall("StringStrInteger", true);
+        popWords(1);
+        return;
+      }
       pushResult(Type::of(TypeKind::Double), false);
       emitCall("StringStr", true);
       popWords(2);

@@ -1636,9 +1636,31 @@ class Checker {
     return Type::of(TypeKind::Void);
   }
 
+  // The row of a built-in that the arguments select, by the rule of the
+  // runtime's method rows: the first row whose parameter types equal the
+  // arguments' types, else the first that takes them with implicit
+  // conversions, else the first of the right arity (whose checks report).
+  const BuiltinDef* chooseBuiltin(const Expr& e, const std::vector<const BuiltinDef*>& defs) {
+    const BuiltinDef* byArity = nullptr;
+    for (int exact = 1; exact >= 0; exact--)
+      for (const BuiltinDef* b : defs) {
+        if (b->arity() != static_cast<int>(e.args.size())) continue;
+        if (!byArity) byArity = b;
+        bool fits = true;
+        size_t k = 0;
+        for (const auto& p : b->params) {
+          if (!fits) break;
+          if (!p.empty() && p[0] == '#') continue;
+          const Type& a = e.args[k++]->type;
+          fits = exact ? sameType(a, bindingType(p)) : assignable(a, bindingType(p));
+        }
+        if (fits) return b;
+      }
+    return byArity;
+  }
+
   Type builtinCall(Expr& e, const std::vector<const BuiltinDef*>& defs) {
-    for (const BuiltinDef* b : defs) {
-      if (b->arity() != static_cast<int>(e.args.size())) continue;
+    if (const BuiltinDef* b = chooseBuiltin(e, defs)) {
       e.sem = Sem::Builtin;
       e.builtin = b;
       size_t k = 0;

@@ -17,7 +17,7 @@ build: setup
 	@cmake --build $(BUILD)/i386 -j $(JOBS)
 
 run: build
-	@bash scripts/run-editor
+	@BUILD=$(BUILD) bash scripts/run-editor
 
 test: build
 	@bash scripts/run-tests $(BUILD)

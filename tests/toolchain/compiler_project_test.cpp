@@ -57,6 +57,7 @@ TEST(CompilerProject, SettingsFillTheRequest) {
                                      "Picture = pic.bmp; 1; Logo\n"
                                      "Plugin = plug.so\n"
                                      "FileType = Vsk Savegame; Vsk!; INST; .dat\n"
+                                     "FileType = Prefs; Vsk!; pref;\n"
                                      "Message = hello\n"
                                      "Charset = 34\n"
                                      "MDI = True\n"
@@ -74,9 +75,11 @@ TEST(CompilerProject, SettingsFillTheRequest) {
   ASSERT_EQ(req.project.plugins.size(), 1u);
   EXPECT_EQ(req.project.plugins[0].fileName, "plug.so");
   EXPECT_EQ(std::string(req.project.plugins[0].bytes.begin(), req.project.plugins[0].bytes.end()), "PLUGINBYTES");
-  ASSERT_EQ(req.project.fileTypes.size(), 1u);
+  ASSERT_EQ(req.project.fileTypes.size(), 2u);
   EXPECT_EQ(req.project.fileTypes[0].creator, "Vsk!");
   EXPECT_EQ(req.project.fileTypes[0].extensions, ".dat");
+  EXPECT_EQ(req.project.fileTypes[1].type, "pref");
+  EXPECT_EQ(req.project.fileTypes[1].extensions, "");
   EXPECT_EQ(req.project.messages, std::vector<std::string>{"hello"});
   EXPECT_EQ(req.project.charsetRegion, 34u);
   EXPECT_TRUE(req.project.mdi);

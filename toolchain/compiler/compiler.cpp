@@ -77,9 +77,13 @@ bool compile(const CompileRequest& req, std::string& assembly, Diagnostics& diag
   emitImageData(unit, project, out);
   out.flushConstants();
 
+  // Every number up to the last source's is given a name (a project file
+  // registered before its sources takes the first ones): the assembler
+  // refuses .loc lines while a lower file number is unassigned.
   assembly.clear();
-  for (size_t i = 0; i < req.sources.size(); i++)
-    assembly += "\t.file " + std::to_string(fileIds[i] + 1) + " " + quoted(req.sources[i].name) + "\n";
+  int lastFile = fileIds.empty() ? -1 : fileIds.back();
+  for (int id = 0; id <= lastFile; id++)
+    assembly += "\t.file " + std::to_string(id + 1) + " " + quoted(diag.fileName(id)) + "\n";
   assembly += "\t.text\n" + out.text;
   // The image linker puts the entry function and the project table into
   // data words 0 and 1 itself, from the symbols qx_entry and qx_project_table.

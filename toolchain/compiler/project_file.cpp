@@ -25,6 +25,8 @@ std::vector<std::string> splitFields(const std::string& s) {
   std::stringstream ss(s);
   std::string part;
   while (std::getline(ss, part, ';')) out.push_back(trim(part));
+  // "a; b;" has an empty last field (a file type without extensions).
+  if (!s.empty() && s.back() == ';') out.push_back("");
   return out;
 }
 

@@ -657,9 +657,23 @@ class Checker {
         if (!constant(e->base.get(), a) || !constant(e->rhs.get(), b)) return false;
         return foldBinary(e->name, a, b, out);
       }
+      case ExprKind::Call:
+        return constantChr(e, out);
       default:
         return false;
     }
+  }
+
+  // Chr(n) of a constant code from 0 to 255 is the constant one-byte String,
+  // so constants and settings can hold tabs and line ends: Chr(9), Chr(13).
+  bool constantChr(Expr* e, ConstValue& out) {
+    if (!e->base || e->base->kind != ExprKind::Name || e->base->lower != "chr" || e->args.size() != 1) return false;
+    ConstValue code;
+    if (!constant(e->args[0].get(), code) || !code.type.is(TypeKind::Integer) || code.ival < 0 || code.ival > 255)
+      return false;
+    out.type = Type::of(TypeKind::String);
+    out.sval = std::string(1, static_cast<char>(code.ival));
+    return true;
   }
 
   bool foldBinary(const std::string& op, ConstValue& a, ConstValue& b, ConstValue& out) {

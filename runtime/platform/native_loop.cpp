@@ -5,7 +5,10 @@
 #include <FL/x.H>
 #include <X11/Xlib.h>
 
+#include <unistd.h>
+
 #include <ctime>
+#include <unordered_map>
 
 #include "platform/fltk_classes.h"
 
@@ -111,10 +114,40 @@ NativeWindow* focusWindow() {
   return runtimeWindow(w);
 }
 
-void waitEvents(bool block) {
-  if (!gDisplayOpen) return;
-  if (block) Fl::wait(1e20);
-  else Fl::wait(0);
+void waitEvents(int32_t timeoutMs) {
+  if (!gDisplayOpen) {
+    if (timeoutMs > 0) usleep(static_cast<useconds_t>(timeoutMs) * 1000u);
+    return;
+  }
+  Fl::wait(timeoutMs < 0 ? 1e20 : timeoutMs / 1000.0);
+}
+
+namespace {
+
+struct FdWatch {
+  FdReady ready;
+  void* data;
+};
+std::unordered_map<int, FdWatch> gFdWatches;
+
+void fdCallback(int fd, void*) {
+  auto it = gFdWatches.find(fd);
+  if (it == gFdWatches.end()) return;
+  FdWatch w = it->second;
+  unwatchFd(fd);  // rests until the runtime has read
+  w.ready(fd, w.data);
+}
+
+}  // namespace
+
+void watchFd(int fd, FdReady ready, void* data) {
+  unwatchFd(fd);
+  gFdWatches[fd] = {ready, data};
+  Fl::add_fd(fd, FL_READ, fdCallback, nullptr);
+}
+
+void unwatchFd(int fd) {
+  if (gFdWatches.erase(fd)) Fl::remove_fd(fd, FL_READ);
 }
 
 uint32_t tickCount() {

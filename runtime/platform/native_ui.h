@@ -115,9 +115,16 @@ void setPressFilter(PressFilter f);
 // The runtime's window that holds the keyboard focus, or null.
 NativeWindow* focusWindow();
 
-// Waits for and handles native events: blocks until something happened
-// when block is true, otherwise only handles what is pending.
-void waitEvents(bool block);
+// Waits for and handles native events: at most timeoutMs milliseconds
+// (0: only what is pending; negative: until something happens). A watched
+// file descriptor that becomes readable ends the wait too.
+void waitEvents(int32_t timeoutMs);
+// Watches fd for readability: ready(fd, data) is called once from inside
+// waitEvents when it becomes readable, then the watch rests until
+// watchFd is called again. unwatchFd ends the watch.
+using FdReady = void (*)(int fd, void* data);
+void watchFd(int fd, FdReady ready, void* data);
+void unwatchFd(int fd);
 // Milliseconds of a monotonic clock, wrapping at 2^32.
 uint32_t tickCount();
 int32_t screenWidth();

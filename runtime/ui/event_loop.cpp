@@ -2,12 +2,14 @@
 // user-interface layer.
 #include "ui/event_loop.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "core/events.h"
 #include "loader/startup.h"
 #include "loader/startup_hooks.h"
 #include "platform/native_ui.h"
+#include "ui/idle_work.h"
 #include "ui/window_activation.h"
 #include "ui/window_class.h"
 #include "ui/window_keys.h"
@@ -56,12 +58,29 @@ void removePeriodicTask(PeriodicTask task, void* data) {
     }
 }
 
+namespace {
+
+// The longest wait before idle work or a periodic task falls due, in
+// milliseconds; negative: until an event arrives.
+int32_t waitLimit() {
+  int32_t limit = idleWaitLimit();
+  uint32_t now = plat::tickCount() / 16;
+  for (const Task& t : gTasks) {
+    int32_t left = std::max<int32_t>(0, static_cast<int32_t>(t.lastRun + t.period - now)) * 16;  // wrap-safe
+    if (limit < 0 || left < limit) limit = left;
+  }
+  return limit;
+}
+
+}  // namespace
+
 void loopStep() {
   installKeyHandling();
   installPressFilter();
   synchroniseWindows();
-  if (WindowView::first()) plat::waitEvents(gTasks.empty());
+  if (WindowView::first()) plat::waitEvents(waitLimit());
   updateActivation();
+  runIdleWork();
   if (!WindowView::first()) qx::startup::setQuitFlag();
   runDueTasks();
 }
@@ -74,7 +93,7 @@ extern "C" void RuntimeBackgroundTask() {
   uint32_t now = qx::plat::tickCount();
   if (now == qx::ui::gLastBackgroundTick) return;
   qx::ui::gLastBackgroundTick = now;
-  if (qx::ui::WindowView::first()) qx::plat::waitEvents(false);
+  if (qx::ui::WindowView::first()) qx::plat::waitEvents(0);
   qx::ui::runDueTasks();
 }
 

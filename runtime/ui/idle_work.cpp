@@ -1,0 +1,135 @@
+// Idle work. Every list is walked over a copy, so an action may defer,
+// watch, unwatch or remove entries (itself included) while it runs.
+#include "ui/idle_work.h"
+
+#include <algorithm>
+#include <deque>
+#include <vector>
+
+#include "platform/native_ui.h"
+
+namespace qx::ui {
+namespace {
+
+struct Deferred {
+  IdleAction action;
+  void* data;
+};
+std::deque<Deferred> gDeferred;
+
+struct Watch {
+  int fd;
+  IdleAction ready;
+  void* data;
+  bool pending;
+};
+std::vector<Watch> gWatches;
+
+struct Timed {
+  TimedService service;
+  uint32_t lastRun;
+  uint32_t due;  // lastRun + its answer
+  bool waits;    // it answered a time at all
+  bool ran;
+};
+std::vector<Timed> gTimed;
+
+Watch* findWatch(int fd) {
+  for (Watch& w : gWatches)
+    if (w.fd == fd) return &w;
+  return nullptr;
+}
+
+void descriptorReady(int fd, void*) {
+  if (Watch* w = findWatch(fd)) w->pending = true;
+}
+
+void runDeferred() {
+  while (!gDeferred.empty()) {
+    Deferred d = gDeferred.front();
+    gDeferred.pop_front();
+    d.action(d.data);
+  }
+}
+
+void runReadyDescriptors() {
+  std::vector<Watch> ready;
+  for (Watch& w : gWatches)
+    if (w.pending) {
+      w.pending = false;
+      ready.push_back(w);
+    }
+  for (const Watch& r : ready) {
+    Watch* w = findWatch(r.fd);
+    if (!w || w->ready != r.ready || w->data != r.data) continue;  // unwatched meanwhile
+    r.ready(r.data);
+    if (findWatch(r.fd)) plat::watchFd(r.fd, descriptorReady, nullptr);
+  }
+}
+
+void runTimedServices() {
+  uint32_t now = plat::tickCount();
+  std::vector<TimedService> due;
+  for (const Timed& t : gTimed)
+    if (!t.ran || t.lastRun != now) due.push_back(t.service);
+  for (TimedService s : due) {
+    auto it = std::find_if(gTimed.begin(), gTimed.end(), [s](const Timed& t) { return t.service == s; });
+    if (it == gTimed.end()) continue;
+    it->lastRun = now;
+    it->ran = true;
+    int32_t wants = s(now);
+    it = std::find_if(gTimed.begin(), gTimed.end(), [s](const Timed& t) { return t.service == s; });
+    if (it == gTimed.end()) continue;
+    it->waits = wants >= 0;
+    it->due = now + static_cast<uint32_t>(wants);
+  }
+}
+
+}  // namespace
+
+void deferAction(IdleAction action, void* data) { gDeferred.push_back({action, data}); }
+
+void watchDescriptor(int fd, IdleAction ready, void* data) {
+  if (Watch* w = findWatch(fd)) *w = {fd, ready, data, false};
+  else gWatches.push_back({fd, ready, data, false});
+  plat::watchFd(fd, descriptorReady, nullptr);
+}
+
+void unwatchDescriptor(int fd) {
+  plat::unwatchFd(fd);
+  gWatches.erase(std::remove_if(gWatches.begin(), gWatches.end(), [fd](const Watch& w) { return w.fd == fd; }),
+                 gWatches.end());
+}
+
+void addTimedService(TimedService service) {
+  removeTimedService(service);
+  gTimed.push_back({service, 0, 0, false, false});
+}
+
+void removeTimedService(TimedService service) {
+  gTimed.erase(std::remove_if(gTimed.begin(), gTimed.end(), [service](const Timed& t) { return t.service == service; }),
+               gTimed.end());
+}
+
+void runIdleWork() {
+  runDeferred();
+  runReadyDescriptors();
+  runTimedServices();
+}
+
+int32_t idleWaitLimit() {
+  if (!gDeferred.empty()) return 0;
+  for (const Watch& w : gWatches)
+    if (w.pending) return 0;
+  uint32_t now = plat::tickCount();
+  int32_t limit = -1;
+  for (const Timed& t : gTimed) {
+    if (!t.ran) return 0;
+    if (!t.waits) continue;
+    int32_t left = std::max<int32_t>(0, static_cast<int32_t>(t.due - now));  // wrap-safe
+    if (limit < 0 || left < limit) limit = left;
+  }
+  return limit;
+}
+
+}  // namespace qx::ui

@@ -27,9 +27,11 @@ def case_models(savegame):
 
     # Open, choose level 2 save point 2 and save without a change: on a Mac
     # and a PC file (PC ammoc7 of 200 is the value a one-byte write broke),
-    # with an odd invisibility word (1) and an unknown weapon code kept as read.
+    # with an odd invisibility word (1) and an unknown weapon code kept as read;
+    # 255 is 00 FF in a Mac word and FF in a PC byte, 258 is 01 02.
     def unchanged(kind):
-        pts = [[kind(), kind()], [kind(), kind(invis=1, weapon=b"zz9_abc\x05")]]
+        pts = [[kind(), kind()], [kind(), kind(invis=1, weapon=b"zz9_abc\x05", ammoc=255, ammoc4=255,
+                                               ammoc3=258)]]
         g = G(pts, cheat_pc=2, cheat_mac=2)
         return g, g
     cases["unchanged_mac"] = unchanged(mac)

@@ -21,6 +21,34 @@ struct NativeWindow : Fl_Double_Window {
   bool captured = false;
 };
 
+// The record behind a NativeWidget handle: the toolkit widget and what the
+// runtime told it. The widget owns the record and deletes it with itself.
+struct NativeWidget {
+  Fl_Widget* widget = nullptr;
+  WidgetKind kind;
+  WidgetEvents* events = nullptr;
+  std::string text;  // labels and captions (the toolkit keeps only the pointer)
+  bool defaultLook = false;
+  int32_t align = 0;
+  Fl_Color textColor = FL_BLACK;
+  bool multiLine = false;
+  bool underline = false;
+  bool focusable = false;
+};
+
+// The widgets of each family, made at the given window client rectangle.
+Fl_Widget* makeButton(NativeWidget* n, int x, int y, int w, int h);
+Fl_Widget* makeLabel(NativeWidget* n, int x, int y, int w, int h);
+Fl_Widget* makeSelfDrawn(NativeWidget* n, int x, int y, int w, int h);
+Fl_Widget* makeTextField(NativeWidget* n, int x, int y, int w, int h);
+
+// Text fields' contents, for widgetText and widgetSetText.
+std::string textFieldText(const NativeWidget* n);
+bool setTextFieldText(NativeWidget* n, const char* text, int32_t length);
+
+// The modifier bits of the current event: 1 Shift, 2 Control.
+int32_t eventModifiers();
+
 // Text for a widget label: '@' doubled so that it is never a symbol.
 std::string labelText(const char* text, int32_t length);
 

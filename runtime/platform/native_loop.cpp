@@ -20,13 +20,6 @@ bool gDisplayOpen = false;
 KeyFilter gKeyFilter = nullptr;
 PressFilter gPressFilter = nullptr;
 
-int32_t keyModifiers() {
-  int32_t m = 0;
-  if (Fl::event_state(FL_SHIFT)) m |= 1;
-  if (Fl::event_state(FL_CTRL)) m |= 2;
-  return m;
-}
-
 // The runtime's window under this event, or null.
 NativeWindow* runtimeWindow(Fl_Window* w) {
   while (w && w->window()) w = w->window();
@@ -40,7 +33,7 @@ int dispatch(int event, Fl_Window* w) {
   if (event == FL_KEYDOWN || event == FL_SHORTCUT) {
     int32_t vk = virtualKey(Fl::event_key());
     NativeWindow* nw = runtimeWindow(w);
-    if (event == FL_KEYDOWN && gKeyFilter && gKeyFilter(nw, vk, keyModifiers())) return 1;
+    if (event == FL_KEYDOWN && gKeyFilter && gKeyFilter(nw, vk, eventModifiers())) return 1;
     if (vk == 9 || vk == 27 || (vk >= 37 && vk <= 40)) {
       Fl_Widget* f = Fl::focus();
       return f && event == FL_KEYDOWN ? f->handle(FL_KEYBOARD) : 1;
@@ -51,6 +44,13 @@ int dispatch(int event, Fl_Window* w) {
 }
 
 }  // namespace
+
+int32_t eventModifiers() {
+  int32_t m = 0;
+  if (Fl::event_state(FL_SHIFT)) m |= 1;
+  if (Fl::event_state(FL_CTRL)) m |= 2;
+  return m;
+}
 
 // Windows made by windowCreate carry the class NativeWindow; the toolkit's
 // own windows (the message box) are told apart by their user data.

@@ -5,6 +5,7 @@
 // coordinates of their client area, widgets in window client coordinates).
 #pragma once
 #include <cstdint>
+#include <string>
 
 namespace qx::plat {
 
@@ -31,11 +32,40 @@ class WindowEvents {
   ~WindowEvents() = default;
 };
 
-// What a widget reports.
+// What a widget reports. Calls arrive from inside the toolkit's event
+// handling (draw() from inside its drawing), on the main thread; every one
+// has a default that does nothing, so a pane overrides only what its kind
+// reports. Positions are in window client coordinates.
 class WidgetEvents {
  public:
-  virtual void clicked() = 0;
-  virtual void focusTaken() = 0;
+  virtual void clicked() {}
+  virtual void focusTaken() {}
+  virtual void focusLost() {}
+  // The user changed the widget's text or value (typing, a choice, a
+  // scroll); changes made through this interface report nothing.
+  virtual void changed() {}
+  // The user moved the text selection or the caret.
+  virtual void selectionChanged() {}
+  // A key press that reaches the focused widget, before the widget acts on
+  // it: the text it types (UTF-8, may be empty), its virtual-key code and
+  // the modifier bits. True keeps the key from the widget.
+  virtual bool keyDown(const char* text, int32_t length, int32_t virtualKey, int32_t modifiers) {
+    (void)text, (void)length, (void)virtualKey, (void)modifiers;
+    return false;
+  }
+  // A press of a mouse button on a self-drawn widget (clicks: 1 single, 2
+  // double, ...): true captures the mouse, so that the drags and the
+  // release come here.
+  virtual bool mouseDown(int32_t x, int32_t y, int32_t modifiers, int32_t clicks) {
+    (void)x, (void)y, (void)modifiers, (void)clicks;
+    return false;
+  }
+  virtual void mouseDrag(int32_t x, int32_t y) { (void)x, (void)y; }
+  virtual void mouseUp(int32_t x, int32_t y) { (void)x, (void)y; }
+  // Self-drawn widgets paint their rectangle here. The toolkit's current
+  // drawing surface is the widget's window, clipped to the rectangle, so
+  // any drawing function of the platform draws into the widget.
+  virtual void draw(int32_t x, int32_t y, int32_t width, int32_t height) { (void)x, (void)y, (void)width, (void)height; }
 
  protected:
   ~WidgetEvents() = default;
@@ -68,7 +98,10 @@ void windowRedraw(NativeWindow* w);
 // The cursor in the window's client coordinates.
 void windowMouse(const NativeWindow* w, int32_t* x, int32_t* y);
 
-enum class WidgetKind { PushButton, CheckBox, RadioButton, Label };
+// The kinds of child widget. SelfDrawn widgets draw through
+// WidgetEvents::draw and report the mouse and keys; TextField is one line
+// of editable text, TextArea several (wrapped, with a vertical scroll bar).
+enum class WidgetKind { PushButton, CheckBox, RadioButton, Label, SelfDrawn, TextField, TextArea };
 
 struct FontChoice {
   const char* face;  // mapped face name, "" for the system font
@@ -79,7 +112,10 @@ struct FontChoice {
 NativeWidget* widgetCreate(NativeWindow* w, WidgetKind kind, int32_t x, int32_t y, int32_t width, int32_t height,
                            WidgetEvents* events);
 void widgetDestroy(NativeWidget* w);
+// The widget's text: a caption, a label's text, a text field's contents.
+// Setting it reports nothing.
 void widgetSetText(NativeWidget* w, const char* text, int32_t length);
+std::string widgetText(const NativeWidget* w);
 void widgetSetFont(NativeWidget* w, const FontChoice& font);
 void widgetSetBounds(NativeWidget* w, int32_t x, int32_t y, int32_t width, int32_t height);
 void widgetSetVisible(NativeWidget* w, bool visible);
@@ -99,6 +135,28 @@ void clearFocus();
 void flushDrawing();
 bool widgetHasFocus(const NativeWidget* w);
 void widgetRedraw(NativeWidget* w);
+// Self-drawn widgets: whether a click or Tab gives them the keyboard focus.
+void widgetSetFocusable(NativeWidget* w, bool on);
+
+// Text widgets. Selection positions count characters (code points) of the
+// widget's text, from 0; the selection is [start, end) and the caret sits at
+// end (start may lie after end when the selection was made backwards).
+void widgetSelection(const NativeWidget* w, int32_t* start, int32_t* end);
+void widgetSetSelection(NativeWidget* w, int32_t start, int32_t end);
+// Replaces the selection by the text and puts the caret after it; reports
+// nothing.
+void widgetReplaceSelection(NativeWidget* w, const char* text, int32_t length);
+void widgetSetReadOnly(NativeWidget* w, bool on);
+void widgetSetPassword(NativeWidget* w, bool on);
+// The most characters the user can enter (0: no limit).
+void widgetSetMaxLength(NativeWidget* w, int32_t characters);
+enum class EditCommand { Cut, Copy, Paste, Clear };
+// Paste is complete when the call returns when the clipboard is the
+// process's own; otherwise the text arrives later and is reported as a
+// change.
+void widgetEditCommand(NativeWidget* w, EditCommand c);
+// The clipboard holds text that a paste would insert.
+bool textPasteAvailable();
 
 // Key pre-translation: called for every key press before any widget sees
 // it, with a Windows-style virtual-key code (letters as capitals, Tab 9,

@@ -1,10 +1,8 @@
-// The child widgets of controls: push buttons, check boxes and radio buttons
-// (toggled by the runtime, not by the toolkit), and self-drawn labels.
+// The child widgets of controls: making one of each kind, and what every
+// kind shares (text, font, bounds, visibility, enabling, focus, redrawing).
 #include <FL/Fl.H>
 #include <FL/Fl_Button.H>
-#include <FL/Fl_Check_Button.H>
-#include <FL/Fl_Round_Button.H>
-#include <FL/fl_draw.H>
+#include <FL/Fl_Input_.H>
 
 #include <cstring>
 #include <string>
@@ -14,95 +12,7 @@
 
 namespace qx::plat {
 
-struct NativeWidget {
-  Fl_Widget* widget = nullptr;
-  WidgetKind kind;
-  WidgetEvents* events = nullptr;
-  std::string text;
-  bool defaultLook = false;
-  int32_t align = 0;
-  Fl_Color textColor = FL_BLACK;
-  bool multiLine = false;
-  bool underline = false;
-};
-
 namespace {
-
-void clickCallback(Fl_Widget*, void* data) {
-  auto* n = static_cast<NativeWidget*>(data);
-  if (n->events) n->events->clicked();
-}
-
-// Buttons of the three kinds: no '&' shortcuts, focus reported, the default
-// look drawn as a black frame around the button.
-template <typename Base>
-struct Button : Base {
-  NativeWidget* owner;
-  Button(NativeWidget* n, int x, int y, int w, int h) : Base(x, y, w, h), owner(n) {
-    Fl_Widget::clear_flag(Fl_Widget::SHORTCUT_LABEL);
-    Base::type(FL_NORMAL_BUTTON);
-    Base::callback(clickCallback, n);
-    Base::when(FL_WHEN_RELEASE);
-  }
-  ~Button() override { delete owner; }
-  int handle(int e) override {
-    int r = Base::handle(e);
-    if (e == FL_FOCUS && r && owner->events) owner->events->focusTaken();
-    return r;
-  }
-  void draw() override {
-    Base::draw();
-    if (owner->defaultLook) {
-      fl_color(FL_BLACK);
-      fl_rect(Base::x(), Base::y(), Base::w(), Base::h());
-    }
-  }
-};
-
-// Splits at CR, LF and CR LF (one break).
-std::vector<std::string> splitLines(const std::string& s) {
-  std::vector<std::string> lines(1);
-  for (size_t i = 0; i < s.size(); i++) {
-    if (s[i] == '\r' || s[i] == '\n') {
-      if (s[i] == '\r' && i + 1 < s.size() && s[i + 1] == '\n') i++;
-      lines.emplace_back();
-    } else {
-      lines.back() += s[i];
-    }
-  }
-  return lines;
-}
-
-// Static text: the first line centred vertically, each line aligned on its
-// own; multi-line text wraps at words from the top.
-struct Label : Fl_Widget {
-  NativeWidget* owner;
-  Label(NativeWidget* n, int x, int y, int w, int h) : Fl_Widget(x, y, w, h), owner(n) {}
-  ~Label() override { delete owner; }
-  void draw() override {
-    fl_push_clip(x(), y(), w(), h());
-    fl_font(labelfont(), labelsize());
-    fl_color(owner->textColor);
-    if (owner->multiLine) drawWrapped();
-    else drawLines();
-    fl_pop_clip();
-  }
-  void drawWrapped() {
-    Fl_Align a = owner->align == 1 ? FL_ALIGN_CENTER : owner->align == 2 ? FL_ALIGN_RIGHT : FL_ALIGN_LEFT;
-    fl_draw(owner->text.c_str(), x(), y(), w(), 32767, a | FL_ALIGN_TOP | FL_ALIGN_WRAP, nullptr, 0);
-  }
-  void drawLines() {
-    int lineHeight = fl_height(), ascent = lineHeight - fl_descent();
-    int baseline = y() + (h() - lineHeight) / 2 + ascent;
-    for (const std::string& line : splitLines(owner->text)) {
-      int width = static_cast<int>(fl_width(line.c_str(), static_cast<int>(line.size())));
-      int lx = owner->align == 1 ? x() + (w() - width) / 2 : owner->align == 2 ? x() + w() - width : x();
-      fl_draw(line.c_str(), static_cast<int>(line.size()), lx, baseline);
-      if (owner->underline) fl_line(lx, baseline + 1, lx + width - 1, baseline + 1);
-      baseline += lineHeight;
-    }
-  }
-};
 
 struct FaceSlot {
   std::string name;
@@ -144,10 +54,12 @@ NativeWidget* widgetCreate(NativeWindow* win, WidgetKind kind, int32_t x, int32_
   n->kind = kind;
   n->events = events;
   switch (kind) {
-    case WidgetKind::PushButton: n->widget = new Button<Fl_Button>(n, x, y, width, height); break;
-    case WidgetKind::CheckBox: n->widget = new Button<Fl_Check_Button>(n, x, y, width, height); break;
-    case WidgetKind::RadioButton: n->widget = new Button<Fl_Round_Button>(n, x, y, width, height); break;
-    case WidgetKind::Label: n->widget = new Label(n, x, y, width, height); break;
+    case WidgetKind::PushButton:
+    case WidgetKind::CheckBox:
+    case WidgetKind::RadioButton: n->widget = makeButton(n, x, y, width, height); break;
+    case WidgetKind::Label: n->widget = makeLabel(n, x, y, width, height); break;
+    case WidgetKind::SelfDrawn: n->widget = makeSelfDrawn(n, x, y, width, height); break;
+    case WidgetKind::TextField: n->widget = makeTextField(n, x, y, width, height); break;
   }
   n->widget->labelfont(FL_HELVETICA);
   n->widget->labelsize(12);
@@ -168,7 +80,8 @@ void widgetDestroy(NativeWidget* n) {
 }
 
 void widgetSetText(NativeWidget* n, const char* text, int32_t length) {
-  if (n->kind == WidgetKind::Label) {
+  if (setTextFieldText(n, text, length)) return;
+  if (n->kind == WidgetKind::Label || n->kind == WidgetKind::SelfDrawn) {
     n->text.assign(text, length);  // drawn by the label itself: no symbols
   } else {
     n->text = labelText(text, length);
@@ -177,9 +90,25 @@ void widgetSetText(NativeWidget* n, const char* text, int32_t length) {
   n->widget->redraw();
 }
 
+std::string widgetText(const NativeWidget* n) {
+  if (n->kind == WidgetKind::TextField) return textFieldText(n);
+  if (n->kind == WidgetKind::Label || n->kind == WidgetKind::SelfDrawn) return n->text;
+  std::string s;  // captions: '@' back to one
+  for (size_t i = 0; i < n->text.size(); i++) {
+    if (n->text[i] == '@' && i + 1 < n->text.size() && n->text[i + 1] == '@') i++;
+    s += n->text[i];
+  }
+  return s;
+}
+
 void widgetSetFont(NativeWidget* n, const FontChoice& font) {
   n->widget->labelfont(fontOf(font));
   n->widget->labelsize(font.size > 0 ? font.size : 12);
+  if (n->kind == WidgetKind::TextField) {
+    auto* input = static_cast<Fl_Input_*>(n->widget);
+    input->textfont(fontOf(font));
+    input->textsize(font.size > 0 ? font.size : 12);
+  }
   n->underline = font.underline;
   n->widget->redraw();
 }
@@ -200,13 +129,19 @@ void widgetSetEnabled(NativeWidget* n, bool enabled) {
   else n->widget->deactivate();
 }
 
+namespace {
+bool isButton(const NativeWidget* n) {
+  return n->kind == WidgetKind::PushButton || n->kind == WidgetKind::CheckBox || n->kind == WidgetKind::RadioButton;
+}
+}  // namespace
+
 void widgetSetChecked(NativeWidget* n, bool checked) {
-  if (n->kind == WidgetKind::Label) return;
+  if (!isButton(n)) return;
   static_cast<Fl_Button*>(n->widget)->value(checked ? 1 : 0);
 }
 
 bool widgetChecked(const NativeWidget* n) {
-  if (n->kind == WidgetKind::Label) return false;
+  if (!isButton(n)) return false;
   return static_cast<Fl_Button*>(n->widget)->value() != 0;
 }
 
@@ -237,5 +172,9 @@ void clearFocus() { Fl::focus(nullptr); }
 void flushDrawing() { Fl::flush(); }
 bool widgetHasFocus(const NativeWidget* n) { return Fl::focus() == n->widget; }
 void widgetRedraw(NativeWidget* n) { n->widget->redraw(); }
+void widgetSetFocusable(NativeWidget* n, bool on) {
+  n->focusable = on;
+  if (n->kind == WidgetKind::SelfDrawn) n->widget->visible_focus(on ? 1 : 0);
+}
 
 }  // namespace qx::plat

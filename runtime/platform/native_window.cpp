@@ -8,13 +8,6 @@
 namespace qx::plat {
 namespace {
 
-int32_t modifiers() {
-  int32_t m = 0;
-  if (Fl::event_state(FL_SHIFT)) m |= 1;
-  if (Fl::event_state(FL_CTRL)) m |= 2;
-  return m;
-}
-
 // The close box: only a real close request of the system asks the window;
 // Escape, which the toolkit also routes here, does nothing.
 void closeCallback(Fl_Widget* w, void*) {
@@ -40,7 +33,7 @@ int NativeWindow::handle(int event) {
   switch (event) {
     case FL_PUSH:
       if (handled || Fl::event_button() != FL_LEFT_MOUSE) return handled;
-      captured = events->mouseDown(Fl::event_x(), Fl::event_y(), modifiers());
+      captured = events->mouseDown(Fl::event_x(), Fl::event_y(), eventModifiers());
       return 1;  // the window takes the press so that the release comes back
     case FL_DRAG:
       if (captured) events->mouseDrag(Fl::event_x(), Fl::event_y());

@@ -133,9 +133,7 @@ void passPaneFont(QxObject* o, const FontFields& f) {
 }
 
 void passPaneText(QxObject* o, int32_t pos) {
-  if (!F(o)->pane) return;
-  std::string text = toNative(qx::obj::field<QxString*>(o, pos));
-  plat::widgetSetText(F(o)->pane->native(), text.data(), static_cast<int32_t>(text.size()));
+  if (F(o)->pane) F(o)->pane->passText(pos);
 }
 
 }  // namespace qx::ui

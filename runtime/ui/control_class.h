@@ -40,7 +40,8 @@ plat::FontChoice fontChoice(QxObject* o, const FontFields& f, std::string& faceS
 const char* mappedFace(const char* face);
 
 // Passes o's font fields, or the String field at pos as its text, on to o's
-// pane; nothing while o has no pane.
+// pane; nothing while o has no pane. A text reaches a hidden pane only
+// when it shows.
 void passPaneFont(QxObject* o, const FontFields& f);
 void passPaneText(QxObject* o, int32_t pos);
 

@@ -22,6 +22,12 @@ std::vector<std::string> splitTypes(const std::string& list) {
   return out;
 }
 
+// The deferred import of a plug-in class's member: kind letter, class, "!",
+// member; the runtime resolves it once the plug-ins have registered.
+std::string deferred(char kind, const std::string& cls, const std::string& member) {
+  return std::string("!") + kind + cls + "!" + member;
+}
+
 ClassBinding* classNamed(std::vector<ClassBinding>& all, const std::string& name) {
   for (auto& c : all)
     if (c.name == name) return &c;
@@ -33,6 +39,11 @@ std::vector<ClassBinding> buildClasses() {
 #define QX_CLASS(name, super, size) all.push_back(ClassBinding{name, super, size, {}, {}, {}, {}});
 #define QX_PLUGIN_CLASS(name, super, size) QX_CLASS(name, super, size)
 #define QX_PLUGIN_EVENT(cls, name, params, result) QX_EVENT(cls, name, params, result)
+#define QX_PLUGIN_PROPERTY(cls, name, type, sel) \
+  QX_PROPERTY(cls, name, type, deferred('G', cls, name), deferred('S', cls, name), sel)
+#define QX_PLUGIN_METHOD(cls, name, result, params) QX_METHOD(cls, name, deferred('M', cls, name), result, params)
+#define QX_PLUGIN_INDEXED(cls, name, type, params) \
+  QX_INDEXED(cls, name, type, deferred('M', cls, name), deferred('W', cls, name), params)
 #define QX_INDEXED(cls, name, type, getter, setter, params) \
   classNamed(all, cls)->indexed.push_back(IndexedDef{name, type, getter, setter, splitTypes(params)});
 #define QX_PROPERTY(cls, name, type, getter, setter, sel) \
@@ -49,6 +60,9 @@ std::vector<ClassBinding> buildClasses() {
 #undef QX_INDEXED
 #undef QX_PLUGIN_CLASS
 #undef QX_PLUGIN_EVENT
+#undef QX_PLUGIN_PROPERTY
+#undef QX_PLUGIN_METHOD
+#undef QX_PLUGIN_INDEXED
   return all;
 }
 

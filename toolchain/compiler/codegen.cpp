@@ -266,7 +266,8 @@ class Gen {
 
   // ---------- calls ----------
   void emitCall(const std::string& target, bool record) {
-    if (target[0] == '*') o_.ins("call " + target);
+    // Deferred imports ("!G" class "!" member) need quoting as symbols.
+    if (target[0] == '!') o_.ins("call \"" + target + "\"");
     else o_.ins("call " + target);
     if (!record || kNoRecordCalls.count(target)) return;
     std::vector<SiteEntry> entries;

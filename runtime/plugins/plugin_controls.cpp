@@ -79,6 +79,8 @@ void registerDefinition(ControlDefinition* d) {
   qx::cls::appendHandler(c, hook, create);
   RuntimeUnlockString(hook);
   d->dataOffset = kDataOffset;
+  // Findable from here on, so that its own members may name the class.
+  addControlClass(c, d);
   addProperties(c, d->properties, d->propertyCount);
   addMethods(c, d->methods, d->methodCount);
   addEvents(c, d->events, d->eventCount);
@@ -86,7 +88,6 @@ void registerDefinition(ControlDefinition* d) {
     addEventInstances(c, d);
     addInterfaces(c, d->interfaces);
   }
-  addControlClass(c, d);
 }
 
 // A version-4 copy of a version-1 definition; the plug-in keeps the

@@ -6,7 +6,9 @@
 
 #include "core/class_members.h"
 #include "core/class_registry.h"
+#include "core/events.h"
 #include "core/objects.h"
+#include "ui/control_class.h"
 #include "plugin_fixture.h"
 #include "plugins/plugin_abi.h"
 #include "plugins/plugin_host.h"
@@ -88,8 +90,9 @@ TEST_F(PluginHost, HostFieldPropertiesReadAndWriteBehindTheControlPart) {
   QxObject* coll = PluginNewInstance("Collection");
   call<void>(thing->setter, o, int32_t(thing->parameter), coll);
   EXPECT_EQ(coll->refs, 2u);
+  call<void>(thing->setter, o, int32_t(thing->parameter), static_cast<QxObject*>(nullptr));
+  EXPECT_EQ(coll->refs, 1u) << "the old object is released";
   qx::obj::release(o);
-  EXPECT_EQ(coll->refs, 1u) << "destroying the control released its object field";
   qx::obj::release(coll);
 }
 
@@ -142,14 +145,14 @@ TEST_F(PluginHost, EventsGetHandlesAndFindTheApplicationsHandler) {
   EXPECT_EQ(event(c, "Bad"), nullptr);
   QxObject* o = PluginNewInstance("ProbeControl");
   uint32_t pingHandle = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(ping));
-  uint32_t pongHandle = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(event(c, "Pong")));
   EXPECT_EQ(GetEventInstance(o, pingHandle), nullptr) << "no handler";
   EXPECT_EQ(GetEventInstance(nullptr, pingHandle), nullptr);
   EXPECT_EQ(GetEventInstance(o, 0), nullptr);
-  // The definition's event instance handles Pong with the plug-in's export 0.
-  void* pong = GetEventInstance(o, pongHandle);
-  ASSERT_NE(pong, nullptr);
-  EXPECT_EQ(call<int32_t>(pong, o), 42);
+  // The definition's event instance handles Control's Open with the
+  // plug-in's export 0.
+  void* open = qx::ev::findHandler(o, qx::ui::controlEvent(qx::ui::ControlEvent::Open));
+  ASSERT_NE(open, nullptr);
+  EXPECT_EQ(call<int32_t>(open, o), 42);
   qx::obj::release(o);
 }
 

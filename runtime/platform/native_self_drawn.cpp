@@ -1,5 +1,6 @@
 // Self-drawn widgets: the runtime paints them and hears their mouse presses
-// (with capture), keys and focus.
+// (with capture) and focus; keys reach the focused pane through the key
+// pre-translation, before the window sees them.
 #include <FL/Fl.H>
 #include <FL/fl_draw.H>
 
@@ -49,7 +50,7 @@ struct SelfDrawn : Fl_Widget {
         ev->focusLost();
         return 1;
       case FL_KEYBOARD:
-        return ev->keyDown(Fl::event_text(), Fl::event_length(), virtualKey(Fl::event_key()), eventModifiers());
+        return owner->focusable;  // offered to the pane by the key pre-translation already
       default:
         return 0;
     }

@@ -1,5 +1,5 @@
-// Text fields: one line of editable text whose typing, selection moves,
-// keys and focus are reported; the runtime sets text, selection, limits and
+// Text fields: one line of editable text whose typing, selection moves and
+// focus are reported (keys reach the pane through the key pre-translation); the runtime sets text, selection, limits and
 // the password look through calls that report nothing.
 #include <FL/Fl.H>
 #include <FL/Fl_Input.H>
@@ -30,14 +30,9 @@ struct TextField : Fl_Input {
 
   int handle(int e) override {
     if ((e == FL_PUSH || e == FL_RELEASE || e == FL_DRAG) && Fl::event_button() == FL_MIDDLE_MOUSE) return 1;
-    if (e == FL_KEYBOARD) {
-      if (!owner->events) return 1;
-      if (owner->events->keyDown(Fl::event_text(), Fl::event_length(), virtualKey(Fl::event_key()), eventModifiers()))
-        return 1;
-      if (!owner->events) return 1;
-      if (input_type() == FL_SECRET_INPUT && (Fl::event_state(FL_CTRL) && (Fl::event_key() == 'c' || Fl::event_key() == 'x')))
-        return 1;  // a password is never copied
-    }
+    if (e == FL_KEYBOARD && input_type() == FL_SECRET_INPUT && Fl::event_state(FL_CTRL) &&
+        (Fl::event_key() == 'c' || Fl::event_key() == 'x'))
+      return 1;  // a password is never copied
     int r = Fl_Input::handle(e);
     if (!owner->events) return r;
     if (e == FL_FOCUS) owner->events->focusTaken();

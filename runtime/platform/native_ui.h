@@ -46,9 +46,10 @@ class WidgetEvents {
   virtual void changed() {}
   // The user moved the text selection or the caret.
   virtual void selectionChanged() {}
-  // A key press that reaches the focused widget, before the widget acts on
-  // it: the text it types (UTF-8, may be empty), its virtual-key code and
-  // the modifier bits. True keeps the key from the widget.
+  // A key press for the focused widget, before the widget acts on it: the
+  // text it types (UTF-8, may be empty), its key code and the modifier
+  // bits. True keeps the key from the widget. The key pre-translation calls
+  // it; widgets do not.
   virtual bool keyDown(const char* text, int32_t length, int32_t virtualKey, int32_t modifiers) {
     (void)text, (void)length, (void)virtualKey, (void)modifiers;
     return false;
@@ -135,8 +136,13 @@ void clearFocus();
 void flushDrawing();
 bool widgetHasFocus(const NativeWidget* w);
 void widgetRedraw(NativeWidget* w);
+// Marks a part of a widget (window client coordinates) for redrawing.
+void widgetRedrawArea(NativeWidget* w, int32_t x, int32_t y, int32_t width, int32_t height);
 // Self-drawn widgets: whether a click or Tab gives them the keyboard focus.
 void widgetSetFocusable(NativeWidget* w, bool on);
+// The toolkit's own object behind the widget (an Fl_Widget*), for code that
+// draws with the toolkit itself (plug-ins).
+void* widgetToolkitObject(const NativeWidget* w);
 
 // Text widgets. Selection positions count characters (code points) of the
 // widget's text, from 0; the selection is [start, end) and the caret sits at

@@ -172,6 +172,12 @@ void clearFocus() { Fl::focus(nullptr); }
 void flushDrawing() { Fl::flush(); }
 bool widgetHasFocus(const NativeWidget* n) { return Fl::focus() == n->widget; }
 void widgetRedraw(NativeWidget* n) { n->widget->redraw(); }
+void widgetRedrawArea(NativeWidget* n, int32_t x, int32_t y, int32_t width, int32_t height) {
+  if (Fl_Window* w = n->widget->window()) w->damage(FL_DAMAGE_ALL, x, y, width, height);
+}
+
+void* widgetToolkitObject(const NativeWidget* n) { return n->widget; }
+
 void widgetSetFocusable(NativeWidget* n, bool on) {
   n->focusable = on;
   if (n->kind == WidgetKind::SelfDrawn) n->widget->visible_focus(on ? 1 : 0);

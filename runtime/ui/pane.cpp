@@ -115,7 +115,9 @@ void Pane::setBounds(const Rect16& r) {
   plat::widgetSetBounds(native_, r.left, r.top, r.width(), r.height());
 }
 
-bool Pane::acceptsFocus() const { return cls_->acceptsFocus && enabled() && cls_->acceptsFocus(control_); }
+bool Pane::acceptsFocus() const { return enabled() && canTakeFocus(); }
+
+bool Pane::canTakeFocus() const { return cls_->acceptsFocus && cls_->acceptsFocus(control_); }
 
 void Pane::takeFocus() {
   plat::widgetTakeFocus(native_);
@@ -126,6 +128,8 @@ void Pane::takeFocus() {
 bool Pane::hasFocus() const { return plat::widgetHasFocus(native_); }
 
 void Pane::invalidate() { plat::widgetRedraw(native_); }
+
+void Pane::invalidate(const Rect16& r) { plat::widgetRedrawArea(native_, r.left, r.top, r.width(), r.height()); }
 
 void Pane::refresh() {
   plat::widgetRedraw(native_);

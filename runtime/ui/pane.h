@@ -67,8 +67,10 @@ class Pane : public plat::WidgetEvents {
   bool acceptsFocus() const;
   void takeFocus();
   bool hasFocus() const;
-  // Marks the pane for repainting; refresh() repaints it at once.
+  // Marks the pane (or a rectangle of it, window client coordinates) for
+  // repainting; refresh() repaints it at once.
   void invalidate();
+  void invalidate(const Rect16& r);
   void refresh();
 
   // Text: the String field at pos of the control goes to the widget,
@@ -132,6 +134,9 @@ class Pane : public plat::WidgetEvents {
   virtual void onIdle() {}
   // The pane is about to go: its widget and control are still there.
   virtual void closing() {}
+  // Whether the pane takes the focus (when enabled): by default what the
+  // PaneClass says.
+  virtual bool canTakeFocus() const;
   // Called after the widget was made and the pane linked, before anything
   // else: the place for a derived pane to set up its widget.
   virtual void created() {}

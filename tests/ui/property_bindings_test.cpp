@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "core/class_members.h"
 #include "core/class_registry.h"
 #include "core/runtime_classes.h"
 #include "core/strings.h"
@@ -40,7 +41,14 @@ bool sameType(const QxString* runtime, const char* bound) {
   return qx::str::keywordEqualsC(runtime, bound);
 }
 
-void* entry(const char* name) { return *name ? qx::loader::findEntryPoint(name) : nullptr; }
+// An entry point, or a deferred member ("!G" class "!" property) that the
+// runtime finds in its own tables when the image is linked.
+void* entry(const char* name) {
+  if (name[0] != '!') return *name ? qx::loader::findEntryPoint(name) : nullptr;
+  std::string rest(name + 2);
+  size_t bang = rest.find('!');
+  return qx::members::find(name[1], rest.substr(0, bang).c_str(), rest.substr(bang + 1).c_str());
+}
 
 TEST(PropertyBindings, CompilerRowsMatchTheRuntimeTables) {
   qx::rtc::buildAll();

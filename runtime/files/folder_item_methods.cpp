@@ -1,0 +1,78 @@
+// The FolderItem methods that navigate, make, copy and remove items, and the
+// global functions that make items from paths. Failures are silent: nil, or
+// nothing changed.
+#include <string>
+#include <vector>
+
+#include "core/strings.h"
+#include "files/folder_item.h"
+#include "files/folder_paths.h"
+#include "platform/file_system.h"
+
+using namespace qx;
+
+namespace {
+
+std::string asText(const QxString* s) { return std::string(str::text(s), size_t(str::length(s))); }
+
+}  // namespace
+
+extern "C" {
+
+// A path resolved against the application's folder: an absolute path as it
+// stands, anything else appended to the folder; "" gives the folder + "/".
+QxObject* RuntimeGetFolderItem(QxString* path) {
+  return folder::make(paths::resolveChild(folder::applicationFolder(), asText(path)) + (str::length(path) ? "" : "/"));
+}
+
+QxObject* RuntimeGetTrueFolderItem(QxString* path) { return RuntimeGetFolderItem(path); }
+
+// The plug-in interface's maker: a path as it stands (zero-terminated text).
+QxObject* FolderItemFromPath(const char* path) { return path ? folder::make(path) : nullptr; }
+
+QxObject* FolderChild(QxObject* item, QxString* name) {
+  return item ? folder::make(paths::join(folder::path(item), asText(name))) : nullptr;
+}
+
+QxObject* FolderTrueChild(QxObject* item, QxString* name) { return FolderChild(item, name); }
+
+// The folder's entries in byte order, "." and ".." included.
+int32_t fileCountGetter(QxObject* item, int32_t) {
+  std::vector<std::string> names;
+  return item && plat::listFolder(folder::fileSystemPath(item).c_str(), &names) ? int32_t(names.size()) : 0;
+}
+
+// Entry index (1-based) of the folder, or nil.
+QxObject* FolderItemItem(QxObject* item, int32_t index) {
+  std::vector<std::string> names;
+  if (!item || !plat::listFolder(folder::fileSystemPath(item).c_str(), &names)) return nullptr;
+  if (index < 1 || size_t(index) > names.size()) return nullptr;
+  return folder::make(paths::join(folder::path(item), folder::fromFileSystem(names[size_t(index) - 1])));
+}
+
+QxObject* FolderItemTrueItem(QxObject* item, int32_t index) { return FolderItemItem(item, index); }
+
+// Removes a file; folders stay.
+void FolderItemDelete(QxObject* item) {
+  if (item) plat::removeFile(folder::fileSystemPath(item).c_str());
+}
+
+void FolderItemCreateAsFolder(QxObject* item) {
+  if (item) plat::makeFolder(folder::fileSystemPath(item).c_str());
+}
+
+// Into an existing folder under the source's name, otherwise to the
+// destination's path, replacing a file there; never onto the source itself.
+void FolderItemCopyFileTo(QxObject* item, QxObject* destination) {
+  if (!item || !destination) return;
+  plat::FileInfo info;
+  std::string target = folder::fileSystemPath(destination);
+  if (plat::fileInfo(target.c_str(), &info) && info.directory)
+    target = folder::toFileSystem(paths::join(folder::path(destination), paths::split(folder::path(item)).name));
+  plat::copyFile(folder::fileSystemPath(item).c_str(), target.c_str());
+}
+
+void FolderItemSaveAsPicture(QxObject*, QxObject*) {}
+QxObject* FolderItemOpenSound(QxObject*) { return nullptr; }
+
+}  // extern "C"

@@ -1,0 +1,45 @@
+// TextOutputStream: texts written as they are, lines ended by Delimiter
+// (CR LF while it is empty). Each call is one write of the system.
+#include <string>
+
+#include "core/runtime_classes.h"
+#include "core/strings.h"
+#include "files/stream_file.h"
+
+using namespace qx;
+
+namespace {
+
+constexpr int32_t kDelimiterField = 20;
+
+void writeText(QxObject* s, const std::string& text) {
+  if (!text.empty()) plat::fileWrite(files::handle(s), text.data(), int64_t(text.size()));
+}
+
+std::string asText(const QxString* t) { return std::string(str::text(t), size_t(str::length(t))); }
+
+void destroyTextOutputStream(QxObject* s, QxClass*) {
+  files::closeStream(s);
+  QxString*& d = obj::field<QxString*>(s, kDelimiterField);
+  RuntimeUnlockString(d);
+  d = nullptr;
+}
+
+}  // namespace
+
+extern const QxClassBehaviour qxClass_TextOutputStream = {
+    nullptr, destroyTextOutputStream, nullptr, 0, nullptr, 0, nullptr, 0, nullptr, 0,
+};
+
+extern "C" {
+
+void TextOutputStreamWrite(QxObject* s, QxString* text) { writeText(s, asText(text)); }
+
+void TextOutputStreamWriteLine(QxObject* s, QxString* text) {
+  QxString* delimiter = obj::field<QxString*>(s, kDelimiterField);
+  writeText(s, asText(text) + (str::length(delimiter) ? asText(delimiter) : "\r\n"));
+}
+
+void TextOutputStreamClose(QxObject* s) { files::closeStream(s); }
+
+}  // extern "C"

@@ -1,0 +1,27 @@
+// Open files for the streams: a descriptor of the system, unbuffered, with
+// 64-bit positions. Paths are the file system's bytes, zero-terminated.
+// -1 is the closed handle; every call on it fails harmlessly.
+#pragma once
+#include <cstdint>
+
+namespace qx::plat {
+
+enum class OpenMode { Read, ReadWrite, Create };
+
+// Create makes a new empty file or empties an existing one; -1 on failure.
+// A folder never opens.
+int fileOpen(const char* path, OpenMode mode);
+// True when the last fileOpen failed because the file does not exist.
+bool fileOpenFailedMissing();
+// Bytes read (0 at the end), or -1 on failure.
+int64_t fileRead(int fd, void* buffer, int64_t count);
+// Bytes written, or -1 on failure.
+int64_t fileWrite(int fd, const void* buffer, int64_t count);
+bool fileSeek(int fd, int64_t position);
+int64_t filePosition(int fd);  // -1 on failure
+int64_t fileLength(int fd);    // -1 on failure
+// Cuts or extends the file to length bytes; the position stays.
+bool fileSetLength(int fd, int64_t length);
+void fileClose(int fd);
+
+}  // namespace qx::plat

@@ -11,7 +11,7 @@ namespace qx::dates {
 constexpr int64_t kTicksPerSecond = 10000000;
 constexpr int64_t kTicksPerDay = 86400 * kTicksPerSecond;
 // The largest value: 9999-12-31 23:59:59.9999999.
-constexpr int64_t kMaxTicks = 3155378975999999999;
+constexpr int64_t kMaxTicks = 2650467743999999999;
 
 int64_t ticksFromCivil(const plat::CivilTime& c);
 plat::CivilTime civilFromTicks(int64_t ticks);

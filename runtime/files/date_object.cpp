@@ -36,7 +36,7 @@ void setValue(QxObject* date, int64_t ticks) {
   obj::field<uint8_t>(date, kSetField) = 1;
 }
 
-plat::FileTime fileTime(QxObject* date) { return plat::fileTimeFromLocal(civilFromTicks(value(date))); }
+bool fileTime(QxObject* date, plat::FileTime* out) { return plat::fileTimeFromLocal(civilFromTicks(value(date)), out); }
 
 }  // namespace qx::dates
 

@@ -15,6 +15,8 @@ constexpr int32_t kSetField = 24;    // byte
 QxObject* makeFromFileTime(const plat::FileTime& t);  // a new Date, one count for the caller
 int64_t value(QxObject* date);                        // the ticks (set first when unset)
 void setValue(QxObject* date, int64_t ticks);
-plat::FileTime fileTime(QxObject* date);  // the value as a file time
+// The value as a file time; false when the system's file times cannot
+// express it.
+bool fileTime(QxObject* date, plat::FileTime* out);
 
 }  // namespace qx::dates

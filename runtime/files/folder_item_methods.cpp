@@ -22,7 +22,7 @@ extern "C" {
 // A path resolved against the application's folder: an absolute path as it
 // stands, anything else appended to the folder; "" gives the folder + "/".
 QxObject* RuntimeGetFolderItem(QxString* path) {
-  return folder::make(paths::resolveChild(folder::applicationFolder(), asText(path)) + (str::length(path) ? "" : "/"));
+  return folder::make(paths::resolveChild(folder::applicationFolder(), asText(path)));
 }
 
 QxObject* RuntimeGetTrueFolderItem(QxString* path) { return RuntimeGetFolderItem(path); }

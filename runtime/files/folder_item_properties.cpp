@@ -116,8 +116,9 @@ void folderSetCreation(QxObject*, int32_t, QxObject*) {}
 
 void folderSetModified(QxObject* item, int32_t, QxObject* date) {
   plat::FileInfo info;
-  if (!date || !lookUp(item, &info)) return;
-  plat::setModifiedTime(folder::fileSystemPath(item).c_str(), dates::fileTime(date));
+  plat::FileTime t;
+  if (!date || !lookUp(item, &info) || !dates::fileTime(date, &t)) return;
+  plat::setModifiedTime(folder::fileSystemPath(item).c_str(), t);
 }
 
 }  // extern "C"

@@ -73,9 +73,12 @@ CivilTime localNow() {
 
 CivilTime localFromFileTime(const FileTime& t) { return localFromSeconds(time_t(t.seconds), t.nanoseconds); }
 
-FileTime fileTimeFromLocal(const CivilTime& c) {
+bool fileTimeFromLocal(const CivilTime& c, FileTime* out) {
   struct tm t = toTm(c);
-  return {int64_t(mktime(&t)), c.nanoseconds};
+  time_t seconds = mktime(&t);
+  if (seconds == time_t(-1) && !(c.year == 1969 && c.month == 12 && c.day == 31)) return false;
+  *out = {int64_t(seconds), c.nanoseconds};
+  return true;
 }
 
 std::string localTimeText(const CivilTime& c, int32_t weekday, TimeText form) {

@@ -16,8 +16,9 @@ struct CivilTime {
 
 CivilTime localNow();
 CivilTime localFromFileTime(const FileTime& t);
-// The file time of a local time (daylight saving as the zone rules say).
-FileTime fileTimeFromLocal(const CivilTime& c);
+// The file time of a local time (daylight saving as the zone rules say);
+// false when the system cannot express it.
+bool fileTimeFromLocal(const CivilTime& c, FileTime* out);
 
 enum class TimeText { ShortDate, LongDate, ShortTime, LongTime };
 // weekday: 0 for Sunday ... 6 for Saturday.

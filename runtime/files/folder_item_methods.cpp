@@ -8,6 +8,7 @@
 #include "files/folder_item.h"
 #include "files/folder_paths.h"
 #include "platform/file_system.h"
+#include "platform/process_spawn.h"
 
 using namespace qx;
 
@@ -70,6 +71,17 @@ void FolderItemCopyFileTo(QxObject* item, QxObject* destination) {
   if (plat::fileInfo(target.c_str(), &info) && info.directory)
     target = folder::toFileSystem(paths::join(folder::path(destination), paths::split(folder::path(item)).name));
   plat::copyFile(folder::fileSystemPath(item).c_str(), target.c_str());
+}
+
+// Opens the item with the desktop's program for it (xdg-open), which gets
+// the path as its one argument; a relative path is given as "./path" so
+// that it never reads as an option.
+void FolderItemLaunch(QxObject* item) {
+  std::string path = item ? folder::fileSystemPath(item) : "";
+  if (path.empty()) return;
+  if (path[0] != '/') path = "./" + path;
+  const char* argv[] = {"xdg-open", path.c_str(), nullptr};
+  plat::spawnDetached("xdg-open", argv);
 }
 
 void FolderItemSaveAsPicture(QxObject*, QxObject*) {}

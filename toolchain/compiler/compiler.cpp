@@ -1,9 +1,8 @@
 // The compiler driver.
 #include "compiler/compiler.h"
 
-#include <fstream>
-#include <sstream>
 
+#include "atomic_file.h"
 #include "compiler/codegen.h"
 #include "compiler/lexer.h"
 #include "compiler/menu_bar.h"
@@ -41,12 +40,10 @@ std::string startRoutine(const CompileRequest& req, Unit& unit, Diagnostics& dia
 }  // namespace
 
 bool readFile(const std::string& path, std::string& out) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  std::ostringstream ss;
-  ss << in.rdbuf();
-  out = ss.str();
-  return !in.bad();
+  std::vector<uint8_t> bytes;
+  if (!files::readWholeFile(path, bytes).empty()) return false;
+  out.assign(bytes.begin(), bytes.end());
+  return true;
 }
 
 bool compile(const CompileRequest& req, std::string& assembly, Diagnostics& diag) {

@@ -23,7 +23,8 @@ struct CompileRequest {
 // Compiles; returns false (with messages in diag) on errors.
 bool compile(const CompileRequest& req, std::string& assembly, Diagnostics& diag);
 
-// Reads a whole file; false when it cannot be read.
+// Reads a whole source or project file as text (through the toolchain's one
+// whole-file reader); false when it cannot be read.
 bool readFile(const std::string& path, std::string& out);
 
 }  // namespace qx::lang

@@ -97,6 +97,7 @@ class Parser {
     next();
     return n;
   }
+  // type = name
   TypeRef typeRef() {
     TypeRef r;
     r.pos = cur().pos;
@@ -105,6 +106,7 @@ class Parser {
   }
 
   // --- declarations ---
+  // top-level = container | window | menu-bar | member   (members outside a module form an implicit one)
   void topLevel() {
     if (atWord("module") || atWord("class") || atWord("interface")) {
       container();
@@ -162,6 +164,7 @@ class Parser {
 
   bool atDeclaration() { return atWord("module") || atWord("class") || atWord("interface"); }
 
+  // container = ("Module" | "Class" | "Interface") name header? EOL (header EOL | member)* "End" that-word
   void container() {
     auto d = std::make_unique<ClassDecl>();
     const char* endWord = atWord("module") ? "module" : atWord("class") ? "class" : "interface";
@@ -193,6 +196,7 @@ class Parser {
 
   // Window Name [Inherits Class]: design-time properties ("Key = value"),
   // controls, and the window's own members.
+  // window = "Window" name ("Inherits" type)? EOL (setting | control | member)* "End" "Window"
   void window() {
     auto d = std::make_unique<ClassDecl>();
     d->kind = ClassDecl::Window;
@@ -219,6 +223,7 @@ class Parser {
 
   // MenuBar / Menu Name = "Text" / Item Name = "Text" [Key "K"] [As Class]
   // (each item optionally followed by its Event handlers) / End Menu / End MenuBar
+  // menu-bar = "MenuBar" EOL menu* "End" "MenuBar"
   void menuBar() {
     if (prog_.hasMenuBar) diag_.error(cur().pos, "the program already has a MenuBar");
     prog_.hasMenuBar = true;
@@ -233,6 +238,7 @@ class Parser {
     if (how == BlockEnd::EndOfFile) diag_.error(cur().pos, "missing 'End MenuBar' at end of file");
   }
 
+  // string-literal = STRING
   std::string stringLiteral(const char* what) {
     if (!at(Tok::String)) fail(std::string("expected ") + what + " (a string) but found " + describe(cur()));
     std::string v = cur().text;
@@ -240,6 +246,7 @@ class Parser {
     return v;
   }
 
+  // menu = "Menu" name "=" string-literal EOL (menu-item | item-handler)* "End" "Menu"
   void menu() {
     next();
     MenuDecl m;
@@ -260,6 +267,7 @@ class Parser {
     if (how != BlockEnd::Closed) diag_.error(cur().pos, "missing 'End Menu' for menu '" + menu.name + "'");
   }
 
+  // menu-item = "Item" name "=" string-literal ("Key" string-literal)? ("As" type)? EOL
   void menuItem(MenuDecl& menu) {
     next();
     MenuItemDecl it;
@@ -274,6 +282,7 @@ class Parser {
     menu.items.push_back(std::move(it));
   }
 
+  // item-handler = method   (an "Event" handler of the item before it)
   void itemHandler(MenuItemDecl& it) {
     if (!it.handlerClass) {
       auto h = std::make_unique<ClassDecl>();
@@ -290,6 +299,7 @@ class Parser {
 
   bool isSetting() const { return at(Tok::Name) && peek().kind == Tok::Op && peek().text == "="; }
 
+  // setting = name "=" expr EOL
   PropertySetting setting() {
     PropertySetting ps;
     ps.pos = cur().pos;
@@ -301,6 +311,7 @@ class Parser {
     return ps;
   }
 
+  // control = "Control" name "As" type ("Index" "-"? INTEGER)? EOL (setting | method)* "End" "Control"
   void control(ClassDecl& win) {
     next();
     ControlDecl c;
@@ -344,6 +355,7 @@ class Parser {
     win.controls.push_back(std::move(c));
   }
 
+  // header = ("Inherits" type | "Implements" type ("," type)*)*
   void header(ClassDecl& d) {
     for (;;) {
       if (acceptWord("inherits")) {
@@ -357,6 +369,7 @@ class Parser {
     }
   }
 
+  // member = ("Private" | "Public" | "Protected")* (dim-stmt | const-stmt | method | property | name "As" type)
   void member(ClassDecl& d) {
     while (atWord("private") || atWord("public") || atWord("protected")) next();
     if (atWord("dim")) {
@@ -375,6 +388,8 @@ class Parser {
     }
   }
 
+  // method = ("Sub" | "Function" | "Event") name ("(" (param ("," param)*)? ")")? ("As" type)? EOL
+  //          (block ("Exception" catch-head block)* "End" that-word)?   (no body in an interface)
   std::unique_ptr<FuncDecl> method(bool signatureOnly) {
     auto f = std::make_unique<FuncDecl>();
     const char* endWord = atWord("sub") ? "sub" : atWord("function") ? "function" : "event";
@@ -401,6 +416,7 @@ class Parser {
   }
 
   // "Exception [e As Class]" at the end of a body: a Try around the body.
+  // handler-block = ("Exception" catch-head block)+
   Block handlerBlock(Block body) {
     auto t = std::make_unique<Stmt>();
     t->kind = StmtKind::Try;
@@ -417,6 +433,8 @@ class Parser {
   }
 
   // Property Name As Type / Get ... End Get / [Set(value As Type) ... End Set] / End Property
+  // property = "Property" name "As" type EOL ("Get" EOL block "End" "Get"
+  //            | "Set" "(" param ")" EOL block "End" "Set")* "End" "Property"
   void property(ClassDecl& d) {
     SourcePos opened = cur().pos;
     next();
@@ -466,6 +484,7 @@ class Parser {
     }
   }
 
+  // param = ("ByVal" | "ByRef")? name ("(" ","* ")")? "As" type
   Param param() {
     bool byRef = false;
     if (!acceptWord("byval")) byRef = acceptWord("byref");
@@ -485,6 +504,7 @@ class Parser {
     return p;
   }
 
+  // end-of(word) = "End" word EOL
   void endOf(const char* word, SourcePos opened) {
     if (atWord("end") && peekWord(1, word)) {
       next();
@@ -501,6 +521,7 @@ class Parser {
 
   // --- statements ---
   // Parses statements up to a line that starts with a block keyword.
+  // block = statement*   (up to a line that starts with a block keyword)
   Block block() {
     Block b;
     if (blockDepth_ >= 100) fail("blocks are nested too deeply");
@@ -534,6 +555,8 @@ class Parser {
     return s;
   }
 
+  // statement = dim-stmt | const-stmt | if-stmt | select-stmt | for-stmt | while-stmt | do-stmt | try-stmt
+  //           | line-stmt EOL
   StmtP statement() {
     StmtP s = simpleOrBlockStatement();
     return s;
@@ -554,6 +577,8 @@ class Parser {
   }
 
   // A statement that fits on one line (no line end consumed).
+  // line-stmt = "Exit" ("For" | "While" | "Do" | "Sub" | "Function")? | "Return" expr? | "Raise" expr
+  //           | "Trace" expr | "Quit" | "Redim" postfix | assign-or-call
   StmtP lineStatement() {
     if (atWord("exit")) {
       auto s = make(StmtKind::Exit);
@@ -598,6 +623,7 @@ class Parser {
     return assignOrCall();
   }
 
+  // assign-or-call = postfix "=" expr | postfix (expr ("," expr)*)?
   StmtP assignOrCall() {
     SourcePos pos = cur().pos;
     if (at(Tok::Name) && kReserved.count(cur().lower) && !atWord("self") && !atWord("me"))
@@ -630,6 +656,8 @@ class Parser {
     return s;
   }
 
+  // dim-stmt = "Dim"? name ("(" (expr ("," expr)*)? ")")? ("," ...)* "As" "New"? type
+  //            ("(" args ")")? ("=" expr)?
   StmtP dimStmt() {
     auto s = make(StmtKind::Dim);
     acceptWord("dim");
@@ -669,6 +697,7 @@ class Parser {
     return s;
   }
 
+  // const-stmt = "Const" name ("As" type)? "=" expr
   StmtP constStmt() {
     auto s = make(StmtKind::Const);
     next();
@@ -683,6 +712,8 @@ class Parser {
     return s;
   }
 
+  // if-stmt = "If" expr "Then" (line-stmt ("Else" line-stmt)? EOL
+  //         | EOL block (("ElseIf" | "Else" "If") expr "Then" EOL block)* ("Else" EOL block)? "End" "If")
   StmtP ifStmt() {
     auto s = make(StmtKind::If);
     SourcePos opened = cur().pos;
@@ -726,6 +757,7 @@ class Parser {
     return s;
   }
 
+  // select-stmt = "Select" "Case" expr EOL ("Case" ("Else" | case-item ("," case-item)*) EOL block)* "End" "Select"
   StmtP selectStmt() {
     auto s = make(StmtKind::Select);
     SourcePos opened = cur().pos;
@@ -750,6 +782,7 @@ class Parser {
     return s;
   }
 
+  // case-item = "Is" ("=" | "<>" | "<" | "<=" | ">" | ">=") additive | additive ("To" additive)?
   CaseItem caseItem() {
     CaseItem it;
     if (acceptWord("is")) {
@@ -769,6 +802,7 @@ class Parser {
     return it;
   }
 
+  // for-stmt = "For" name "=" expr "To" expr ("Step" expr)? EOL block "Next" name? EOL
   StmtP forStmt() {
     auto s = make(StmtKind::For);
     SourcePos opened = cur().pos;
@@ -801,6 +835,7 @@ class Parser {
     return s;
   }
 
+  // while-stmt = "While" expr EOL block ("Wend" | "End" "While") EOL
   StmtP whileStmt() {
     auto s = make(StmtKind::While);
     SourcePos opened = cur().pos;
@@ -820,6 +855,7 @@ class Parser {
     return s;
   }
 
+  // do-stmt = "Do" (("While" | "Until") expr)? EOL block "Loop" (("While" | "Until") expr)? EOL
   StmtP doStmt() {
     auto s = make(StmtKind::Do);
     SourcePos opened = cur().pos;
@@ -848,6 +884,7 @@ class Parser {
     return s;
   }
 
+  // catch-head = (name ("As" type)?)? EOL
   CatchClause catchHead() {
     CatchClause c;
     if (at(Tok::Name) && !kReserved.count(cur().lower)) {
@@ -859,6 +896,7 @@ class Parser {
     return c;
   }
 
+  // try-stmt = "Try" EOL block ("Catch" catch-head block)* ("Finally" EOL block)? "End" "Try"
   StmtP tryStmt() {
     auto s = make(StmtKind::Try);
     SourcePos opened = cur().pos;
@@ -914,6 +952,7 @@ class Parser {
     ~DepthGuard() { if (p.depth_ > 0) p.depth_--; }
   };
 
+  // or-expr = and-expr ("Or" and-expr)*
   ExprP orExpr() {
     ExprP l = andExpr();
     while (atWord("or")) {
@@ -923,6 +962,7 @@ class Parser {
     }
     return l;
   }
+  // and-expr = not-expr ("And" not-expr)*
   ExprP andExpr() {
     ExprP l = notExpr();
     while (atWord("and")) {
@@ -932,6 +972,7 @@ class Parser {
     }
     return l;
   }
+  // not-expr = "Not" not-expr | comparison
   ExprP notExpr() {
     if (atWord("not")) {
       DepthGuard g(*this);
@@ -943,6 +984,7 @@ class Parser {
     }
     return comparison();
   }
+  // comparison = additive ("IsA" type | "Is" additive | ("=" | "<>" | "<" | "<=" | ">" | ">=") additive)*
   ExprP comparison() {
     ExprP l = additive();
     for (;;) {
@@ -966,6 +1008,7 @@ class Parser {
       }
     }
   }
+  // additive = multiplicative (("+" | "-" | "&") multiplicative)*
   ExprP additive() {
     ExprP l = multiplicative();
     while (atOp("+") || atOp("-") || atOp("&")) {
@@ -976,6 +1019,7 @@ class Parser {
     }
     return l;
   }
+  // multiplicative = unary (("*" | "/" | "\\" | "Mod") unary)*
   ExprP multiplicative() {
     ExprP l = unary();
     while (atOp("*") || atOp("/") || atOp("\\") || atWord("mod")) {
@@ -986,6 +1030,7 @@ class Parser {
     }
     return l;
   }
+  // unary = ("-" | "+") unary | power
   ExprP unary() {
     if (atOp("-") || atOp("+")) {
       DepthGuard g(*this);
@@ -997,6 +1042,7 @@ class Parser {
     }
     return power();
   }
+  // power = postfix ("^" unary)?
   ExprP power() {
     ExprP l = postfix();
     if (atOp("^")) {
@@ -1007,6 +1053,7 @@ class Parser {
     }
     return l;
   }
+  // postfix = primary ("." name | "(" (expr ("," expr)*)? ")")*
   ExprP postfix() {
     ExprP e = primary();
     for (;;) {
@@ -1040,6 +1087,7 @@ class Parser {
       }
     }
   }
+  // primary = INTEGER | FLOAT | STRING | "(" expr ")" | name-primary
   ExprP primary() {
     DepthGuard g(*this);
     const Token& t = cur();
@@ -1079,6 +1127,7 @@ class Parser {
     }
     fail("expected an expression but found " + describe(t));
   }
+  // name-primary = "True" | "False" | "Nil" | "Self" | "Me" | "New" type ("(" args ")")? | name
   ExprP namePrimary() {
     SourcePos pos = cur().pos;
     if (acceptWord("true") || atWord("false")) {

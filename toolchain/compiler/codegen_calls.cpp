@@ -1,0 +1,89 @@
+// Calls and the value stack: call-site records, pushing and dropping
+// words, nil checks and locks.
+#include "compiler/codegen_generator.h"
+
+namespace qx::lang {
+
+void Gen::emitCall(const std::string& target, bool record) {
+  // Deferred imports ("!G" class "!" member) need quoting as symbols.
+  if (target[0] == '!') o_.ins("call \"" + target + "\"");
+  else o_.ins("call " + target);
+  if (!record || kNoRecordCalls.count(target)) return;
+  std::vector<SiteEntry> entries;
+  for (size_t i = 0; i < vs_.size(); i++) {
+    if (vs_[i] == Plain) continue;
+    size_t off = (vs_.size() - 1 - i) * 4;
+    if (off > 255) continue;  // deeper than a record can name: stays held
+    entries.push_back({static_cast<uint8_t>(vs_[i]), static_cast<uint8_t>(off)});
+  }
+  if (f_.hasTry && tryState_ == 0 && !hasLocalArrays()) entries.push_back({0x07, 0});
+  o_.text += callSiteRecord(entries);
+}
+
+void Gen::dropWords(int n, const Type& t) {
+  bool any = false;
+  for (int i = 0; i < n; i++) any = any || vs_[vs_.size() - 1 - i] != Plain;
+  if (any) {
+    int extra = 0;
+    if (t.isFloat()) {
+      o_.ins("subl $8, %esp");
+      o_.ins("fstpl (%esp)");
+      extra = 8;
+    } else if (!t.is(TypeKind::Void)) {
+      o_.ins("movl %eax, %esi");
+    }
+    for (int i = 0; i < n; i++) {
+      Word w = vs_[vs_.size() - 1 - i];
+      if (w == Plain) continue;
+      o_.ins("pushl " + mem(extra + 4 * i, "%esp"));
+      o_.ins(std::string("call ") + (w == OwnedString ? "RuntimeUnlockString" : "RuntimeUnlockObject"));
+      o_.ins("addl $4, %esp");
+    }
+    if (t.isFloat()) {
+      o_.ins("fldl (%esp)");
+      o_.ins("addl $8, %esp");
+    } else if (!t.is(TypeKind::Void)) {
+      o_.ins("movl %esi, %eax");
+    }
+  }
+  popWords(n);
+}
+
+void Gen::pushResult(const Type& t, bool owned) {
+  if (t.is(TypeKind::Double)) {
+    o_.ins("subl $8, %esp");
+    o_.ins("fstpl (%esp)");
+    vs_.push_back(Plain);
+    vs_.push_back(Plain);
+  } else if (t.is(TypeKind::Single)) {
+    o_.ins("subl $4, %esp");
+    o_.ins("fstps (%esp)");
+    vs_.push_back(Plain);
+  } else {
+    pushWord("%eax", owned && t.isRef() ? ownedWord(t) : Plain);
+  }
+}
+
+int Gen::pushArg(ExprP& e, const Type& t) {
+  expr(*e);
+  pushResult(t, ownsResult(*e));
+  return t.size() / 4;
+}
+
+void Gen::nilCheck() {
+  std::string ok = o_.newLabel();
+  o_.ins("testl %eax, %eax");
+  o_.ins("jnz " + ok);
+  emitCall("RuntimeNilObject", true);
+  o_.label(ok);
+}
+
+void Gen::lock(const Type& t) {
+  o_.ins("pushl %eax");
+  o_.ins("pushl %eax");
+  o_.ins("call " + lockFn(t));
+  o_.ins("addl $4, %esp");
+  o_.ins("popl %eax");
+}
+
+}  // namespace qx::lang

@@ -1,0 +1,219 @@
+// Expressions: values, fields, calls, built-ins, properties, casts, New and
+// IsA.
+#include "compiler/codegen_generator.h"
+
+namespace qx::lang {
+
+void Gen::expr(Expr& e) {
+  switch (e.sem) {
+    case Sem::Value: return value(e);
+    case Sem::Var:
+      loadVar(*e.var);
+      loadedVar(e);
+      return;
+    case Sem::Field: return fieldRead(e);
+    case Sem::Call: return callExpr(e);
+    case Sem::Builtin: return builtinCall(e);
+    case Sem::PropGet: return propGet(e);
+    case Sem::Cast: return castExpr(e);
+    case Sem::Convert: return convert(e);
+    case Sem::Control: return controlRef(e);
+    case Sem::ArrayElem: return arrayAccess(e, nullptr);
+    case Sem::ArrayOp: return arrayOp(e);
+    case Sem::ControlArrayItem: {  // RuntimeControlArrayItemReference(window, name, index)
+      pushArg(e.args[0], Type::of(TypeKind::Integer));
+      std::string name = o_.stringConst(e.name);
+      pushWord(name.empty() ? "$0" : "$" + name);
+      objectOperand(e.base);
+      emitCall("RuntimeControlArrayItemReference", true);
+      dropWords(3, e.type);
+      return;
+    }
+    case Sem::OwnerWindow:  // the window of the control whose handler this is
+      pushWord("$0");
+      pushWord("8(%ebp)");
+      emitCall("controlWindowGetter", true);
+      popWords(2);
+      return;
+    case Sem::MenuItem: {
+      std::string name = o_.stringConst(e.name);
+      pushWord(name.empty() ? "$0" : "$" + name);
+      emitCall("RuntimeMenuReference", true);
+      dropWords(1, e.type);
+      return;
+    }
+    default: break;
+  }
+  switch (e.kind) {
+    case ExprKind::Self:
+    case ExprKind::Me:
+      o_.ins("movl 8(%ebp), %eax");
+      return;
+    case ExprKind::Unary: return unary(e);
+    case ExprKind::Binary: return binary(e);
+    case ExprKind::New: return newExpr(e);
+    case ExprKind::IsA: return isA(e);
+    default: o_.ins("xorl %eax, %eax"); return;
+  }
+}
+
+void Gen::loadedVar(Expr& e) {
+  if (e.var->storage == Storage::Global && e.type.isRef()) lock(e.type);
+}
+
+void Gen::value(Expr& e) {
+  switch (e.type.kind) {
+    case TypeKind::Double:
+    case TypeKind::Single:
+      if (e.fval == 0 && !std::signbit(e.fval)) o_.ins("fldz");
+      else if (e.fval == 1) o_.ins("fld1");
+      else o_.ins("fldl " + o_.doubleConst(e.fval));
+      return;
+    case TypeKind::String: {
+      std::string l = o_.stringConst(e.sval);
+      o_.ins(l.empty() ? "xorl %eax, %eax" : "movl $" + l + ", %eax");
+      return;
+    }
+    case TypeKind::Nil:
+    case TypeKind::Object:
+    case TypeKind::Variant:
+      o_.ins("xorl %eax, %eax");
+      return;
+    default:
+      loadInteger(static_cast<int32_t>(e.ival));
+      return;
+  }
+}
+
+bool Gen::holdsTrailer(uint32_t v) {
+  for (int k = 0; k <= 8; k += 8)
+    if (((v >> k) & 0xFFFFFF) == 0x2FC3C9) return true;
+  return false;
+}
+
+void Gen::loadInteger(int32_t v) {
+  uint32_t u = static_cast<uint32_t>(v);
+  if (!holdsTrailer(u)) {
+    o_.ins("movl $" + std::to_string(v) + ", %eax");
+    return;
+  }
+  uint32_t key = 0x01010101u;
+  while (holdsTrailer(u ^ key) || holdsTrailer(key)) key += 0x01010101u;
+  o_.ins("movl $" + std::to_string(u ^ key) + ", %eax");
+  o_.ins("xorl $" + std::to_string(key) + ", %eax");
+}
+
+void Gen::fieldRead(Expr& e) {
+  expr(*e.base);
+  bool baseOwned = ownsResult(*e.base);
+  if (baseOwned) pushWord("%eax", OwnedObject);
+  nilCheck();
+  load(e.type, mem(e.var->offset, "%eax"));
+  if (e.type.isRef()) lock(e.type);
+  if (baseOwned) dropWords(1, e.type);
+}
+
+void Gen::callExpr(Expr& e) {
+  Func* f = e.func;
+  int words = 0;
+  for (size_t i = e.args.size(); i-- > 0;) words += pushParam(e.args[i], *f->params[i]);
+  if (f->isMethod) {
+    objectOperand(e.base);
+    words++;
+    if (e.interfaceCall) {
+      pushWord("$" + std::to_string(f->owner->index));
+      pushWord("$" + std::to_string(f->interfaceSlot));
+      pushWord("8(%esp)");
+      emitCall("FindInterfaceVTableCode", true);
+      popWords(3);
+      emitCall("*%eax", true);
+    } else if (f->overridden) {
+      pushWord("$" + std::to_string(f->vslot));
+      pushWord("4(%esp)");
+      emitCall("FindVTableCode", true);
+      popWords(2);
+      emitCall("*%eax", true);
+    } else {
+      emitCall(f->label, true);
+    }
+  } else {
+    emitCall(f->label, true);
+  }
+  if (f->isExternal && f->result.is(TypeKind::Boolean)) booleanResult();
+  dropWords(words, f->result);
+}
+
+void Gen::builtinCall(Expr& e) {
+  const BuiltinDef* b = e.builtin;
+  int words = 0;
+  size_t argIndex = e.args.size();
+  for (size_t i = b->params.size(); i-- > 0;) {
+    const std::string& p = b->params[i];
+    if (!p.empty() && p[0] == '#') {
+      pushWord("$" + p.substr(1));
+      words++;
+    } else {
+      ExprP& a = e.args[--argIndex];
+      words += pushArg(a, a->type);
+    }
+  }
+  emitCall(b->entry, true);
+  if (e.type.is(TypeKind::Boolean)) booleanResult();
+  dropWords(words, e.type);
+}
+
+void Gen::propGet(Expr& e) {
+  pushWord("$" + std::to_string(e.prop->selector));
+  objectOperand(e.base);
+  emitCall(e.prop->getter, true);
+  if (e.type.is(TypeKind::Boolean)) booleanResult();
+  dropWords(2, e.type);
+}
+
+void Gen::controlRef(Expr& e) {
+  std::string name = o_.stringConst(e.name);
+  pushWord(name.empty() ? "$0" : "$" + name);
+  objectOperand(e.base);
+  emitCall("RuntimeControlReference", true);
+  dropWords(2, e.type);
+}
+
+void Gen::castExpr(Expr& e) {
+  Expr& a = *e.args[0];
+  expr(a);
+  bool owned = ownsResult(a);
+  pushWord("$" + std::to_string(e.cls->index));
+  pushWord("%eax", owned ? OwnedObject : Plain);
+  emitCall("RuntimeCheckCast", true);
+  o_.ins("movl (%esp), %eax");
+  popWords(2);  // the result keeps the operand's reference
+}
+
+void Gen::newExpr(Expr& e) {
+  ClassInfo* c = e.cls;
+  int words = 0;
+  Func* ctor = e.func;
+  if (ctor)
+    for (size_t i = e.args.size(); i-- > 0;) words += pushParam(e.args[i], *ctor->params[i]);
+  pushWord("$" + std::to_string(c->index));
+  emitCall("RuntimeNewObject", true);
+  popWords(1);
+  if (!ctor) return;
+  pushWord("%eax", OwnedObject);
+  emitCall(ctor->label, true);
+  vs_.back() = Plain;  // the new object becomes the result
+  o_.ins("movl (%esp), %eax");
+  dropWords(words + 1, e.type);
+}
+
+void Gen::isA(Expr& e) {
+  expr(*e.base);
+  bool owned = ownsResult(*e.base);
+  pushWord("$" + std::to_string(e.cls ? e.cls->index : 0));
+  pushWord("%eax", owned ? OwnedObject : Plain);
+  emitCall("RuntimeObjectIsa", true);
+  booleanResult();
+  dropWords(2, e.type);
+}
+
+}  // namespace qx::lang

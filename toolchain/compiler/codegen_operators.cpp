@@ -1,0 +1,259 @@
+// Conversions and operators: numbers, Variants, Strings, comparisons and
+// integer division.
+#include "compiler/codegen_generator.h"
+
+namespace qx::lang {
+
+void Gen::truncateToInt() {
+  o_.ins("subl $8, %esp");
+  o_.ins("fnstcw (%esp)");
+  o_.ins("movw (%esp), %ax");
+  o_.ins("orw $0x0C00, %ax");
+  o_.ins("movw %ax, 2(%esp)");
+  o_.ins("fldcw 2(%esp)");
+  o_.ins("fistpl 4(%esp)");
+  o_.ins("fldcw (%esp)");
+  o_.ins("movl 4(%esp), %eax");
+  o_.ins("addl $8, %esp");
+}
+
+void Gen::intToFloat() {
+  o_.ins("pushl %eax");
+  o_.ins("fildl (%esp)");
+  o_.ins("addl $4, %esp");
+}
+
+void Gen::toVariant(Expr& a) {
+  const Type& from = a.type;
+  if (from.isFloat()) {
+    pushResult(Type::of(TypeKind::Double), false);
+    emitCall("doubleToVariant", true);
+    popWords(2);
+    return;
+  }
+  const char* fn = from.is(TypeKind::Integer) ? "intToVariant"
+                   : from.is(TypeKind::Boolean) ? "booleanToVariant"
+                   : from.is(TypeKind::String)  ? "stringToVariant"
+                                                : "objectToVariant";
+  pushResult(from, ownsResult(a));
+  emitCall(fn, true);
+  dropWords(1, Type::of(TypeKind::Variant));
+}
+
+void Gen::fromVariant(Expr& a, const Type& to) {
+  pushWord("%eax", ownsResult(a) ? OwnedObject : Plain);
+  if (to.is(TypeKind::Object)) {
+    std::string nil = o_.newLabel();
+    o_.ins("testl %eax, %eax");
+    o_.ins("jz " + nil);
+    emitCall("variantToObject", true);
+    pushWord("$" + std::to_string(to.cls->index));
+    pushWord("%eax", OwnedObject);
+    emitCall("RuntimeCheckCast", true);
+    o_.ins("movl (%esp), %eax");
+    popWords(2);
+    o_.label(nil);
+    dropWords(1, to);
+    return;
+  }
+  nilCheck();
+  emitCall(to.isFloat() ? "variantToDouble" : to.is(TypeKind::String) ? "variantToString"
+           : to.is(TypeKind::Boolean) ? "variantToBoolean" : "variantToInt", true);
+  if (to.is(TypeKind::Boolean)) booleanResult();
+  dropWords(1, to);
+}
+
+void Gen::convert(Expr& e) {
+  Expr& a = *e.base;
+  expr(a);
+  const Type& from = a.type;
+  const Type& to = e.type;
+  if (to.is(TypeKind::Variant)) return toVariant(a);
+  if (from.is(TypeKind::Variant)) return fromVariant(a, to);
+  if (to.is(TypeKind::String)) {
+    if (from.is(TypeKind::Boolean)) {
+      std::string yes = o_.newLabel();
+      o_.ins("testl %eax, %eax");
+      o_.ins("movl $" + o_.stringConst("True") + ", %eax");
+      o_.ins("jnz " + yes);
+      o_.ins("movl $" + o_.stringConst("False") + ", %eax");
+      o_.label(yes);
+      return;
+    }
+    if (from.is(TypeKind::Integer)) {  // all its digits
+      pushResult(from, false);
+      emitCall("StringStrInteger", true);
+      popWords(1);
+      return;
+    }
+    pushResult(Type::of(TypeKind::Double), false);
+    emitCall("StringStr", true);
+    popWords(2);
+    return;
+  }
+  if (to.is(TypeKind::Integer) && from.isFloat()) truncateToInt();
+  else if (to.isFloat() && from.is(TypeKind::Integer)) intToFloat();
+}
+
+void Gen::unary(Expr& e) {
+  expr(*e.base);
+  if (e.name == "not") {
+    o_.ins(e.type.is(TypeKind::Boolean) ? "xorl $1, %eax" : "notl %eax");
+  } else if (e.name == "-") {
+    o_.ins(e.type.isFloat() ? "fchs" : "negl %eax");
+  }
+}
+
+void Gen::binary(Expr& e) {
+  const Type& lt = e.base->type;
+  const std::string& op = e.name;
+  if (op == "&") return stringCall(e, "RuntimeAddString", Type::of(TypeKind::String));
+  if (lt.is(TypeKind::String) && e.rhs->type.is(TypeKind::String)) {
+    stringCall(e, "RuntimeStringCompare", Type::of(TypeKind::Integer));
+    o_.ins("cmpl $0, %eax");
+    setFlag(op, true);
+    return;
+  }
+  if (lt.isFloat()) return floatBinary(e);
+  if (lt.isRef() || e.rhs->type.isRef()) return refCompare(e);
+  intBinary(e);
+}
+
+void Gen::stringCall(Expr& e, const std::string& fn, const Type& result) {
+  expr(*e.base);
+  pushResult(e.base->type, ownsResult(*e.base));
+  expr(*e.rhs);
+  pushResult(e.rhs->type, ownsResult(*e.rhs));
+  o_.ins("movl (%esp), %eax");
+  o_.ins("movl 4(%esp), %ecx");
+  o_.ins("movl %ecx, (%esp)");
+  o_.ins("movl %eax, 4(%esp)");
+  std::swap(vs_[vs_.size() - 1], vs_[vs_.size() - 2]);
+  emitCall(fn, true);
+  dropWords(2, result);
+}
+
+void Gen::setFlag(const std::string& op, bool isSigned) {
+  std::string cc = op == "=" ? "e" : op == "<>" ? "ne" : "";
+  if (cc.empty()) {
+    if (isSigned) cc = op == "<" ? "l" : op == "<=" ? "le" : op == ">" ? "g" : "ge";
+    else cc = op == "<" ? "b" : op == "<=" ? "be" : op == ">" ? "a" : "ae";
+  }
+  o_.ins("set" + cc + " %al");
+  booleanResult();
+}
+
+void Gen::refCompare(Expr& e) {
+  expr(*e.base);
+  pushResult(e.base->type.is(TypeKind::Nil) ? e.rhs->type : e.base->type, ownsResult(*e.base));
+  expr(*e.rhs);
+  pushResult(e.rhs->type.is(TypeKind::Nil) ? e.base->type : e.rhs->type, ownsResult(*e.rhs));
+  o_.ins("movl 4(%esp), %eax");
+  o_.ins("cmpl (%esp), %eax");
+  setFlag(e.name, true);
+  dropWords(2, e.type);
+}
+
+void Gen::floatBinary(Expr& e) {
+  const std::string& op = e.name;
+  expr(*e.base);
+  pushResult(Type::of(TypeKind::Double), false);
+  expr(*e.rhs);
+  if (op == "^") {
+    pushResult(Type::of(TypeKind::Double), false);
+    o_.ins("fldl 8(%esp)");
+    o_.ins("fldl (%esp)");
+    o_.ins("fstpl 8(%esp)");
+    o_.ins("fstpl (%esp)");
+    emitCall("RuntimePow", true);
+    popWords(4);
+    return;
+  }
+  if (op == "+") o_.ins("faddl (%esp)");
+  else if (op == "-") o_.ins("fsubrl (%esp)");
+  else if (op == "*") o_.ins("fmull (%esp)");
+  else if (op == "/") o_.ins("fdivrl (%esp)");
+  else {  // comparison: left (memory) against right (ST0)
+    o_.ins("fldl (%esp)");
+    o_.ins("fucomip %st(1), %st");
+    std::string cc = op == "=" ? "e" : op == "<>" ? "ne" : op == "<" ? "b" : op == "<=" ? "be" : op == ">" ? "a" : "ae";
+    o_.ins("set" + cc + " %al");
+    o_.ins("fstp %st(0)");
+    popWords(2);
+    booleanResult();
+    return;
+  }
+  popWords(2);
+}
+
+std::string Gen::simpleOperand(const Expr& e) {
+  if (e.type.isFloat() || e.type.isRef()) return "";
+  if (e.sem == Sem::Value && !holdsTrailer(static_cast<uint32_t>(e.ival)))
+    return "$" + std::to_string(static_cast<int32_t>(e.ival));
+  if (e.sem == Sem::Var && !e.var->byRef) return varAddr(*e.var);
+  return "";
+}
+
+void Gen::intOperands(Expr& e) {
+  std::string simple = simpleOperand(*e.rhs);
+  if (!simple.empty()) {
+    expr(*e.base);
+    o_.ins("movl " + simple + ", %ecx");
+    return;
+  }
+  expr(*e.base);
+  pushWord("%eax");
+  expr(*e.rhs);
+  o_.ins("movl %eax, %ecx");
+  o_.ins("popl %eax");
+  vs_.pop_back();
+}
+
+bool Gen::isIntCompare(const Expr& e) {
+  if (e.kind != ExprKind::Binary || e.sem != Sem::None) return false;
+  const std::string& op = e.name;
+  bool cmp = op == "=" || op == "<>" || op == "<" || op == "<=" || op == ">" || op == ">=";
+  const Type& t = e.base->type;
+  return cmp && (t.is(TypeKind::Integer) || t.is(TypeKind::Boolean)) && sameType(t, e.rhs->type);
+}
+
+void Gen::intBinary(Expr& e) {
+  const std::string& op = e.name;
+  intOperands(e);
+  if (op == "+") o_.ins("addl %ecx, %eax");
+  else if (op == "-") o_.ins("subl %ecx, %eax");
+  else if (op == "*") o_.ins("imull %ecx, %eax");
+  else if (op == "and") o_.ins("andl %ecx, %eax");
+  else if (op == "or") o_.ins("orl %ecx, %eax");
+  else if (op == "\\" || op == "mod") divide(op == "mod", *e.rhs);
+  else {
+    o_.ins("cmpl %ecx, %eax");
+    setFlag(op, true);
+  }
+}
+
+void Gen::divide(bool remainder, const Expr& divisor) {
+  if (divisor.sem == Sem::Value && divisor.ival != 0 && divisor.ival != -1) {
+    o_.ins("cltd");
+    o_.ins("idivl %ecx");
+    if (remainder) o_.ins("movl %edx, %eax");
+    return;
+  }
+  std::string notMinus = o_.newLabel(), zero = o_.newLabel(), done = o_.newLabel();
+  o_.ins("cmpl $-1, %ecx");
+  o_.ins("jne " + notMinus);
+  o_.ins(remainder ? "xorl %eax, %eax" : "negl %eax");
+  o_.ins("jmp " + done);
+  o_.label(notMinus);
+  o_.ins("testl %ecx, %ecx");
+  o_.ins("jz " + zero);
+  o_.ins("cltd");
+  o_.ins("idivl %ecx");
+  if (remainder) o_.ins("movl %edx, %eax");
+  o_.ins("jmp " + done);
+  o_.label(zero);
+  o_.ins("xorl %eax, %eax");
+  o_.label(done);
+}
+
+}  // namespace qx::lang

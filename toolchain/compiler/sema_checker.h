@@ -1,0 +1,214 @@
+// The checker's class, shared by the files of the checker (sema*.cpp):
+// the declaration reads as the list of what the checker does, pass by pass.
+// Private to the compiler; the interface is sema.h.
+#pragma once
+#include <cstdio>
+#include <functional>
+#include <set>
+
+#include "compiler/lexer.h"
+#include "compiler/sema.h"
+
+namespace qx::lang {
+
+inline bool isIdentChar(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; }
+
+inline std::string labelPart(const std::string& s) {
+  std::string r;
+  for (char c : s) r += isIdentChar(c) ? c : '_';
+  return r;
+}
+
+class Checker {
+ public:
+  Checker(Program& p, Unit& u, Diagnostics& d) : prog_(p), u_(u), diag_(d) {}
+
+  void addConstant(const std::string& name, int32_t value);
+  void run();
+
+ private:
+  Program& prog_;
+  Unit& u_;
+  Diagnostics& diag_;
+  std::map<std::string, ClassInfo*> named_;  // own classes, interfaces, modules (lower case)
+  std::map<const ClassBinding*, ClassInfo*> externals_;
+  std::vector<ClassInfo*> externalOrder_;
+  std::map<std::string, ConstValue> globalConsts_;
+  std::map<std::string, Var*> globalVars_;
+  std::map<std::string, Func*> moduleFuncs_;
+  std::map<std::string, MenuItemDecl*> menuItems_;
+  std::map<const IndexedDef*, Func*> indexed_;
+  std::map<ClassInfo*, std::map<std::string, ConstValue>> classConsts_;
+  std::map<ClassInfo*, ClassDecl*> declOf_;
+  std::deque<ConstValue> constStore_;
+
+  // per-function state
+  Func* fn_ = nullptr;
+  ClassInfo* cls_ = nullptr;  // enclosing class (null in modules)
+  struct Local {
+    Var* var = nullptr;
+    const ConstValue* cv = nullptr;
+  };
+  std::vector<std::map<std::string, Local>> scopes_;
+  std::vector<ExitKind> loops_;
+  int tryDepth_ = 0;
+  const Expr* calleeOf_ = nullptr;  // the callee being resolved: its arguments come later
+
+  void error(SourcePos at, const std::string& m) { diag_.error(at, m); }
+
+  // ---------- classes ----------
+  ClassInfo* newClass();
+  ClassInfo* external(const ClassBinding* b);
+  ClassInfo* findClass(const std::string& name);
+  ClassInfo* runtimeException();
+  Type typeOf(const TypeRef& t);
+  Type bindingType(const std::string& name);
+  void declareContainers();
+  void resolveHeaders();
+  void resolveWindow(ClassDecl& d);
+  void resolveMenuBar();
+
+  // Window and control settings become the texts of the window definition.
+  void checkSettings(std::vector<PropertySetting>& settings);
+
+  // ---------- members ----------
+  Var* newVar(const std::string& name, Type t, Storage s, SourcePos pos);
+  Func* newFunc();
+  void declareMembers();
+  void declareConst(Stmt& s, std::map<std::string, ConstValue>& into, std::set<std::string>& names);
+  void declareFields(Stmt& s, ClassInfo* c, std::set<std::string>& names);
+
+  // The type of an array declaration; for fields and globals (constBounds
+  // given) the bounds must be constants.
+  Type arrayType(Type elem, DimName& n, std::vector<int32_t>* constBounds);
+  void declareMethod(FuncDecl& d, ClassInfo* c, std::set<std::string>& names);
+
+  // Computed properties: the getter is the property; the Set is its partner.
+  void declareProperty(Func& f, FuncDecl& d, ClassInfo* c, std::set<std::string>& names);
+  const EventDef* inheritedEvent(ClassInfo* c, const std::string& name);
+  void checkHandlerSignature(Func& f, FuncDecl& d, ClassInfo* c);
+
+  // ---------- layout and virtual tables ----------
+  void layoutClasses();
+  Func* ownMethod(ClassInfo* c, const std::string& low);
+  bool sameSignature(Func* a, Func* b);
+  void buildVTables();
+  Func* findOwnMethodInChain(ClassInfo* c, const std::string& low);
+  void checkInterfaces(ClassInfo* c);
+  void assignIndexes();
+  void add(ClassInfo* c);
+
+  // ---------- constants ----------
+  bool constant(Expr* e, ConstValue& out);
+  // Chr(n) of a constant code from 0 to 255 is the constant one-byte String,
+  // so constants and settings can hold tabs and line ends: Chr(9), Chr(13).
+  bool constantChr(Expr* e, ConstValue& out);
+  bool foldBinary(const std::string& op, ConstValue& a, ConstValue& b, ConstValue& out);
+  bool convertConst(ConstValue& cv, Type t);
+  const ConstValue* lookupConst(const std::string& low);
+
+  // ---------- bodies ----------
+  void checkBodies();
+  void block(Block& b);
+  Var* declareLocal(const std::string& name, Type t, SourcePos pos);
+  void statement(Stmt& s);
+  void dimStmt(Stmt& s);
+  void assignStmt(Stmt& s);
+
+  // Resolves an assignment target; Void when it cannot be assigned.
+  Type target(ExprP& e);
+
+  // obj.Cell(r, c) = v, a(i) = v, and computed properties (whose getter
+  // call the name became).
+  Type callTarget(ExprP& e, Type t);
+  Type plainTarget(ExprP& e, Type t);
+  void condition(ExprP& e);
+  void loop(ExitKind k, Block& body);
+  Var* hiddenLocal(Type t, SourcePos pos);
+  ExprP varNode(Var* v, SourcePos pos);
+  ExprP compareNode(const std::string& op, ExprP l, ExprP r, SourcePos pos);
+
+  // Each Case item becomes a Boolean test of the subject, which is
+  // evaluated once into a hidden local.
+  void selectStmt(Stmt& s);
+  void forStmt(Stmt& s);
+  void exitStmt(Stmt& s);
+  void returnStmt(Stmt& s);
+  void tryStmt(Stmt& s);
+
+  // ---------- expressions ----------
+  ExprP wrap(ExprP e, Type to);
+  bool assignable(Type from, Type to);
+
+  // The types a Variant converts from and to: numbers, Strings, Booleans
+  // and class objects (Nil only into a Variant).
+  static bool variantConvertible(const Type& t);
+  void coerce(ExprP& e, Type to, const char* what);
+
+  // Any value as text (Trace): numbers through Str, Booleans as True/False.
+  void toText(ExprP& e);
+  Type setValue(Expr& e, Type t);
+  Type expr(ExprP& e, bool asTarget = false);
+  Type exprInner(ExprP& e, bool asTarget);
+
+  // The object of an implicit member: the current object, or in a
+  // control's handler (window true) the control's window.
+  ExprP selfNode(SourcePos pos, bool window = false);
+  Func* externalMethod(const ClassBinding* b, const MethodDef* m);
+  bool isIndexedProperty(const Func* f) const;
+  Func* indexedProperty(const IndexedDef* ix);
+
+  // Member of an object of class c: field, method or runtime property.
+  // Fills e (sem, var/func/prop); returns false when there is none.
+  bool objectMember(Expr& e, ClassInfo* c, const std::string& low);
+  Type nameExpr(ExprP& e, bool asTarget);
+  Type constValue(Expr& e, const ConstValue& cv);
+
+  // Turns a name or member that denotes a function into a call without arguments.
+  void toCall(ExprP& e);
+
+  // A field, property or method reached by name: methods used as a value
+  // are called without arguments.
+  Type memberResult(ExprP& e, bool asTarget);
+  Type memberExpr(ExprP& e, bool asTarget);
+  Type moduleMember(ExprP& e, ClassInfo* m, bool asTarget);
+
+  // The row of an overloaded runtime method that the arguments select: the
+  // first whose parameter types all equal the arguments' types, else the
+  // first that takes them with implicit conversions.
+  Func* chooseOverload(Expr& call, Func* f);
+  void checkArgs(Expr& call, Func* f);
+
+  // A ByRef argument is a variable of exactly the parameter's type: a
+  // local, a parameter or a module variable. A parameter passed on this
+  // way gets a copy of its own that the call may replace.
+  void byRefArg(Expr& a, const Var& p, size_t i);
+  bool bareNameCall(ExprP& e, Type& result);
+  Type callExpr(ExprP& e);
+  Type arrayElement(Expr& e, const Type& at);
+
+  // a.Append(v), a.Insert(i, v), a.Remove(i), a.Sort(): the node becomes the operation.
+  Type arrayOp(ExprP& e);
+
+  // The row of a built-in that the arguments select, by the rule of the
+  // runtime's method rows: the first row whose parameter types equal the
+  // arguments' types, else the first that takes them with implicit
+  // conversions, else the first of the right arity (whose checks report).
+  const BuiltinDef* chooseBuiltin(const Expr& e, const std::vector<const BuiltinDef*>& defs);
+  Type builtinCall(Expr& e, const std::vector<const BuiltinDef*>& defs);
+  Type castExpr(Expr& e, ClassInfo* c);
+  Type newExpr(Expr& e);
+  Type unaryExpr(Expr& e);
+  Type binaryExpr(Expr& e);
+  static bool isReference(const Type& t);
+
+  // An operator with one Variant operand converts it to the type of the
+  // other operand, except that against a number it becomes a Double (so
+  // that 2.5 is not cut to 2) unless the operator works on Integers only;
+  // a Variant compared with Nil stays a reference. Two Variants must be
+  // converted by the program. False after an error.
+  bool variantOperands(Expr& e, Type& a, Type& b);
+  Type compareExpr(Expr& e, Type a, Type b);
+};
+
+}  // namespace qx::lang

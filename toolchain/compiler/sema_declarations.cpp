@@ -1,0 +1,445 @@
+// The checker's declarations: classes (own, runtime, windows, menus),
+// their members (fields, methods, properties, event handlers) and modules.
+#include "compiler/sema_checker.h"
+
+namespace qx::lang {
+
+ClassInfo* Checker::newClass() {
+  u_.classStore.emplace_back();
+  return &u_.classStore.back();
+}
+
+ClassInfo* Checker::external(const ClassBinding* b) {
+  auto it = externals_.find(b);
+  if (it != externals_.end()) return it->second;
+  ClassInfo* c = newClass();
+  externals_[b] = c;
+  c->name = b->name;
+  c->lower = lowerCase(b->name);
+  c->external = true;
+  c->binding = b;
+  c->instanceSize = b->size;
+  if (!b->super.empty()) {
+    const ClassBinding* sb = findRuntimeClass(b->super);
+    if (sb) c->super = external(sb);
+  }
+  externalOrder_.push_back(c);
+  return c;
+}
+
+ClassInfo* Checker::findClass(const std::string& name) {
+  auto it = named_.find(lowerCase(name));
+  if (it != named_.end() && !it->second->isModule) return it->second;
+  if (const ClassBinding* b = findRuntimeClass(name)) return external(b);
+  return nullptr;
+}
+
+ClassInfo* Checker::runtimeException() {
+  if (!u_.runtimeException) u_.runtimeException = external(findRuntimeClass("RuntimeException"));
+  return u_.runtimeException;
+}
+
+Type Checker::typeOf(const TypeRef& t) {
+  std::string n = lowerCase(t.name);
+  if (n == "integer" || n == "color") return Type::of(TypeKind::Integer);
+  if (n == "boolean") return Type::of(TypeKind::Boolean);
+  if (n == "single") return Type::of(TypeKind::Single);
+  if (n == "double") return Type::of(TypeKind::Double);
+  if (n == "string") return Type::of(TypeKind::String);
+  if (n == "variant") return Type::of(TypeKind::Variant);
+  if (ClassInfo* c = findClass(t.name)) return Type::object(c);
+  error(t.pos, "unknown type '" + t.name + "'");
+  return Type::of(TypeKind::Integer);
+}
+
+Type Checker::bindingType(const std::string& name) {
+  if (name.empty()) return Type::of(TypeKind::Void);
+  TypeRef r;
+  r.name = name;
+  return typeOf(r);
+}
+
+void Checker::declareContainers() {
+  for (auto& d : prog_.decls) {
+    ClassInfo* c = newClass();
+    d->cls = c;
+    declOf_[c] = d.get();
+    c->name = d->name;
+    c->lower = lowerCase(d->name);
+    c->pos = d->pos;
+    c->isModule = d->kind == ClassDecl::Module;
+    c->isInterface = d->kind == ClassDecl::Interface;
+    c->isWindow = d->kind == ClassDecl::Window;
+    c->anonymous = d->anonymous;
+    c->labelName = d->labelName;
+    c->decl = d.get();
+    if (c->isModule) u_.modules.push_back(c);
+    if (c->isWindow) {
+      u_.windows.push_back(c);
+      Func* a = newFunc();
+      a->name = d->name;
+      a->label = "qx_acc_" + labelPart(d->name);
+      a->result = Type::object(c);
+      a->owner = c;
+      c->accessor = a;
+    }
+    if (d->name.empty()) continue;
+    if (named_.count(c->lower)) {
+      error(d->pos, "'" + d->name + "' is already declared");
+      continue;
+    }
+    static const std::set<std::string> typeNames = {"integer", "color", "boolean", "single", "double", "string", "variant"};
+    if (typeNames.count(c->lower)) {
+      error(d->pos, "'" + d->name + "' is the name of a type");
+      continue;
+    }
+    if (!c->isModule && findRuntimeClass(d->name)) {
+      error(d->pos, "'" + d->name + "' is the name of a runtime class");
+      continue;
+    }
+    named_[c->lower] = c;
+  }
+}
+
+void Checker::resolveHeaders() {
+  for (auto& d : prog_.decls) {
+    ClassInfo* c = d->cls;
+    if (!d->inherits.name.empty()) {
+      if (c->isModule || c->isInterface) {
+        error(d->inherits.pos, "only a class can inherit");
+      } else if (ClassInfo* s = findClass(d->inherits.name)) {
+        if (s->isInterface) error(d->inherits.pos, "'" + s->name + "' is an interface; use Implements");
+        else c->super = s;
+      } else {
+        error(d->inherits.pos, "unknown class '" + d->inherits.name + "'");
+      }
+    }
+    for (auto& t : d->implements) {
+      ClassInfo* i = findClass(t.name);
+      if (!i) error(t.pos, "unknown interface '" + t.name + "'");
+      else if (!i->isInterface) error(t.pos, "'" + t.name + "' is not an interface");
+      else if (c->isModule || c->isInterface) error(t.pos, "only a class can implement an interface");
+      else c->interfaces.push_back(i);
+    }
+  }
+  for (auto& d : prog_.decls)
+    if (d->kind == ClassDecl::Window) resolveWindow(*d);
+  resolveMenuBar();
+  // Break inheritance cycles so that later walks end.
+  for (auto& d : prog_.decls) {
+    std::set<ClassInfo*> seen;
+    for (ClassInfo* c = d->cls; c; c = c->super) {
+      if (seen.count(c)) {
+        error(d->inherits.pos, "class '" + d->name + "' inherits from itself");
+        d->cls->super = nullptr;
+        break;
+      }
+      seen.insert(c);
+    }
+  }
+}
+
+void Checker::resolveWindow(ClassDecl& d) {
+  ClassInfo* w = d.cls;
+  ClassInfo* windowClass = external(findRuntimeClass("Window"));
+  if (!w->super) w->super = windowClass;
+  else if (!w->super->isSubclassOf(windowClass)) error(d.inherits.pos, "a window inherits Window or one of its subclasses");
+  ClassInfo* controlClass = external(findRuntimeClass("Control"));
+  std::set<std::string> names;
+  for (ControlDecl& c : d.controls) {
+    ClassInfo* k = findClass(c.type.name);
+    if (!k) {
+      error(c.type.pos, "unknown control class '" + c.type.name + "'");
+      continue;
+    }
+    if (!k->isSubclassOf(controlClass)) error(c.type.pos, "'" + k->name + "' is not a control class");
+    c.cls = c.handlerClass ? c.handlerClass->cls : k;
+    if (c.handlerClass) c.handlerClass->cls->ownerWindow = w;
+    std::string low = lowerCase(c.name);
+    if (c.index == INT32_MIN) {
+      if (!names.insert(low).second) error(c.pos, "control '" + c.name + "' is already declared");
+      else w->controls.push_back({low, c.cls});
+    } else {
+      bool known = false;
+      for (auto& [name, cls] : w->controlArrays)
+        if (name == low) {
+          known = true;
+          if (cls != k) error(c.pos, "the members of control array '" + c.name + "' must have one class");
+        }
+      if (!known) {
+        if (!names.insert(low).second) error(c.pos, "control '" + c.name + "' is already declared");
+        else w->controlArrays.push_back({low, k});
+      }
+    }
+  }
+}
+
+void Checker::resolveMenuBar() {
+  ClassInfo* menuItem = external(findRuntimeClass("MenuItem"));
+  for (MenuDecl& m : prog_.menus)
+    for (MenuItemDecl& it : m.items) {
+      ClassInfo* k = findClass(it.type.name);
+      if (!k || !k->isSubclassOf(menuItem)) {
+        error(it.type.pos, "'" + it.type.name + "' is not a MenuItem class");
+        continue;
+      }
+      it.cls = it.handlerClass ? it.handlerClass->cls : k;
+      std::string low = lowerCase(it.name);
+      if (menuItems_.count(low) || globalVars_.count(low)) error(it.pos, "'" + it.name + "' is already declared");
+      else menuItems_[low] = &it;
+    }
+}
+
+void Checker::checkSettings(std::vector<PropertySetting>& settings) {
+  for (PropertySetting& p : settings) {
+    ConstValue cv;
+    if (!constant(p.value.get(), cv)) {
+      error(p.value->pos, "the value of '" + p.key + "' must be a constant");
+      continue;
+    }
+    switch (cv.type.kind) {
+      case TypeKind::String: p.text = cv.sval; break;
+      case TypeKind::Boolean: p.text = cv.ival ? "True" : "False"; break;
+      case TypeKind::Integer: p.text = std::to_string(static_cast<int32_t>(cv.ival)); break;
+      default: {
+        char buf[64];
+        std::snprintf(buf, sizeof buf, "%.15g", cv.fval);
+        p.text = buf;
+      }
+    }
+  }
+}
+
+Var* Checker::newVar(const std::string& name, Type t, Storage s, SourcePos pos) {
+  u_.varStore.emplace_back();
+  Var* v = &u_.varStore.back();
+  v->name = name;
+  v->type = t;
+  v->storage = s;
+  v->pos = pos;
+  return v;
+}
+
+Func* Checker::newFunc() {
+  u_.funcStore.emplace_back();
+  return &u_.funcStore.back();
+}
+
+void Checker::declareMembers() {
+  for (auto& d : prog_.decls) {
+    ClassInfo* c = d->cls;
+    std::set<std::string> names;
+    for (auto& m : d->members) {
+      if (d->kind == ClassDecl::Interface) {
+        error(m->pos, "an interface holds only method declarations");
+        continue;
+      }
+      if (m->kind == StmtKind::Const) {
+        declareConst(*m, c->isModule ? globalConsts_ : classConsts_[c], names);
+      } else {
+        declareFields(*m, c, names);
+      }
+    }
+    for (auto& f : d->methods) declareMethod(*f, c, names);
+  }
+}
+
+void Checker::declareConst(Stmt& s, std::map<std::string, ConstValue>& into, std::set<std::string>& names) {
+  ConstValue cv;
+  if (!constant(s.value.get(), cv)) {
+    error(s.value->pos, "a constant needs a value known when compiling");
+    return;
+  }
+  if (!s.type.name.empty()) {
+    Type t = typeOf(s.type);
+    if (!convertConst(cv, t)) error(s.type.pos, "the value does not fit the type " + t.name());
+  }
+  std::string low = lowerCase(s.names[0].name);
+  if (!names.insert(low).second || into.count(low)) {
+    error(s.names[0].pos, "'" + s.names[0].name + "' is already declared");
+    return;
+  }
+  into[low] = cv;
+}
+
+void Checker::declareFields(Stmt& s, ClassInfo* c, std::set<std::string>& names) {
+  Type t = typeOf(s.type);
+  if (s.dimNew) error(s.pos, "'As New' is not supported here; create the object in a method");
+  ConstValue init;
+  bool hasInit = false;
+  if (s.value) {
+    if (!c->isModule) {
+      error(s.value->pos, "a field cannot have an initial value; set it in the Constructor");
+    } else if (!constant(s.value.get(), init) || !convertConst(init, t)) {
+      error(s.value->pos, "the initial value of a module variable must be a constant of its type");
+    } else {
+      hasInit = true;
+    }
+  }
+  for (auto& n : s.names) {
+    std::string low = lowerCase(n.name);
+    if (!names.insert(low).second) {
+      error(n.pos, "'" + n.name + "' is already declared");
+      continue;
+    }
+    std::vector<int32_t> bounds;
+    Type vt = n.isArray ? arrayType(t, n, &bounds) : t;
+    if (n.isArray && s.value) error(s.value->pos, "an array has no initial value");
+    Var* v = newVar(n.name, vt, c->isModule ? Storage::Global : Storage::Field, n.pos);
+    v->bounds = bounds;
+    v->owner = c;
+    n.var = v;
+    if (c->isModule) {
+      v->label = "qx_g_" + labelPart(c->name) + "_" + labelPart(n.name);
+      v->hasInit = hasInit;
+      v->initInt = init.ival;
+      v->initFloat = init.fval;
+      v->initString = init.sval;
+      if (globalVars_.count(low) || moduleFuncs_.count(low)) error(n.pos, "'" + n.name + "' is already declared in another module");
+      globalVars_[low] = v;
+      u_.globals.push_back(v);
+    } else {
+      c->fields.push_back(v);
+    }
+  }
+}
+
+Type Checker::arrayType(Type elem, DimName& n, std::vector<int32_t>* constBounds) {
+  if (elem.is(TypeKind::Array)) return elem;
+  int dims = std::max<int>(1, static_cast<int>(n.bounds.size()));
+  if (dims > 20) error(n.pos, "an array has at most 20 dimensions");
+  if (constBounds) {
+    if (n.bounds.empty()) constBounds->push_back(-1);
+    for (auto& b : n.bounds) {
+      ConstValue cv;
+      if (!constant(b.get(), cv) || !cv.type.is(TypeKind::Integer)) error(b->pos, "the bound must be an Integer constant");
+      constBounds->push_back(static_cast<int32_t>(cv.ival));
+    }
+  }
+  return Type::arrayOf(elem, dims);
+}
+
+void Checker::declareMethod(FuncDecl& d, ClassInfo* c, std::set<std::string>& names) {
+  Func* f = newFunc();
+  d.func = f;
+  f->decl = &d;
+  f->name = d.name;
+  f->owner = c;
+  f->isMethod = !c->isModule;
+  f->isEventHandler = d.kind == FuncKind::Event;
+  f->label = std::string(f->isEventHandler ? "qx_e_" : "qx_f_") + labelPart(c->labelName) + "_" + labelPart(d.name);
+  f->result = d.result.name.empty() ? Type::of(TypeKind::Void) : typeOf(d.result);
+  std::set<std::string> pnames;
+  for (auto& p : d.params) {
+    if (!pnames.insert(lowerCase(p.name)).second) error(p.pos, "parameter '" + p.name + "' is already declared");
+    Type pt = typeOf(p.type);
+    if (p.type.arrayDims) pt = Type::arrayOf(pt, p.type.arrayDims);
+    f->params.push_back(newVar(p.name, pt, Storage::Param, p.pos));
+    f->params.back()->byRef = p.byRef;
+    if (p.byRef && p.type.arrayDims) error(p.pos, "an array parameter already uses the caller's array; drop ByRef");
+    else if (p.byRef && d.kind != FuncKind::Sub && d.kind != FuncKind::Function)
+      error(p.pos, "only the parameters of a Sub or Function can be ByRef");
+  }
+  std::string low = lowerCase(d.name);
+  if (d.kind == FuncKind::PropertyGet || d.kind == FuncKind::PropertySet) {
+    declareProperty(*f, d, c, names);
+    return;
+  }
+  if (f->isEventHandler) {
+    if (c->isModule || c->isInterface) error(d.pos, "event handlers belong in classes");
+    else checkHandlerSignature(*f, d, c);
+    for (Func* h : c->handlers)
+      if (lowerCase(h->name) == low) error(d.pos, "event '" + d.name + "' is already handled in this class");
+    c->handlers.push_back(f);
+    u_.functions.push_back(f);
+    return;
+  }
+  if (!names.insert(low).second) {
+    error(d.pos, "'" + d.name + "' is already declared");
+    return;
+  }
+  if (c->isInterface) {
+    f->interfaceSlot = static_cast<int>(c->methods.size()) + 1;
+    c->methods.push_back(f);
+    return;
+  }
+  c->methods.push_back(f);
+  u_.functions.push_back(f);
+  if (c->isModule) {
+    if (moduleFuncs_.count(low) || globalVars_.count(low)) error(d.pos, "'" + d.name + "' is already declared in another module");
+    moduleFuncs_[low] = f;
+    if (low == "main" && d.params.empty() && f->result.is(TypeKind::Void)) {
+      if (u_.mainSub) error(d.pos, "the program already has a Sub Main");
+      u_.mainSub = f;
+    }
+  } else if (low == "constructor") {
+    if (!f->result.is(TypeKind::Void)) error(d.pos, "a Constructor is a Sub");
+    c->constructor = f;
+  } else if (low == "destructor") {
+    if (!f->result.is(TypeKind::Void) || !f->params.empty()) error(d.pos, "a Destructor is a Sub without parameters");
+    c->destructor = f;
+  }
+}
+
+void Checker::declareProperty(Func& f, FuncDecl& d, ClassInfo* c, std::set<std::string>& names) {
+  std::string low = lowerCase(d.name);
+  bool get = d.kind == FuncKind::PropertyGet;
+  f.label = std::string(get ? "qx_get_" : "qx_set_") + labelPart(c->labelName) + "_" + labelPart(d.name);
+  if (c->isModule || c->isInterface) {
+    error(d.pos, "properties belong in classes");
+    return;
+  }
+  u_.functions.push_back(&f);
+  Func* getter = nullptr;
+  for (Func* p : c->properties)
+    if (lowerCase(p->name) == low) getter = p;
+  if (get) {
+    if (getter || !names.insert(low).second) {
+      error(d.pos, "'" + d.name + "' is already declared");
+      return;
+    }
+    c->properties.push_back(&f);
+    for (ClassInfo* k = c->super; k && !k->external; k = k->super)
+      for (Func* p : k->properties)
+        if (lowerCase(p->name) == low) error(d.pos, "property '" + d.name + "' is already declared by '" + k->name + "'");
+    return;
+  }
+  if (!getter) {
+    error(d.pos, "the Set of '" + d.name + "' must follow its Get");
+    return;
+  }
+  if (getter->propertySetter) error(d.pos, "property '" + d.name + "' already has a Set");
+  if (f.params.size() != 1 || !sameType(f.params[0]->type, getter->result))
+    error(d.pos, "the Set of '" + d.name + "' takes one value of type " + getter->result.name());
+  getter->propertySetter = &f;
+}
+
+const EventDef* Checker::inheritedEvent(ClassInfo* c, const std::string& name) {
+  for (ClassInfo* k = c->super; k; k = k->super)
+    if (k->binding)
+      if (const EventDef* e = findEvent(*k->binding, name)) return e;
+  return nullptr;
+}
+
+void Checker::checkHandlerSignature(Func& f, FuncDecl& d, ClassInfo* c) {
+  const EventDef* ev = inheritedEvent(c, d.name);
+  if (!ev) {
+    if (c->anonymous && c->super) error(d.pos, "'" + c->super->name + "' has no event named '" + d.name + "'");
+    else error(d.pos, "'" + c->name + "' inherits no event named '" + d.name + "'");
+    return;
+  }
+  f.name = ev->name;
+  if (ev->params.size() != f.params.size()) {
+    error(d.pos, "event '" + ev->name + "' has " + std::to_string(ev->params.size()) + " parameter(s)");
+    return;
+  }
+  for (size_t i = 0; i < f.params.size(); i++) {
+    Type want = bindingType(ev->params[i]);
+    if (!sameType(want, f.params[i]->type))
+      error(f.params[i]->pos, "parameter " + std::to_string(i + 1) + " of event '" + ev->name + "' is " + want.name());
+  }
+  Type res = bindingType(ev->result);
+  if (!sameType(res, f.result)) error(d.pos, "event '" + ev->name + "' " + (res.is(TypeKind::Void) ? "has no result" : "has the result type " + res.name()));
+}
+
+}  // namespace qx::lang

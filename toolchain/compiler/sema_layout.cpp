@@ -1,0 +1,111 @@
+// The checker's layout pass: field offsets, virtual method tables, the
+// interfaces a class implements and the class table's order.
+#include "compiler/sema_checker.h"
+
+namespace qx::lang {
+
+void Checker::layoutClasses() {
+  std::set<ClassInfo*> done;
+  std::function<void(ClassInfo*)> lay = [&](ClassInfo* c) {
+    if (c->external || c->isModule || done.count(c)) return;
+    done.insert(c);
+    int off = 16;
+    if (c->super) {
+      lay(c->super);
+      off = c->super->instanceSize;
+    }
+    for (Var* f : c->fields) {
+      int sz = f->type.size();
+      off = (off + 3) & ~3;
+      f->offset = off;
+      off += sz;
+    }
+    c->instanceSize = std::max(24, off);
+  };
+  for (auto& d : prog_.decls) lay(d->cls);
+}
+
+Func* Checker::ownMethod(ClassInfo* c, const std::string& low) {
+  for (Func* f : c->methods)
+    if (lowerCase(f->name) == low) return f;
+  return nullptr;
+}
+
+bool Checker::sameSignature(Func* a, Func* b) {
+  if (a->params.size() != b->params.size() || !sameType(a->result, b->result)) return false;
+  for (size_t i = 0; i < a->params.size(); i++)
+    if (!sameType(a->params[i]->type, b->params[i]->type) || a->params[i]->byRef != b->params[i]->byRef) return false;
+  return true;
+}
+
+void Checker::buildVTables() {
+  std::set<ClassInfo*> done;
+  std::function<void(ClassInfo*)> build = [&](ClassInfo* c) {
+    if (c->external || c->isModule || c->isInterface || done.count(c)) return;
+    done.insert(c);
+    if (c->super && !c->super->external) {
+      build(c->super);
+      c->vtable = c->super->vtable;
+    }
+    for (Func* f : c->methods) {
+      std::string low = lowerCase(f->name);
+      if (low == "constructor" || low == "destructor") continue;
+      Func* base = nullptr;
+      for (ClassInfo* k = c->super; k && !k->external && !base; k = k->super) base = ownMethod(k, low);
+      if (base) {
+        if (!sameSignature(base, f)) {
+          error(f->decl->pos, "'" + f->name + "' overrides a method of '" + base->owner->name + "' with another signature");
+          continue;
+        }
+        f->vslot = base->vslot;
+        f->overrides = base;
+        c->vtable[f->vslot] = f;
+        for (Func* b = base; b; b = b->overrides) b->overridden = true;
+      } else {
+        f->vslot = static_cast<int>(c->vtable.size());
+        c->vtable.push_back(f);
+      }
+    }
+  };
+  for (auto& d : prog_.decls) build(d->cls);
+  for (auto& d : prog_.decls) checkInterfaces(d->cls);
+}
+
+Func* Checker::findOwnMethodInChain(ClassInfo* c, const std::string& low) {
+  for (ClassInfo* k = c; k && !k->external; k = k->super)
+    if (Func* f = ownMethod(k, low)) return f;
+  return nullptr;
+}
+
+void Checker::checkInterfaces(ClassInfo* c) {
+  for (ClassInfo* i : c->interfaces)
+    for (Func* m : i->methods) {
+      Func* impl = findOwnMethodInChain(c, lowerCase(m->name));
+      if (!impl) error(c->pos, "class '" + c->name + "' does not implement '" + i->name + "." + m->name + "'");
+      else if (!sameSignature(impl, m)) error(impl->decl->pos, "'" + m->name + "' does not match the signature in interface '" + i->name + "'");
+    }
+}
+
+void Checker::assignIndexes() {
+  // Runtime classes first, then interfaces (an implemented interface must
+  // have a lower index than its class), then classes, superclasses first.
+  for (ClassInfo* c : externalOrder_) add(c);
+  for (auto& d : prog_.decls)
+    if (d->cls->isInterface) add(d->cls);
+  std::function<void(ClassInfo*)> addTree = [&](ClassInfo* c) {
+    if (c->index >= 0) return;
+    if (c->super) addTree(c->super);
+    add(c);
+  };
+  for (auto& d : prog_.decls)
+    if (!d->cls->isModule) addTree(d->cls);
+}
+
+void Checker::add(ClassInfo* c) {
+  if (c->index >= 0) return;
+  c->index = static_cast<int>(u_.classes.size());
+  c->label = "qx_class_" + std::to_string(c->index);
+  u_.classes.push_back(c);
+}
+
+}  // namespace qx::lang

@@ -89,9 +89,16 @@ class ProjectReader {
       if (pl.fileName.size() > 255) diag_.error(at_, "plug-in file name is too long");
       else if (readBytes(v, pl.bytes)) p.plugins.push_back(std::move(pl));
     } else if (key == "filetype") {
+      // The extension list is the rest of the line: ".txt;.text" lists two.
       auto f = splitFields(v);
-      if (f.size() != 4) diag_.error(at_, "FileType needs four fields: name; creator; type; extensions");
-      else p.fileTypes.push_back({f[0], f[1], f[2], f[3]});
+      if (f.size() < 4) {
+        diag_.error(at_, "FileType needs four fields: name; creator; type; extensions");
+      } else {
+        std::string extensions = f[3];
+        for (size_t k = 4; k < f.size(); k++)
+          if (!f[k].empty()) extensions += (extensions.empty() ? "" : ";") + f[k];
+        p.fileTypes.push_back({f[0], f[1], f[2], extensions});
+      }
     } else if (key == "message") {
       if (p.messages.size() >= 12) diag_.error(at_, "at most 12 message strings can be kept");
       else p.messages.push_back(v);

@@ -144,6 +144,12 @@ void widgetSetFocusable(NativeWidget* w, bool on);
 // draws with the toolkit itself (plug-ins).
 void* widgetToolkitObject(const NativeWidget* w);
 
+// The toolkit's own objects behind a widget and a window, for plug-ins that
+// draw with the same toolkit: the Fl_Widget* of the widget, the Fl_Window*
+// of the window. Opaque to the runtime.
+void* widgetHandle(NativeWidget* w);
+void* windowHandle(NativeWindow* w);
+
 // Text widgets. Selection positions count characters (code points) of the
 // widget's text, from 0; the selection is [start, end) and the caret sits at
 // end (start may lie after end when the selection was made backwards).

@@ -1,24 +1,116 @@
-// The plug-in pane (waiting for the self-drawn pane kind of the control
-// base) and the host functions that reach a control's pane and drawing.
+// The plug-in pane: a self-drawn pane whose drawing, mouse (captured while
+// the plug-in asks for it), keys, focus, idle work and closing go to the
+// behaviour table of the control's definition. Also the host functions
+// that reach a control's pane.
 #include "plugins/plugin_pane.h"
 
+#include "plugins/plugin_host.h"
 #include "ui/control_object.h"
+#include "ui/event_loop.h"
 #include "ui/pane.h"
 #include "ui/window_object.h"
+#include "ui/window_view.h"
 
 namespace qx::plugins {
 namespace {
 
+using namespace plugin_abi;
+
 constexpr uint32_t kSystemFace = 0xC0C0C0;
+constexpr uint32_t kIdlePeriod = 10;  // in 16 ms units
+
+using ObjectSlot = void (*)(QxObject*);
+using DrawSlot = void (*)(QxObject*, QxObject*);
+using DownSlot = uint32_t (*)(QxObject*, int32_t, int32_t, int32_t);
+using PointSlot = void (*)(QxObject*, int32_t, int32_t);
+using KeySlot = uint32_t (*)(QxObject*, int32_t, int32_t, int32_t);
+
+bool acceptsFocus(QxObject* control) {
+  const ControlClass* cc = controlClassOf(control);
+  qx::ui::Pane* p = qx::ui::controlFields(control)->pane;
+  return cc && (cc->definition->flags & kTakesFocus) && p && p->visible() && p->enabled();
+}
+
+const qx::ui::PaneClass kPaneClass = {qx::plat::WidgetKind::SelfDrawn, nullptr, nullptr, acceptsFocus, false};
+
+class PluginPane final : public qx::ui::Pane {
+ public:
+  PluginPane() = default;
+
+ protected:
+  template <typename F>
+  F slot(int n) const {
+    return reinterpret_cast<F>(behaviourSlot(control(), n));
+  }
+
+  void created() override {
+    const ControlClass* cc = controlClassOf(control());
+    qx::plat::widgetSetFocusable(native(), cc && (cc->definition->flags & kTakesFocus));
+    if (slot<ObjectSlot>(kIdle)) {
+      lastIdle_ = qx::plat::tickCount() / 16;
+      setWantsIdle(true);
+    }
+    if (auto f = slot<ObjectSlot>(kPaneCreated)) f(control());
+  }
+
+  void onDraw(int32_t, int32_t, int32_t, int32_t) override {
+    // The toolkit's drawing context is current: the plug-in draws into it.
+    if (auto f = slot<DrawSlot>(kDraw)) f(control(), nullptr);
+  }
+
+  bool onMouseDown(int32_t x, int32_t y, int32_t modifiers, int32_t) override {
+    auto f = slot<DownSlot>(kMouseDown);
+    return f && (f(control(), x, y, modifiers) & 0xFF);
+  }
+  void onMouseDrag(int32_t x, int32_t y) override {
+    if (auto f = slot<PointSlot>(kMouseDrag)) f(control(), x, y);
+  }
+  void onMouseUp(int32_t x, int32_t y) override {
+    if (auto f = slot<PointSlot>(kMouseUp)) f(control(), x, y);
+  }
+
+  void onGotFocus() override {
+    if (auto f = slot<ObjectSlot>(kFocusTaken)) f(control());
+  }
+  void onLostFocus() override {
+    if (auto f = slot<ObjectSlot>(kFocusLost)) f(control());
+  }
+
+  // A consumed key does not capture the mouse.
+  bool onKeyDown(QxString* text, int32_t virtualKey, int32_t modifiers) override {
+    auto f = slot<KeySlot>(kKeyDown);
+    int32_t character = qx::str::length(text) ? static_cast<uint8_t>(qx::str::text(text)[0]) : 0;
+    return f && (f(control(), character, virtualKey, modifiers) & 0xFF);
+  }
+
+  // Called about every tick; the plug-in's idle slot every kIdlePeriod.
+  void onIdle() override {
+    uint32_t now = qx::plat::tickCount() / 16;
+    if (!qx::ui::periodicDue(now, lastIdle_, kIdlePeriod)) return;
+    lastIdle_ = now;
+    if (auto f = slot<ObjectSlot>(kIdle)) f(control());
+  }
+
+  void closing() override {
+    setWantsIdle(false);
+    if (auto f = slot<ObjectSlot>(kPaneClosing)) f(control());
+  }
+
+ private:
+  uint32_t lastIdle_ = 0;
+};
 
 qx::ui::Pane* paneOf(QxObject* control) { return control ? qx::ui::controlFields(control)->pane : nullptr; }
 
 }  // namespace
 
-int32_t createPluginPane(QxObject*) { return 0; }
+int32_t createPluginPane(QxObject* control) {
+  qx::ui::Pane::make<PluginPane>(control, &kPaneClass);
+  return 0;
+}
 
 void invalidateControl(QxObject* control) {
-  if (qx::ui::Pane* p = paneOf(control)) qx::plat::widgetRedraw(p->native());
+  if (qx::ui::Pane* p = paneOf(control)) p->invalidate();
 }
 
 }  // namespace qx::plugins
@@ -30,6 +122,15 @@ extern "C" void ZOLTInvalidateControl(QxObject* control) { invalidateControl(con
 // The toolkit repaints a widget whole: the rectangle widens to the pane.
 extern "C" void ZOLTInvalidateControlRect(QxObject* control, int32_t, int32_t, int32_t, int32_t) {
   invalidateControl(control);
+}
+
+// The pane's toolkit widget (an Fl_Widget*), or, for a control without a
+// pane of its own, its window's (an Fl_Window*); null without either.
+extern "C" void* GetControlHWND(QxObject* control) {
+  if (!control) return nullptr;
+  if (qx::ui::Pane* p = qx::plugins::paneOf(control)) return qx::plat::widgetHandle(p->native());
+  qx::ui::WindowView* view = qx::ui::controlFields(control)->view;
+  return view ? qx::plat::windowHandle(view->native()) : nullptr;
 }
 
 // The colour behind the control: its window's back colour when it has one,

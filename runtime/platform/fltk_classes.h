@@ -10,6 +10,8 @@
 
 namespace qx::plat {
 
+struct MenuFrame;
+
 struct NativeWindow : Fl_Double_Window {
   NativeWindow(const WindowShape& s, WindowEvents* e);
   int handle(int event) override;
@@ -19,6 +21,14 @@ struct NativeWindow : Fl_Double_Window {
   std::string title;  // the label text (the toolkit keeps only the pointer)
   bool settingBounds = false;
   bool captured = false;
+  bool userResizable = false;
+  // With a menu bar, the window is the client area inside a frame that
+  // holds the bar; the frame is then the top-level window.
+  MenuFrame* frame = nullptr;
+  Fl_Window* topLevel();
+  // The client area's screen position.
+  int clientX();
+  int clientY();
 };
 
 // The record behind a NativeWidget handle: the toolkit widget and what the
@@ -48,6 +58,12 @@ bool setTextFieldText(NativeWidget* n, const char* text, int32_t length);
 
 // The modifier bits of the current event: 1 Shift, 2 Control.
 int32_t eventModifiers();
+
+// The runtime's window of a toolkit window (walking up through subwindows
+// and frames), or null for the toolkit's own windows.
+NativeWindow* runtimeWindowOf(Fl_Window* w);
+// The frame's client when w is a menu frame, else null.
+NativeWindow* frameClient(Fl_Window* w);
 
 // Text for a widget label: '@' doubled so that it is never a symbol.
 std::string labelText(const char* text, int32_t length);

@@ -20,16 +20,14 @@ bool gDisplayOpen = false;
 KeyFilter gKeyFilter = nullptr;
 PressFilter gPressFilter = nullptr;
 
-// The runtime's window under this event, or null.
-NativeWindow* runtimeWindow(Fl_Window* w) {
-  while (w && w->window()) w = w->window();
-  return w ? asRuntimeWindow(w) : nullptr;
-}
+NativeWindow* runtimeWindow(Fl_Window* w) { return runtimeWindowOf(w); }
 
 // Every key press goes to the runtime first. Keys it does not consume reach
 // the focused widget only: the toolkit's own Tab and arrow navigation and
 // its Escape-closes-the-window rule are not applied.
 int dispatch(int event, Fl_Window* w) {
+  // An open menu holds the grab: its keys (arrows, Return, Escape) are its own.
+  if (Fl::grab() && (event == FL_KEYDOWN || event == FL_SHORTCUT)) return Fl::handle_(event, w);
   if (event == FL_KEYDOWN || event == FL_SHORTCUT) {
     int32_t vk = virtualKey(Fl::event_key());
     NativeWindow* nw = runtimeWindow(w);

@@ -6,6 +6,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace qx::plat {
 
@@ -98,6 +99,39 @@ void windowSetBackground(NativeWindow* w, int32_t rgb);
 void windowRedraw(NativeWindow* w);
 // The cursor in the window's client coordinates.
 void windowMouse(const NativeWindow* w, int32_t* x, int32_t* y);
+
+// The menu bar of a window: a row of menus above its client area. The
+// window grows by the bar's height upwards; its client area (bounds,
+// widgets, drawing, mouse positions) stays where it was.
+struct MenuEntry {
+  std::string text;  // UTF-8; "&" marks the mnemonic
+  int32_t command;   // reported when chosen
+  bool separatorAfter, enabled, checked;
+  // Shown beside the text as Ctrl(+Shift)+key: a capital letter or digit,
+  // 0 for none. The keys themselves reach the runtime like any other.
+  char shortcut;
+  bool shortcutShift;
+  std::vector<MenuEntry> submenu;  // not empty: the entry opens these
+};
+struct MenuDescription {
+  std::string title;
+  std::vector<MenuEntry> entries;
+};
+class MenuEvents {
+ public:
+  // A menu is about to open (a click on the bar, Alt with a mnemonic):
+  // the time to set the entries anew.
+  virtual void menuOpening() = 0;
+  virtual void menuChosen(int32_t command) = 0;
+
+ protected:
+  ~MenuEvents() = default;
+};
+// Gives a window that is not shown yet a menu bar; its entries come with
+// windowSetMenus. Pixels of the bar: menuBarHeight().
+void windowAttachMenuBar(NativeWindow* w, MenuEvents* events);
+void windowSetMenus(NativeWindow* w, const std::vector<MenuDescription>& menus);
+int32_t menuBarHeight();
 
 // The kinds of child widget. SelfDrawn widgets draw through
 // WidgetEvents::draw and report the mouse and keys; TextField is one line

@@ -23,6 +23,7 @@ NativeWindow::NativeWindow(const WindowShape& s, WindowEvents* e)
   end();
   callback(closeCallback, runtimeWindowTag());
   if (!s.border) clear_border();
+  userResizable = s.resizable;
   if (s.resizable) resizable(this);
   else size_range(s.w, s.h, s.w, s.h);
 }
@@ -56,10 +57,23 @@ int NativeWindow::handle(int event) {
   }
 }
 
+// Inside a frame the frame reports the geometry (in screen coordinates).
 void NativeWindow::resize(int x, int y, int w, int h) {
   bool changed = x != this->x() || y != this->y() || w != this->w() || h != this->h();
   Fl_Double_Window::resize(x, y, w, h);
-  if (changed && !settingBounds && events) events->geometryChanged(x, y, w, h);
+  if (changed && !frame && !settingBounds && events) events->geometryChanged(x, y, w, h);
+}
+
+Fl_Window* NativeWindow::topLevel() { return frame ? reinterpret_cast<Fl_Window*>(frame) : this; }
+int NativeWindow::clientX() { return frame ? topLevel()->x() + x() : x(); }
+int NativeWindow::clientY() { return frame ? topLevel()->y() + y() : y(); }
+
+NativeWindow* runtimeWindowOf(Fl_Window* w) {
+  for (; w; w = w->window()) {
+    if (NativeWindow* n = asRuntimeWindow(w)) return n;
+    if (NativeWindow* n = frameClient(w)) return n;
+  }
+  return nullptr;
 }
 
 std::string labelText(const char* text, int32_t length) {
@@ -80,22 +94,30 @@ NativeWindow* windowCreate(const WindowShape& shape, const char* title, int32_t 
 
 void windowDestroy(NativeWindow* w) {
   w->events = nullptr;
-  w->hide();
-  Fl::delete_widget(w);
+  Fl_Window* top = w->topLevel();
+  top->hide();
+  Fl::delete_widget(top);
 }
 
-void windowShow(NativeWindow* w) { w->show(); }
-void windowHide(NativeWindow* w) { w->hide(); }
-bool windowShown(const NativeWindow* w) { return const_cast<NativeWindow*>(w)->shown() && w->visible(); }
+void windowShow(NativeWindow* w) {
+  w->topLevel()->show();
+  if (w->frame) w->show();
+}
+void windowHide(NativeWindow* w) { w->topLevel()->hide(); }
+bool windowShown(const NativeWindow* w) {
+  Fl_Window* top = const_cast<NativeWindow*>(w)->topLevel();
+  return top->shown() && top->visible();
+}
 
 void windowSetTitle(NativeWindow* w, const char* title, int32_t length) {
   w->title.assign(title, length);  // window titles show no symbols
-  w->label(w->title.c_str());
+  w->topLevel()->label(w->title.c_str());
 }
 
 void windowSetBounds(NativeWindow* w, int32_t x, int32_t y, int32_t width, int32_t height) {
   w->settingBounds = true;
-  w->resize(x, y, width, height);
+  int32_t bar = w->frame ? menuBarHeight() : 0;
+  w->topLevel()->resize(x, y - bar, width, height + bar);
   w->settingBounds = false;
 }
 
@@ -110,8 +132,8 @@ void windowRedraw(NativeWindow* w) { w->redraw(); }
 void windowMouse(const NativeWindow* w, int32_t* x, int32_t* y) {
   int sx = 0, sy = 0;
   Fl::get_mouse(sx, sy);
-  *x = sx - w->x();
-  *y = sy - w->y();
+  *x = sx - const_cast<NativeWindow*>(w)->clientX();
+  *y = sy - const_cast<NativeWindow*>(w)->clientY();
 }
 
 }  // namespace qx::plat

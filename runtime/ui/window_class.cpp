@@ -31,6 +31,7 @@ QxEventRow gEvents[] = {
     {0, "Resized", "", "", 0, nullptr},
     {0, "Moved", "", "", 0, nullptr},
     {0, "DropObject", "obj As DragItem", "", 0, nullptr},
+    {0, "EnableMenuItems", "", "", 0, nullptr},
 };
 
 WindowFields* F(QxObject* w) { return windowFields(w); }

@@ -19,7 +19,7 @@ namespace qx::ui {
 
 enum class WindowEvent {
   Open, Close, CancelClose, Activate, Deactivate, Paint, MouseDown, MouseUp, MouseDrag, MouseMove,
-  MouseEnter, MouseExit, KeyDown, Resized, Moved, DropObject
+  MouseEnter, MouseExit, KeyDown, Resized, Moved, DropObject, EnableMenuItems
 };
 const QxEventDecl* windowEvent(WindowEvent e);
 

@@ -4,6 +4,7 @@
 #include "core/events.h"
 #include "ui/controls/push_button.h"
 #include "ui/event_boundary.h"
+#include "ui/menu_commands.h"
 #include "ui/pane.h"
 #include "ui/window_class.h"
 #include "ui/window_object.h"
@@ -52,6 +53,8 @@ void installKeyHandling() { plat::setKeyFilter(keyFilter); }
 
 bool preTranslateKey(WindowView* v, int32_t key, int32_t modifiers) {
   QxObject* window = v->window();
+  bool letterOrDigit = (key >= 'A' && key <= 'Z') || (key >= '0' && key <= '9');
+  if ((modifiers & kControl) && letterOrDigit && menus::commandKey(key, modifiers & kShift)) return true;
   if (key != 0 && windowKeyDown(v, key)) return true;
   if (windowFields(window)->view != v) return true;  // the handler closed the window
   if (key == kTab) {

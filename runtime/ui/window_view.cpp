@@ -15,6 +15,7 @@
 #include "ui/control_object.h"
 #include "ui/controls/push_button.h"
 #include "ui/event_boundary.h"
+#include "ui/menu_bar.h"
 #include "ui/native_text.h"
 #include "ui/pane.h"
 #include "ui/window_activation.h"
@@ -75,6 +76,7 @@ WindowView* WindowView::create(QxObject* window, int32_t kind) {
   gFirst = v;
   if (!w->visible) v->wantedVisible = false;
   pushOwner(v);
+  menus::offerBar(v, kind);
   return v;
 }
 
@@ -200,6 +202,7 @@ void WindowView::destroyPanes() {
 void WindowView::destroy() {
   QxObject* window = window_;
   forgetView(this);
+  menus::viewGone(this);
   destroyPanes();
   releaseControls(window);
   plat::windowDestroy(native_);

@@ -1,0 +1,168 @@
+// Menu bars: a top-level frame holding the bar with the window's client
+// area as a subwindow below it, so that the client keeps its own
+// coordinates. The toolkit's menu items are rebuilt from the runtime's
+// description whenever it changes; the previous array is kept one round,
+// since the toolkit may still look at the item it just reported.
+#include <FL/Fl.H>
+#include <FL/Fl_Double_Window.H>
+#include <FL/Fl_Menu_Bar.H>
+#include <FL/Fl_Menu_Item.H>
+
+#include <cstdint>
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "platform/fltk_classes.h"
+
+namespace qx::plat {
+
+namespace {
+
+constexpr int kBarHeight = 25;
+
+// Clicks open the menus after the runtime has set them; key shortcuts are
+// the runtime's (it sees every key first), so the bar takes only Alt with a
+// mnemonic.
+struct MenuBarWidget : Fl_Menu_Bar {
+  MenuEvents* events = nullptr;
+  MenuBarWidget(int x, int y, int w, int h) : Fl_Menu_Bar(x, y, w, h) {}
+  int handle(int e) override {
+    if (e == FL_SHORTCUT && !Fl::event_state(FL_ALT)) return 0;
+    if ((e == FL_PUSH || e == FL_SHORTCUT) && events) events->menuOpening();
+    return Fl_Menu_Bar::handle(e);
+  }
+};
+
+struct ItemArray {
+  std::deque<std::string> labels;  // stable addresses for the items' labels
+  std::vector<Fl_Menu_Item> items;
+};
+
+}  // namespace
+
+struct MenuFrame : Fl_Double_Window {
+  NativeWindow* client;
+  MenuBarWidget* bar;
+  ItemArray arrays[2];
+  int current = 0;
+
+  MenuFrame(NativeWindow* c)
+      : Fl_Double_Window(c->x(), c->y() - kBarHeight, c->w(), c->h() + kBarHeight), client(c) {
+    end();
+    user_data(this);
+    bar = new MenuBarWidget(0, 0, c->w(), kBarHeight);
+    bar->box(FL_THIN_UP_BOX);
+    add(bar);
+    c->frame = this;  // from now on the frame reports the geometry
+    if (c->parent()) c->parent()->remove(c);
+    add(c);
+    c->position(0, kBarHeight);
+    c->clear_border();
+    resizable(c);
+    if (c->userResizable) size_range(1, 1 + kBarHeight);
+    else size_range(c->w(), c->h() + kBarHeight, c->w(), c->h() + kBarHeight);
+    callback(closeRequested);
+  }
+
+  static void closeRequested(Fl_Widget* w, void*) {
+    if (Fl::event() != FL_CLOSE) return;
+    NativeWindow* c = static_cast<MenuFrame*>(w)->client;
+    if (c->events) c->events->closeRequest();
+  }
+
+  void resize(int x, int y, int w, int h) override {
+    bool changed = x != this->x() || y != this->y() || w != this->w() || h != this->h();
+    Fl_Double_Window::resize(x, y, w, h);
+    if (changed && !client->settingBounds && client->events)
+      client->events->geometryChanged(x, y + kBarHeight, w, h - kBarHeight);
+  }
+};
+
+namespace {
+
+// The item's label: '@' doubled so that it is never a symbol.
+const char* keepLabel(ItemArray& a, const std::string& text) {
+  std::string s;
+  for (char c : text) {
+    if (c == '@') s += '@';
+    s += c;
+  }
+  a.labels.push_back(std::move(s));
+  return a.labels.back().c_str();
+}
+
+Fl_Menu_Item itemOf(const char* label, int flags, Fl_Callback* cb, void* data, int shortcut = 0) {
+  Fl_Menu_Item m{};
+  m.shortcut_ = shortcut;
+  m.text = label;
+  m.flags = flags;
+  m.callback_ = cb;
+  m.user_data_ = data;
+  m.labeltype_ = FL_NORMAL_LABEL;
+  return m;
+}
+
+}  // namespace
+
+void windowAttachMenuBar(NativeWindow* w, MenuEvents* events) {
+  if (w->frame) return;
+  auto* f = new MenuFrame(w);
+  f->bar->events = events;
+  f->label(w->title.c_str());
+}
+
+int32_t menuBarHeight() { return kBarHeight; }
+
+NativeWindow* frameClient(Fl_Window* w) {
+  return w && w->user_data() == w && w->as_window() ? static_cast<MenuFrame*>(w)->client : nullptr;
+}
+
+namespace {
+
+// The command travels in the item's user data; the events come from the bar.
+void itemChosen(Fl_Widget* bar, void* command) {
+  MenuEvents* e = static_cast<MenuBarWidget*>(bar)->events;
+  if (e) e->menuChosen(static_cast<int32_t>(reinterpret_cast<intptr_t>(command)));
+}
+
+}  // namespace
+
+namespace {
+
+void addEntries(ItemArray& a, const std::vector<MenuEntry>& entries) {
+  for (const MenuEntry& e : entries) {
+    int key = e.shortcut ? FL_CTRL | (e.shortcutShift ? FL_SHIFT : 0) | (e.shortcut | 0x20) : 0;
+    int flags = (e.enabled ? 0 : FL_MENU_INACTIVE) | (e.separatorAfter ? FL_MENU_DIVIDER : 0) |
+                (e.checked ? FL_MENU_TOGGLE | FL_MENU_VALUE : 0);
+    if (!e.submenu.empty()) {
+      a.items.push_back(itemOf(keepLabel(a, e.text), flags | FL_SUBMENU, nullptr, nullptr));
+      addEntries(a, e.submenu);
+      a.items.push_back(Fl_Menu_Item{});
+      continue;
+    }
+    a.items.push_back(itemOf(keepLabel(a, e.text), flags, itemChosen,
+                             reinterpret_cast<void*>(static_cast<intptr_t>(e.command)), key));
+  }
+}
+
+}  // namespace
+
+void windowSetMenus(NativeWindow* w, const std::vector<MenuDescription>& menus) {
+  MenuFrame* f = w->frame;
+  if (!f) return;
+  f->current ^= 1;
+  ItemArray& a = f->arrays[f->current];
+  a.labels.clear();
+  a.items.clear();
+  for (const MenuDescription& m : menus) {
+    a.items.push_back(itemOf(keepLabel(a, m.title), FL_SUBMENU, nullptr, nullptr));
+    addEntries(a, m.entries);
+    a.items.push_back(Fl_Menu_Item{});
+  }
+  a.items.push_back(Fl_Menu_Item{});
+  f->bar->menu(a.items.data());
+  f->bar->redraw();
+}
+
+}  // namespace qx::plat

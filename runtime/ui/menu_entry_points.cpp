@@ -1,0 +1,56 @@
+// The entry points of menu items: lookups by name, cloning, removal,
+// enabling, and the accessors whose changes reach the native menus.
+#include "core/menu_item_class.h"
+#include "core/runtime_classes.h"
+#include "core/strings.h"
+#include "ui/menu_bar.h"
+
+using namespace qx::menuitem;
+namespace menus = qx::ui::menus;
+
+namespace {
+
+bool isMenuItem(QxObject* o) { return o && qx::cls::inherits(o->cls, qx::rtc::get(qx::rtc::Id::MenuItem)); }
+
+QxString*& stringField(QxObject* item, Field f) { return qx::obj::field<QxString*>(item, f); }
+
+void replace(QxObject* item, Field f, QxString* s) {
+  QxString* old = stringField(item, f);
+  stringField(item, f) = qx::str::retain(s);
+  RuntimeUnlockString(old);
+}
+
+QxObject* withReference(QxObject* o) {
+  qx::obj::retain(o);
+  return o;
+}
+
+}  // namespace
+
+extern "C" QxObject* RuntimeMenuReference(QxString* name) { return withReference(menus::find(name, menus::kNoIndex)); }
+
+extern "C" QxObject* RuntimeMenuArrayReference(QxString* name, int32_t index) {
+  return withReference(menus::find(name, index));
+}
+
+extern "C" QxObject* RuntimeCloneMenu(QxString* name) { return withReference(menus::clone(name)); }
+
+extern "C" void RuntimeCloseMenuItem(QxObject* item) {
+  if (isMenuItem(item)) menus::close(item);
+}
+
+extern "C" void RuntimeEnableMenu(QxObject* item) {
+  if (isMenuItem(item)) qx::obj::field<uint8_t>(item, kEnabled) = 1;
+}
+
+extern "C" QxString* menuItemTextGetter(QxObject* item, int32_t) { return qx::str::retain(stringField(item, kText)); }
+
+extern "C" void menuItemTextSetter(QxObject* item, int32_t, QxString* text) {
+  replace(item, kText, text);
+  if (qx::obj::field<uint8_t>(item, kInserted)) menus::synchronise();
+}
+
+extern "C" void menuItemCommandKeySetter(QxObject* item, int32_t, QxString* key) {
+  replace(item, kCommandKey, key);
+  if (qx::obj::field<uint8_t>(item, kInserted)) menus::synchronise();
+}

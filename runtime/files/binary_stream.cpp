@@ -95,14 +95,19 @@ double BinaryStreamReadDouble(QxObject* s) {
   return readValue(s, &v, 8) ? v : 0.0;
 }
 
-// Up to count bytes; never more than the file still holds, so that a huge
-// count asks for no more memory than the file's rest.
+// Up to count bytes. A count above 1 MB is first held to what the file
+// still holds, so that a huge count asks for no more memory than that;
+// smaller ones are read at once, without asking the system for the length.
 QxString* BinaryStreamRead(QxObject* s, int32_t count) {
+  constexpr int32_t kDirect = 1 << 20;
   int fd = files::handle(s);
   if (fd < 0 || count < 1) return nullptr;
-  int64_t left = plat::fileLength(fd) - plat::filePosition(fd);
-  if (left <= 0) return nullptr;
-  int32_t n = left < count ? int32_t(left) : count;
+  int32_t n = count;
+  if (count > kDirect) {
+    int64_t left = plat::fileLength(fd) - plat::filePosition(fd);
+    if (left <= 0) return nullptr;
+    if (left < count) n = int32_t(left);
+  }
   QxString* text = str::make(nullptr, n);
   int64_t got = plat::fileRead(fd, text->buffer + 1, n);
   if (got == n) return text;

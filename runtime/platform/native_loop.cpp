@@ -31,7 +31,7 @@ int dispatch(int event, Fl_Window* w) {
   if (event == FL_KEYDOWN || event == FL_SHORTCUT) {
     int32_t vk = virtualKey(Fl::event_key());
     NativeWindow* nw = runtimeWindow(w);
-    if (event == FL_KEYDOWN && gKeyFilter && gKeyFilter(nw, vk, eventModifiers())) return 1;
+    if (event == FL_KEYDOWN && gKeyFilter && gKeyFilter(nw, Fl::event_text(), Fl::event_length(), vk, eventModifiers())) return 1;
     if (vk == 9 || vk == 27 || (vk >= 37 && vk <= 40)) {
       Fl_Widget* f = Fl::focus();
       return f && event == FL_KEYDOWN ? f->handle(FL_KEYBOARD) : 1;

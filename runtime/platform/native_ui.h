@@ -209,7 +209,8 @@ bool textPasteAvailable();
 // Return 13, Escape 27, arrows 37-40) and the modifier bits (1 Shift, 2
 // Control). True consumes the key. The window is null for keys of windows
 // that the runtime did not make.
-using KeyFilter = bool (*)(NativeWindow* w, int32_t virtualKey, int32_t modifiers);
+// The text is what the key types (UTF-8, empty for keys that type nothing).
+using KeyFilter = bool (*)(NativeWindow* w, const char* text, int32_t length, int32_t virtualKey, int32_t modifiers);
 void setKeyFilter(KeyFilter f);
 // Called for a press of the mouse on a window before it is delivered; true
 // swallows the press (used while a dialog-kind window owns the screen).

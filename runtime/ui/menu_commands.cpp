@@ -114,16 +114,17 @@ bool commandKey(int32_t key, bool shift) {
       break;
     }
   }
-  if (match) {
-    qx::obj::retain(match);
+  if (!match) {
     releaseAll(items);
-    enableMenus();
-    if (F<uint8_t>(match, kEnabled) && F<int32_t>(match, kCommandId)) dispatchItem(match);
-    qx::obj::release(match);
-    return true;
+    return false;
   }
+  qx::obj::retain(match);
   releaseAll(items);
-  return false;
+  enableMenus();
+  bool enabled = F<uint8_t>(match, kEnabled) && F<int32_t>(match, kCommandId);
+  if (enabled) dispatchItem(match);
+  qx::obj::release(match);
+  return enabled;
 }
 
 }  // namespace qx::ui::menus

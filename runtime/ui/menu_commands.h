@@ -21,8 +21,10 @@ void enableMenus();
 // True when some handler took the command.
 bool dispatchCommand(int32_t command);
 // A Ctrl key (letter or digit as a capital, shift from the modifiers):
-// true when an item has it as its CommandKey; the item is enabled first and
-// dispatched only when that left it enabled.
+// when an item has it as its CommandKey, the menus are enabled and the
+// item, when that left it enabled, is dispatched: true. A key of a disabled
+// item (or of none) gives false and goes on to the focused control, so
+// Ctrl+C still copies in a text field that no menu serves.
 bool commandKey(int32_t key, bool shift);
 
 // The focused control's part, set by the controls that serve menus:

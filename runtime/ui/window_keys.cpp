@@ -39,11 +39,11 @@ bool windowKeyDown(WindowView* v, int32_t key) {
   return consumed;
 }
 
-bool keyFilter(plat::NativeWindow* w, int32_t key, int32_t modifiers) {
+bool keyFilter(plat::NativeWindow* w, const char* text, int32_t length, int32_t key, int32_t modifiers) {
   WindowView* v = WindowView::ofNative(w);
   if (!v) return false;
   bool consumed = false;
-  atBoundary(v->window(), [&] { consumed = preTranslateKey(v, key, modifiers); });
+  atBoundary(v->window(), [&] { consumed = preTranslateKey(v, text, length, key, modifiers); });
   return consumed;
 }
 
@@ -51,10 +51,27 @@ bool keyFilter(plat::NativeWindow* w, int32_t key, int32_t modifiers) {
 
 void installKeyHandling() { plat::setKeyFilter(keyFilter); }
 
-bool preTranslateKey(WindowView* v, int32_t key, int32_t modifiers) {
+int32_t paneKeyCode(int32_t key) {
+  switch (key) {
+    case 33: return 11;
+    case 34: return 12;
+    case 35: return 4;
+    case 36: return 1;
+    case 38: return 30;
+    case 40: return 31;
+    default: return key;
+  }
+}
+
+bool preTranslateKey(WindowView* v, const char* text, int32_t length, int32_t key, int32_t modifiers) {
   QxObject* window = v->window();
   bool letterOrDigit = (key >= 'A' && key <= 'Z') || (key >= '0' && key <= '9');
   if ((modifiers & kControl) && letterOrDigit && menus::commandKey(key, modifiers & kShift)) return true;
+  if (windowFields(window)->view != v) return true;  // a menu handler closed the window
+  if (Pane* focus = v->focusPane) {
+    if (focus->keyDown(text, length, paneKeyCode(key), modifiers)) return true;
+    if (windowFields(window)->view != v) return true;  // the control's handler closed the window
+  }
   if (key != 0 && windowKeyDown(v, key)) return true;
   if (windowFields(window)->view != v) return true;  // the handler closed the window
   if (key == kTab) {

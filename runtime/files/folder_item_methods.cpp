@@ -84,7 +84,8 @@ void FolderItemLaunch(QxObject* item) {
   plat::spawnDetached("xdg-open", argv);
 }
 
-void FolderItemSaveAsPicture(QxObject*, QxObject*) {}
+// Sounds and movies are not played by this runtime: opening one gives nil.
 QxObject* FolderItemOpenSound(QxObject*) { return nullptr; }
+QxObject* FolderItemOpenMovie(QxObject*) { return nullptr; }
 
 }  // extern "C"

@@ -17,6 +17,13 @@ extern "C" int32_t RuntimeObjectIsa(QxObject* o, int32_t classIndex) {
   return qx::chk::isa(o, classIndex) ? 1 : 0;
 }
 
+// Whether the object's class or a superclass implements the interface
+// (IsA with an interface).
+extern "C" int32_t RuntimeObjectImplements(QxObject* o, int32_t interfaceIndex) {
+  const QxClass* t = qx::ctab::get(interfaceIndex);
+  return o && t && t->isInterface && qx::cls::implements(o->cls, t) ? 1 : 0;
+}
+
 extern "C" void RuntimeCheckCast(QxObject* o, int32_t classIndex) {
   if (!o) return;
   const QxClass* t = qx::ctab::get(classIndex);

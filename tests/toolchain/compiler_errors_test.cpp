@@ -43,8 +43,10 @@ TEST(CompilerErrors, MessagesNameFileLineAndColumn) {
       {"Class C\nEnd Class\nClass C\nEnd Class\n", "bad.qx:3:7: 'C' is already declared"},
       {"Interface I\n  Sub Go()\nEnd Interface\nClass C Implements I\nEnd Class\n",
        "bad.qx:4:7: class 'C' does not implement 'I.Go'"},
-      {"Module M\n  Sub Main()\n    Trace 99999999999\n  End Sub\nEnd Module\n",
-       "bad.qx:3:11: integer literal '99999999999' is too large"},
+      {"Module M\n  Sub Main()\n    Dim x As Integer = 99999999999\n  End Sub\nEnd Module\n",
+       "bad.qx:3:24: the initial value is 99999999999, which does not fit in an Integer"},
+      {"Module M\n  Sub Main()\n    Trace &h1FFFFFFFF\n  End Sub\nEnd Module\n",
+       "bad.qx:3:11: integer literal '&h1FFFFFFFF' is too large"},
       {"Class C\n  Property P As Integer\n    Get\n      Return 1\n    End Get\n  End Property\n  Sub S()\n    P = 2\n  End Sub\nEnd Class\n",
        "bad.qx:8:5: property 'P' is read-only"},
       {"Class C\n  Property P As Integer\n    Get\n      Return 1\n    End Get\n    Set(v As String)\n    End Set\n  End Property\nEnd Class\n",
@@ -133,6 +135,23 @@ TEST(CompilerErrors, SeveralErrorsInOneRun) {
   EXPECT_NE(checkOut.find("bad.qx:3:11:"), std::string::npos) << checkOut;
   EXPECT_NE(checkOut.find("bad.qx:4:23:"), std::string::npos) << checkOut;
   EXPECT_NE(checkOut.find("bad.qx:5:11:"), std::string::npos) << checkOut;
+}
+
+// One mistake gives one message: no second error about what follows from it.
+TEST(CompilerErrors, OneMessagePerMistake) {
+  const Case cases[] = {
+      {"Module M\n  Sub Main()\n    Foo 1\n  End Sub\nEnd Module\n", "bad.qx:3:5: unknown name 'Foo'"},
+      {"Module M\n  Sub Main()\n    For k = 1 To 3\n    Next\n  End Sub\nEnd Module\n", "bad.qx:3:9: unknown name 'k'"},
+      {"Module M\n  Sub Main()\n    Dim n As Integer\n    Trace Nope(n) + 1\n  End Sub\nEnd Module\n",
+       "bad.qx:4:11: unknown name 'Nope'"},
+  };
+  for (const Case& c : cases) {
+    std::string out = qxtest::compileErrors(c.source);
+    EXPECT_EQ(out, std::string(c.expected) + "\n");
+  }
+  std::string out = qxtest::compileErrors(
+      "Window W\n  Control B As PushButton\n    Event Action()\n      Me.Enable\n    End Event\n  End Control\nEnd Window\n");
+  EXPECT_NE(out.find("bad.qx:4:10: control 'B' of class 'PushButton' has no member 'Enable'\n"), std::string::npos) << out;
 }
 
 TEST(CompilerErrors, ErrorCountIsCapped) {

@@ -197,6 +197,7 @@ struct ClassDecl {
   std::string name;
   std::string labelName;  // names the assembler labels (anonymous classes have no name)
   bool anonymous = false;
+  std::string role;  // of an anonymous class: "control 'Name'", "menu item 'Name'"
   std::vector<PropertySetting> settings;  // windows
   std::vector<ControlDecl> controls;      // windows
   SourcePos pos;

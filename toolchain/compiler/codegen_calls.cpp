@@ -64,6 +64,65 @@ void Gen::pushResult(const Type& t, bool owned) {
   }
 }
 
+namespace {
+
+// Reading the value runs no code of the program and changes nothing.
+bool callFree(const Expr& e) {
+  if (e.sem == Sem::Value || e.sem == Sem::Var) return true;
+  if (e.kind == ExprKind::Self || e.kind == ExprKind::Me || e.kind == ExprKind::Nil) return true;
+  if (e.sem == Sem::Convert && e.type.isNumeric() && e.base->type.isNumeric()) return callFree(*e.base);
+  return false;
+}
+
+// The value is the same whenever it is computed.
+bool fixedValue(const Expr& e) {
+  return e.sem == Sem::Value || e.kind == ExprKind::Self || e.kind == ExprKind::Me || e.kind == ExprKind::Nil;
+}
+
+}  // namespace
+
+// When the order cannot be seen (no argument runs code, or all but one are
+// constants) the arguments are simply pushed last to first. Otherwise room
+// is made for all of them, and each is moved into its place as soon as it
+// is computed; a word that is moved keeps its ownership, so the call-site
+// records of later arguments still release it.
+int Gen::pushArguments(std::vector<ArgSlot>& args) {
+  size_t free = 0, fixed = 0;
+  int total = 0;
+  for (const ArgSlot& a : args) {
+    free += !a.value || callFree(*a.value);
+    fixed += !a.value || fixedValue(*a.value);
+    total += a.words;
+  }
+  if (free == args.size() || fixed + 1 >= args.size()) {
+    int pushed = 0;
+    for (size_t i = args.size(); i-- > 0;) pushed += args[i].push();
+    return pushed;
+  }
+  addEsp(-4 * total);
+  vs_.resize(vs_.size() + total, Plain);
+  int offset = 0;
+  for (ArgSlot& a : args) {
+    moveIntoSlot(a.push(), offset);
+    offset += a.words;
+  }
+  return total;
+}
+
+// Moves the `words` words on top of the stack into the argument slot that
+// begins `slotOffset` words above the reserved area's bottom, then drops them.
+void Gen::moveIntoSlot(int words, int slotOffset) {
+  size_t top = vs_.size() - 1;
+  for (int k = 0; k < words; k++) {
+    int to = words + slotOffset + k;
+    o_.ins("movl " + std::to_string(4 * k) + "(%esp), %ecx");
+    o_.ins("movl %ecx, " + std::to_string(4 * to) + "(%esp)");
+    vs_[top - to] = vs_[top - k];
+  }
+  addEsp(4 * words);
+  vs_.resize(vs_.size() - words);
+}
+
 int Gen::pushArg(ExprP& e, const Type& t) {
   expr(*e);
   pushResult(t, ownsResult(*e));

@@ -115,8 +115,7 @@ void Gen::fieldRead(Expr& e) {
 
 void Gen::callExpr(Expr& e) {
   Func* f = e.func;
-  int words = 0;
-  for (size_t i = e.args.size(); i-- > 0;) words += pushParam(e.args[i], *f->params[i]);
+  int words = pushParams(e.args, f);
   if (f->isMethod) {
     objectOperand(e.base);
     words++;
@@ -145,18 +144,21 @@ void Gen::callExpr(Expr& e) {
 
 void Gen::builtinCall(Expr& e) {
   const BuiltinDef* b = e.builtin;
-  int words = 0;
-  size_t argIndex = e.args.size();
-  for (size_t i = b->params.size(); i-- > 0;) {
-    const std::string& p = b->params[i];
+  std::vector<ArgSlot> args;
+  size_t argIndex = 0;
+  for (const std::string& p : b->params) {
     if (!p.empty() && p[0] == '#') {
-      pushWord("$" + p.substr(1));
-      words++;
+      std::string word = "$" + p.substr(1);
+      args.push_back({nullptr, 1, [this, word] {
+                        pushWord(word);
+                        return 1;
+                      }});
     } else {
-      ExprP& a = e.args[--argIndex];
-      words += pushArg(a, a->type);
+      ExprP& a = e.args[argIndex++];
+      args.push_back({a.get(), a->type.size() / 4, [this, &a] { return pushArg(a, a->type); }});
     }
   }
+  int words = pushArguments(args);
   emitCall(b->entry, true);
   if (e.type.is(TypeKind::Boolean)) booleanResult();
   dropWords(words, e.type);
@@ -191,10 +193,8 @@ void Gen::castExpr(Expr& e) {
 
 void Gen::newExpr(Expr& e) {
   ClassInfo* c = e.cls;
-  int words = 0;
   Func* ctor = e.func;
-  if (ctor)
-    for (size_t i = e.args.size(); i-- > 0;) words += pushParam(e.args[i], *ctor->params[i]);
+  int words = ctor ? pushParams(e.args, ctor) : 0;
   pushWord("$" + std::to_string(c->index));
   emitCall("RuntimeNewObject", true);
   popWords(1);
@@ -211,7 +211,7 @@ void Gen::isA(Expr& e) {
   bool owned = ownsResult(*e.base);
   pushWord("$" + std::to_string(e.cls ? e.cls->index : 0));
   pushWord("%eax", owned ? OwnedObject : Plain);
-  emitCall("RuntimeObjectIsa", true);
+  emitCall(e.cls && e.cls->isInterface ? "RuntimeObjectImplements" : "RuntimeObjectIsa", true);
   booleanResult();
   dropWords(2, e.type);
 }

@@ -3,6 +3,7 @@
 // Private to the compiler; the interface is codegen.h.
 #pragma once
 #include <cmath>
+#include <functional>
 #include <set>
 
 #include "compiler/codegen.h"
@@ -48,6 +49,14 @@ inline std::string lockFn(const Type& t) { return t.is(TypeKind::String) ? "Runt
 inline std::string unlockFn(const Type& t) { return t.is(TypeKind::String) ? "RuntimeUnlockString" : "RuntimeUnlockObject"; }
 
 inline std::string mem(int off, const char* base = "%ebp") { return std::to_string(off) + "(" + base + ")"; }
+
+// One argument of a call: its expression (null for a constant word), its
+// size in words and the code that computes and pushes it.
+struct ArgSlot {
+  Expr* value;
+  int words;
+  std::function<int()> push;
+};
 
 class Gen {
  public:
@@ -129,6 +138,10 @@ class Gen {
   // Pushes the current result as an argument of type t.
   void pushResult(const Type& t, bool owned);
   int pushArg(ExprP& e, const Type& t);
+  // Computes the arguments left to right and leaves them in the cdecl order
+  // (the first at the lowest address); returns the words pushed.
+  int pushArguments(std::vector<ArgSlot>& args);
+  void moveIntoSlot(int words, int slotOffset);
   void nilCheck();
 
   // keeps EAX
@@ -159,6 +172,7 @@ class Gen {
   // passes on the address it holds).
   void pushAddress(const Var& v);
   int pushParam(ExprP& e, const Var& p);
+  int pushParams(std::vector<ExprP>& values, Func* f);  // left to right, see pushArguments
   void assign(Expr& target, ExprP& value);
 
   // Evaluates an object expression, pushes it (owned or not) and checks

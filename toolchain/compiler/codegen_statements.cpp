@@ -141,6 +141,16 @@ int Gen::pushParam(ExprP& e, const Var& p) {
   return 1;
 }
 
+int Gen::pushParams(std::vector<ExprP>& values, Func* f) {
+  std::vector<ArgSlot> args;
+  for (size_t i = 0; i < values.size(); i++) {
+    const Var& p = *f->params[i];
+    ExprP& v = values[i];
+    args.push_back({v.get(), p.byRef ? 1 : p.type.size() / 4, [this, &v, &p] { return pushParam(v, p); }});
+  }
+  return pushArguments(args);
+}
+
 void Gen::assign(Expr& target, ExprP& value) {
   if (target.sem == Sem::Var) {
     expr(*value);
@@ -297,8 +307,13 @@ void Gen::forStmt(Stmt& s) {
   block(s.body);
   loops_.pop_back();
   if (t.is(TypeKind::Integer)) {
+    // A counter that would pass the Integer limits has gone past the end:
+    // the loop ends there, the counter keeping its last value.
     int64_t step = s.step ? s.step->ival : 1;
-    o_.ins("addl $" + std::to_string(step) + ", " + varAddr(v));
+    o_.ins("movl " + varAddr(v) + ", %eax");
+    o_.ins("addl $" + std::to_string(step) + ", %eax");
+    o_.ins("jo " + end);
+    o_.ins("movl %eax, " + varAddr(v));
   } else {
     double step = s.step ? s.step->fval : 1.0;
     o_.ins("fldl " + varAddr(v));

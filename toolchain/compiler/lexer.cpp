@@ -132,17 +132,17 @@ class Lexer {
       push(Tok::Float, text).fval = std::strtod(text.c_str(), nullptr);
       return;
     }
-    Token& t = push(Tok::Integer, text);
+    // A decimal literal beyond the Integer range is a Double constant.
     int64_t v = 0;
     for (char d : text) {
       v = v * 10 + (d - '0');
-      if (v > 0xFFFFFFFFLL) {
-        diag_.error(start_, "integer literal '" + text + "' is too large");
-        v = 0;
-        break;
-      }
+      if (v > 2147483647) break;
     }
-    t.ival = v;
+    if (v > 2147483647) {
+      push(Tok::Float, text).fval = std::strtod(text.c_str(), nullptr);
+      return;
+    }
+    push(Tok::Integer, text).ival = v;
   }
 
   void radixNumber() {

@@ -290,6 +290,7 @@ class Parser {
       h->anonymous = true;
       h->pos = it.pos;
       h->labelName = "menu_" + it.name;
+      h->role = "menu item '" + it.name + "'";
       h->inherits = it.type;
       it.handlerClass = h.get();
       prog_.decls.push_back(std::move(h));
@@ -341,6 +342,7 @@ class Parser {
           h->anonymous = true;
           h->pos = c.pos;
           h->labelName = win.name + "_" + c.name;
+          h->role = "control '" + c.name + "'";
           h->inherits = c.type;
           handlers = h.get();
           prog_.decls.push_back(std::move(h));
@@ -1032,6 +1034,14 @@ class Parser {
   }
   // unary = ("-" | "+") unary | power
   ExprP unary() {
+    if (atOp("-") && peek().kind == Tok::Float && peek().text == "2147483648" &&
+        !(peek(2).kind == Tok::Op && (peek(2).text == "^" || peek(2).text == "."))) {  // the least Integer
+      auto e = node(ExprKind::Int, cur().pos);
+      next();
+      next();
+      e->ival = -2147483648LL;
+      return e;
+    }
     if (atOp("-") || atOp("+")) {
       DepthGuard g(*this);
       auto e = node(ExprKind::Unary, cur().pos);

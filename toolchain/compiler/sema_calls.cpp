@@ -220,8 +220,11 @@ Type Checker::castExpr(Expr& e, ClassInfo* c) {
     error(e.pos, "a conversion to '" + c->name + "' takes one object");
     return Type::of(TypeKind::Void);
   }
-  if (!e.args[0]->type.is(TypeKind::Object) && !e.args[0]->type.is(TypeKind::Nil)) {
-    error(e.args[0]->pos, "only objects can be converted to '" + c->name + "'");
+  if (e.args[0]->type.is(TypeKind::Variant)) {
+    coerce(e.args[0], Type::object(c), "the value");  // as the implicit conversion does
+  } else if (!e.args[0]->type.is(TypeKind::Object) && !e.args[0]->type.is(TypeKind::Nil)) {
+    if (!e.args[0]->type.is(TypeKind::Void))
+      error(e.args[0]->pos, "only objects and Variants can be converted to '" + c->name + "'");
     return Type::of(TypeKind::Void);
   }
   e.sem = Sem::Cast;

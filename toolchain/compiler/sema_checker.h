@@ -19,6 +19,15 @@ inline std::string labelPart(const std::string& s) {
   return r;
 }
 
+// True when the Double truncates to a value of the Integer range.
+inline bool fitsInteger(double d) { return d > -2147483649.0 && d < 2147483648.0; }
+
+inline std::string formatNumber(double d) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%.17g", d);
+  return buf;
+}
+
 class Checker {
  public:
   Checker(Program& p, Unit& u, Diagnostics& d) : prog_(p), u_(u), diag_(d) {}
@@ -61,6 +70,9 @@ class Checker {
   ClassInfo* external(const ClassBinding* b);
   ClassInfo* findClass(const std::string& name);
   ClassInfo* runtimeException();
+  // A class as messages name it: 'Name', or for the class carrying a
+  // control's or menu item's handlers, that control or item and its class.
+  std::string described(const ClassInfo* c);
   Type typeOf(const TypeRef& t);
   Type bindingType(const std::string& name);
   void declareContainers();

@@ -91,6 +91,7 @@ bool Checker::convertConst(ConstValue& cv, Type t) {
   if (t.isFloat() && cv.type.is(TypeKind::Integer)) {
     cv.fval = static_cast<double>(cv.ival);
   } else if (t.is(TypeKind::Integer) && cv.type.isFloat()) {
+    if (!fitsInteger(cv.fval)) return false;
     cv.ival = static_cast<int32_t>(cv.fval);
   } else if (!(t.isFloat() && cv.type.isFloat())) {
     return false;

@@ -39,6 +39,11 @@ ClassInfo* Checker::runtimeException() {
   return u_.runtimeException;
 }
 
+std::string Checker::described(const ClassInfo* c) {
+  if (!c->anonymous || c->role.empty()) return "'" + c->name + "'";
+  return c->role + (c->super ? " of class '" + c->super->name + "'" : std::string());
+}
+
 Type Checker::typeOf(const TypeRef& t) {
   std::string n = lowerCase(t.name);
   if (n == "integer" || n == "color") return Type::of(TypeKind::Integer);
@@ -71,6 +76,7 @@ void Checker::declareContainers() {
     c->isInterface = d->kind == ClassDecl::Interface;
     c->isWindow = d->kind == ClassDecl::Window;
     c->anonymous = d->anonymous;
+    c->role = d->role;
     c->labelName = d->labelName;
     c->decl = d.get();
     if (c->isModule) u_.modules.push_back(c);

@@ -49,6 +49,10 @@ void Checker::coerce(ExprP& e, Type to, const char* what) {
   }
   if (from.isNumeric() && to.isNumeric() && from.kind != to.kind) {
     if (e->sem == Sem::Value) {  // fold literal conversions
+      if (to.is(TypeKind::Integer) && !fitsInteger(e->fval)) {
+        error(e->pos, std::string(what) + " is " + formatNumber(e->fval) + ", which does not fit in an Integer");
+        return;
+      }
       if (to.is(TypeKind::Integer)) e->ival = static_cast<int32_t>(e->fval);
       else if (from.is(TypeKind::Integer)) e->fval = static_cast<double>(e->ival);
       e->type = to;
@@ -116,7 +120,6 @@ Type Checker::exprInner(ExprP& e, bool asTarget) {
       if (!c) error(e->pos, "unknown class '" + e->name + "'");
       if (!t.is(TypeKind::Object)) error(e->base->pos, "IsA needs an object, not " + t.name());
       e->cls = c;
-      if (c && c->isInterface) error(e->pos, "IsA takes a class, not an interface");
       return Type::of(TypeKind::Boolean);
     }
   }

@@ -248,7 +248,7 @@ Type Checker::memberExpr(ExprP& e, bool asTarget) {
   } else if (objectMember(*e, bt.cls, e->lower)) {
     return memberResult(e, asTarget);
   }
-  error(e->pos, "'" + bt.cls->name + "' has no member '" + e->name + "'");
+  error(e->pos, described(bt.cls) + " has no member '" + e->name + "'");
   return Type::of(TypeKind::Void);
 }
 

@@ -62,8 +62,8 @@ void Checker::statement(Stmt& s) {
     case StmtKind::Assign: return assignStmt(s);
     case StmtKind::Call: {
       Type t = expr(s.value);
-      (void)t;
-      if (s.value->sem != Sem::Call && s.value->sem != Sem::Builtin && s.value->sem != Sem::ArrayOp)
+      bool reported = t.is(TypeKind::Void) && s.value->sem == Sem::None;  // an unknown name, already reported
+      if (s.value->sem != Sem::Call && s.value->sem != Sem::Builtin && s.value->sem != Sem::ArrayOp && !reported)
         error(s.pos, "this expression is not a statement");
       return;
     }
@@ -105,9 +105,7 @@ void Checker::statement(Stmt& s) {
         if (!t.is(TypeKind::Void)) error(s.target->pos, "Redim needs an array");
         return;
       }
-      if (s.target->base->sem == Sem::Var && s.target->base->var->storage == Storage::Param)
-        error(s.target->pos, "an array parameter cannot be resized");
-      return;
+      return;  // an array parameter is the caller's array, resized in place
     }
   }
 }
@@ -268,7 +266,8 @@ void Checker::selectStmt(Stmt& s) {
 void Checker::forStmt(Stmt& s) {
   Type t = expr(s.target, true);
   if (s.target->sem != Sem::Var || !(t.is(TypeKind::Integer) || t.is(TypeKind::Double)) || s.target->var->byRef) {
-    error(s.target->pos, "the loop variable must be an Integer or Double variable (not ByRef)");
+    bool reported = t.is(TypeKind::Void) && s.target->sem == Sem::None;  // an unknown name
+    if (!reported) error(s.target->pos, "the loop variable must be an Integer or Double variable (not ByRef)");
     t = Type::of(TypeKind::Integer);
   } else if (s.target->var->storage == Storage::Param) {
     s.target->var->assigned = true;

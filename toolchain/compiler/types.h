@@ -97,6 +97,7 @@ struct ClassInfo {
   bool isInterface = false;
   bool isModule = false;
   bool anonymous = false;
+  std::string role;  // of an anonymous class: what carries its handlers, for messages
   const ClassBinding* binding = nullptr;
   ClassInfo* super = nullptr;
   std::vector<ClassInfo*> interfaces;

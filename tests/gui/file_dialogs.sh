@@ -41,10 +41,23 @@ wait_trace 1
 type_name Open persist.dat
 wait_trace 2
 
+# The visible windows, one id a line.
+visible() { xdotool search --onlyvisible --name '' 2>/dev/null | sort; }
+
+before=$(visible)
 type_name Open missing.dat
-sleep 1
-xdotool key Return  # closes the chooser's own "choose an existing file" alert
-sleep 1
+# The chooser refuses the name with an alert of its own: wait for the new
+# window, close it with Return and wait until it has gone.
+alert=""
+for i in $(seq 1 80); do
+  alert=$(comm -13 <(echo "$before") <(visible) | head -n 1)
+  [ -n "$alert" ] && break
+  sleep 0.25
+done
+[ -n "$alert" ] || { echo "FAIL: a missing name was not refused"; exit 1; }
+sleep 0.3
+xdotool key Return
+for i in $(seq 1 80); do visible | grep -qx "$alert" || break; sleep 0.25; done
 w=$(gui_wait_window '^Open$') || { echo "FAIL: the open dialog went away on a missing file"; exit 1; }
 gui_geometry "$w"
 xdotool mousemove $((X + WIDTH - 47)) $((Y + HEIGHT - 23)) click 1  # Cancel

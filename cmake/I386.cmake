@@ -28,7 +28,7 @@ if(QX_LAUNCHER)
 endif()
 
 # FLTK 1.3 and the X libraries it needs, from the i386 -dev packages.
-set(FLTK_LIBRARIES fltk X11 Xext Xft fontconfig Xinerama Xfixes Xcursor Xrender dl pthread m)
+set(FLTK_LIBRARIES fltk_images fltk X11 Xext Xft fontconfig Xinerama Xfixes Xcursor Xrender dl pthread m)
 
 # GoogleTest built for i386 from Debian's sources.
 set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)

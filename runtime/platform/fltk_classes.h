@@ -16,6 +16,10 @@ struct NativeWindow : Fl_Double_Window {
   NativeWindow(const WindowShape& s, WindowEvents* e);
   int handle(int event) override;
   void resize(int x, int y, int w, int h) override;
+  // The window's own area (background, then what its object paints), then
+  // the widgets; painting names the window while that runs.
+  void draw() override;
+  static NativeWindow* painting;
 
   WindowEvents* events;
   std::string title;  // the label text (the toolkit keeps only the pointer)
@@ -64,6 +68,9 @@ int32_t eventModifiers();
 NativeWindow* runtimeWindowOf(Fl_Window* w);
 // The frame's client when w is a menu frame, else null.
 NativeWindow* frameClient(Fl_Window* w);
+
+// The toolkit's font for a font choice.
+Fl_Font toolkitFont(const FontChoice& f);
 
 // Text for a widget label: '@' doubled so that it is never a symbol.
 std::string labelText(const char* text, int32_t length);

@@ -157,6 +157,23 @@ uint32_t tickCount() {
 
 int32_t screenWidth() { return displayOpen() ? Fl::w() : 0; }
 int32_t screenHeight() { return displayOpen() ? Fl::h() : 0; }
+// The toolkit's face, text and selection colours; its bevels are white and
+// the face's dark shade.
+int32_t systemColor(SystemColor which) {
+  initDisplay();
+  Fl_Color c = FL_BACKGROUND_COLOR;
+  switch (which) {
+    case SystemColor::ButtonFace: c = FL_BACKGROUND_COLOR; break;
+    case SystemColor::ButtonText: c = FL_FOREGROUND_COLOR; break;
+    case SystemColor::ButtonHighlight: return 0xFFFFFF;
+    case SystemColor::ButtonShadow: c = FL_DARK3; break;
+    case SystemColor::SelectionHighlight: c = FL_SELECTION_COLOR; break;
+  }
+  uchar r, g, b;
+  Fl::get_color(c, r, g, b);
+  return r << 16 | g << 8 | b;
+}
+
 void beep() {
   if (displayOpen()) fl_beep(FL_BEEP_DEFAULT);
 }

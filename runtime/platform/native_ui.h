@@ -29,6 +29,9 @@ class WindowEvents {
   virtual void mouseMove(int32_t x, int32_t y) = 0;
   virtual void mouseExit() = 0;
 
+  // The window's area was drawn with its background: the object paints.
+  virtual void paint() = 0;
+
  protected:
   ~WindowEvents() = default;
 };
@@ -235,6 +238,10 @@ uint32_t tickCount();
 int32_t screenWidth();
 int32_t screenHeight();
 void beep();
+
+// The system's colours of controls, 0x00RRGGBB.
+enum class SystemColor { ButtonFace, ButtonText, ButtonHighlight, ButtonShadow, SelectionHighlight };
+int32_t systemColor(SystemColor which);
 
 // A modal box with the text, the title and an OK button; returns when the
 // user closed it.

@@ -36,7 +36,9 @@ Fl_Font namedFace(const std::string& face) {
   return first;
 }
 
-Fl_Font fontOf(const FontChoice& f) {
+}  // namespace
+
+Fl_Font toolkitFont(const FontChoice& f) {
   std::string face = f.face ? f.face : "";
   int style = (f.bold ? 1 : 0) | (f.italic ? 2 : 0);
   if (face.empty() || face == "MS Sans Serif" || face == "Arial" || face == "MS UI Gothic")
@@ -45,8 +47,6 @@ Fl_Font fontOf(const FontChoice& f) {
   if (face == "Times New Roman") return static_cast<Fl_Font>(FL_TIMES + style);
   return static_cast<Fl_Font>(namedFace(face) + style);
 }
-
-}  // namespace
 
 NativeWidget* widgetCreate(NativeWindow* win, WidgetKind kind, int32_t x, int32_t y, int32_t width, int32_t height,
                            WidgetEvents* events) {
@@ -102,11 +102,11 @@ std::string widgetText(const NativeWidget* n) {
 }
 
 void widgetSetFont(NativeWidget* n, const FontChoice& font) {
-  n->widget->labelfont(fontOf(font));
+  n->widget->labelfont(toolkitFont(font));
   n->widget->labelsize(font.size > 0 ? font.size : 12);
   if (n->kind == WidgetKind::TextField) {
     auto* input = static_cast<Fl_Input_*>(n->widget);
-    input->textfont(fontOf(font));
+    input->textfont(toolkitFont(font));
     input->textsize(font.size > 0 ? font.size : 12);
   }
   n->underline = font.underline;

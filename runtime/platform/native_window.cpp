@@ -76,6 +76,19 @@ NativeWindow* runtimeWindowOf(Fl_Window* w) {
   return nullptr;
 }
 
+NativeWindow* NativeWindow::painting = nullptr;
+
+void NativeWindow::draw() {
+  NativeWindow* outer = painting;
+  painting = this;
+  if (damage() & ~FL_DAMAGE_CHILD) {
+    draw_box();
+    if (events) events->paint();
+  }
+  draw_children();
+  painting = outer;
+}
+
 std::string labelText(const char* text, int32_t length) {
   std::string s;
   for (int32_t i = 0; i < length; i++) {

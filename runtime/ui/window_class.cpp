@@ -1,6 +1,7 @@
 // Window, Applet and Dialog: the property table (the single description of
 // the Window properties, which design-time texts and compiled code use),
 // the accessors, the events, and the finaliser.
+#include "ui/paint_hooks.h"
 #include "ui/window_class.h"
 
 #include "core/class_registry.h"
@@ -51,6 +52,7 @@ void constructWindow(QxObject* o, QxClass*) {
 
 void destroyWindow(QxObject* o, QxClass*) {
   WindowFields* w = F(o);
+  if (qx::ui::hooks::windowDrawingGone) qx::ui::hooks::windowDrawingGone(o);
   RuntimeUnlockString(w->title);
   RuntimeUnlockString(w->balloonHelp);
   RuntimeUnlockString(w->floaterProcess);

@@ -10,6 +10,7 @@
 #include "core/exit_list.h"
 #include "core/runtime_classes.h"
 #include "core/unwinder.h"
+#include "ui/paint_hooks.h"
 #include "ui/control_class.h"
 #include "ui/control_dictionary.h"
 #include "ui/control_object.h"
@@ -244,6 +245,12 @@ bool WindowView::mouseDown(int32_t x, int32_t y, int32_t) {
     captured = qx::ev::raiseBoolean(window_, windowEvent(WindowEvent::MouseDown), x, y);
   });
   return captured;
+}
+
+void WindowView::paint() {
+  if (!hooks::paintWindow) return;
+  QxObject* w = window_;
+  atBoundary(w, [w] { hooks::paintWindow(w); });
 }
 
 void WindowView::mouseDrag(int32_t x, int32_t y) {

@@ -69,6 +69,7 @@ class WindowView final : public plat::WindowEvents {
   void mouseUp(int32_t x, int32_t y) override;
   void mouseMove(int32_t x, int32_t y) override;
   void mouseExit() override;
+  void paint() override;
 
   // The window's resize under the lock rules, then its Resized event.
   void resized();

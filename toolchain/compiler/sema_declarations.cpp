@@ -57,11 +57,14 @@ Type Checker::typeOf(const TypeRef& t) {
   return Type::of(TypeKind::Integer);
 }
 
+// A type as the binding table writes it; "Integer()" is a one-dimensional
+// array parameter.
 Type Checker::bindingType(const std::string& name) {
   if (name.empty()) return Type::of(TypeKind::Void);
   TypeRef r;
-  r.name = name;
-  return typeOf(r);
+  bool array = name.size() > 2 && name.compare(name.size() - 2, 2, "()") == 0;
+  r.name = array ? name.substr(0, name.size() - 2) : name;
+  return array ? Type::arrayOf(typeOf(r), 1) : typeOf(r);
 }
 
 void Checker::declareContainers() {

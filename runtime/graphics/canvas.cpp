@@ -1,0 +1,142 @@
+// Canvas: the control whose content the program paints. Its pane draws the
+// backdrop picture, then raises Paint with a Graphics for the pane; a press
+// raises MouseDown in canvas coordinates, and when the handler returns True
+// the drags and the release follow as MouseDrag and MouseUp.
+#include <cstddef>
+
+#include "core/events.h"
+#include "core/field_accessors.h"
+#include "core/runtime_classes.h"
+#include "graphics/graphics_object.h"
+#include "graphics/picture_object.h"
+#include "ui/control_object.h"
+#include "ui/pane.h"
+#include "ui/window_object.h"
+#include "ui/window_view.h"
+
+extern "C" void RuntimeGraphicsDrawPicture(QxObject* g, QxObject* picture, int32_t x, int32_t y, int32_t w,
+                                           int32_t h, int32_t sx, int32_t sy, int32_t sw, int32_t sh);
+
+namespace qx::gfx::canvas {
+namespace {
+
+#pragma pack(push, 1)
+struct Fields {
+  ui::ControlFields common;
+  QxObject* backdrop;
+  QxObject* graphics;
+  uint32_t reserved;
+};
+#pragma pack(pop)
+static_assert(offsetof(Fields, backdrop) == 88);
+static_assert(offsetof(Fields, graphics) == 92);
+static_assert(sizeof(Fields) == 100, "the Canvas class's instance size");
+
+Fields* F(QxObject* o) { return reinterpret_cast<Fields*>(o); }
+
+QxEventRow gEvents[] = {
+    {0, "Paint", "g As Graphics", "", 0, nullptr},
+    {0, "MouseDown", "X As Integer, Y As Integer", "Boolean", 501, nullptr},
+    {0, "MouseDrag", "X As Integer, Y As Integer", "", 506, nullptr},
+    {0, "MouseUp", "X As Integer, Y As Integer", "", 502, nullptr},
+};
+enum { kPaint, kMouseDown, kMouseDrag, kMouseUp };
+
+constexpr int32_t kDefault = -10000;
+
+// The window's background under the canvas, as under a window of its own.
+int32_t background(QxObject* o) {
+  QxObject* w = F(o)->common.window;
+  if (w && ui::windowFields(w)->hasBackColor) return ui::windowFields(w)->backColor;
+  return plat::systemColor(plat::SystemColor::ButtonFace);
+}
+
+// The canvas's pane: the background, the backdrop at the top-left corner at
+// its natural size, then Paint; the mouse in canvas coordinates.
+class CanvasPane final : public ui::Pane {
+ public:
+  CanvasPane() = default;
+
+ protected:
+  void onDraw(int32_t x, int32_t y, int32_t w, int32_t h) override {
+    QxObject* o = control();
+    plat::drawSetColor(background(o));
+    plat::drawFillRect(x, y, w, h);
+    QxObject* g = makeGraphics(DrawingPort::forControl(o));
+    if (imageOf(F(o)->backdrop))
+      RuntimeGraphicsDrawPicture(g, F(o)->backdrop, 0, 0, kDefault, kDefault, 0, 0, kDefault, kDefault);
+    qx::ev::raise(o, gEvents[kPaint].declaration, 0, g);
+    qx::obj::release(g);
+  }
+  bool onMouseDown(int32_t x, int32_t y, int32_t, int32_t) override {
+    if (!enabled()) return false;
+    return qx::ev::raiseBoolean(control(), gEvents[kMouseDown].declaration, x - bounds().left, y - bounds().top);
+  }
+  void onMouseDrag(int32_t x, int32_t y) override {
+    qx::ev::raise(control(), gEvents[kMouseDrag].declaration, 0, x - bounds().left, y - bounds().top);
+  }
+  void onMouseUp(int32_t x, int32_t y) override {
+    qx::ev::raise(control(), gEvents[kMouseUp].declaration, 0, x - bounds().left, y - bounds().top);
+  }
+};
+
+const ui::PaneClass kPaneClass = {plat::WidgetKind::SelfDrawn, nullptr, nullptr, nullptr, false};
+
+int32_t createPane(QxObject* o) {
+  ui::Pane::make<CanvasPane>(o, &kPaneClass);
+  return 0;
+}
+
+void destroyCanvas(QxObject* o, QxClass*) {
+  DrawingPort::forgetTarget(o);
+  qx::obj::release(F(o)->backdrop);
+  qx::obj::release(F(o)->graphics);
+  F(o)->backdrop = F(o)->graphics = nullptr;
+}
+
+void redraw(QxObject* o) {
+  if (ui::Pane* p = F(o)->common.pane) p->invalidate();
+}
+
+const QxHandlerRow kHandlers[] = {{"CreatePane", reinterpret_cast<void*>(createPane)}};
+
+}  // namespace
+}  // namespace qx::gfx::canvas
+
+using qx::gfx::canvas::F;
+
+extern "C" {
+
+QxObject* canvasGraphicsGetter(QxObject* o, int32_t) {
+  auto* f = F(o);
+  if (!f->common.pane) return nullptr;
+  if (!f->graphics) f->graphics = qx::gfx::makeGraphics(qx::gfx::DrawingPort::forControl(o));
+  qx::obj::retain(f->graphics);
+  return f->graphics;
+}
+
+void canvasBackdropSetter(QxObject* o, int32_t, QxObject* picture) {
+  QxObject* old = F(o)->backdrop;
+  qx::obj::retain(picture);
+  F(o)->backdrop = picture;
+  qx::obj::release(old);
+  qx::gfx::canvas::redraw(o);
+}
+
+}  // extern "C"
+
+namespace qx::gfx::canvas {
+namespace {
+#define ACC(f) reinterpret_cast<void*>(f)
+const QxPropertyRow kProperties[] = {
+    {0, "Graphics", "Graphics", ACC(canvasGraphicsGetter), nullptr, 0},
+    {0, "Backdrop", "Picture", ACC(objGetter), ACC(canvasBackdropSetter), 88},
+};
+#undef ACC
+}  // namespace
+}  // namespace qx::gfx::canvas
+
+extern const QxClassBehaviour qxClass_Canvas = {
+    nullptr, qx::gfx::canvas::destroyCanvas, qx::gfx::canvas::kProperties, 2, nullptr, 0,
+    qx::gfx::canvas::gEvents, 4, qx::gfx::canvas::kHandlers, 1,
+};

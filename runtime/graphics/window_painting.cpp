@@ -1,0 +1,51 @@
+// Windows: the backdrop and the Paint event when a window's area is drawn,
+// and the window's cached Graphics object.
+#include <unordered_map>
+
+#include "core/events.h"
+#include "graphics/graphics_object.h"
+#include "graphics/picture_object.h"
+#include "ui/paint_hooks.h"
+#include "ui/window_class.h"
+#include "ui/window_object.h"
+
+extern "C" void RuntimeGraphicsDrawPicture(QxObject* g, QxObject* picture, int32_t x, int32_t y, int32_t w,
+                                           int32_t h, int32_t sx, int32_t sy, int32_t sw, int32_t sh);
+
+namespace {
+
+constexpr int32_t kDefault = -10000;
+
+// The cached Graphics of each window that asked for one.
+std::unordered_map<QxObject*, QxObject*>& cached() {
+  static std::unordered_map<QxObject*, QxObject*> m;
+  return m;
+}
+
+}  // namespace
+
+void qx::ui::hooks::paintWindow(QxObject* window) {
+  QxObject* g = qx::gfx::makeGraphics(qx::gfx::DrawingPort::forWindow(window));
+  QxObject* backdrop = qx::ui::windowFields(window)->backdrop;
+  if (qx::gfx::imageOf(backdrop))
+    RuntimeGraphicsDrawPicture(g, backdrop, 0, 0, kDefault, kDefault, 0, 0, kDefault, kDefault);
+  qx::ev::raise(window, qx::ui::windowEvent(qx::ui::WindowEvent::Paint), 0, g);
+  qx::obj::release(g);
+}
+
+void qx::ui::hooks::windowDrawingGone(QxObject* window) {
+  qx::gfx::DrawingPort::forgetTarget(window);
+  auto it = cached().find(window);
+  if (it == cached().end()) return;
+  QxObject* g = it->second;
+  cached().erase(it);
+  qx::obj::release(g);
+}
+
+extern "C" QxObject* windowGraphicsGetter(QxObject* window, int32_t) {
+  if (!qx::ui::windowFields(window)->view) return nullptr;
+  QxObject*& g = cached()[window];
+  if (!g) g = qx::gfx::makeGraphics(qx::gfx::DrawingPort::forWindow(window));
+  qx::obj::retain(g);
+  return g;
+}

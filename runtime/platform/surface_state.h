@@ -1,0 +1,30 @@
+// The toolkit side of an offscreen surface, shared by the files that make,
+// draw into and draw from surfaces.
+#pragma once
+#include <FL/Fl_Image.H>
+#include <FL/x.H>
+
+#include <cstdint>
+#include <vector>
+
+namespace qx::plat {
+
+struct NativeSurface {
+  int32_t w = 0, h = 0;
+  std::vector<uint32_t> bits;
+  Fl_Offscreen pixmap = 0;
+  // Which copy holds the last change: the pixels, the pixmap, or both alike.
+  enum class Newer { Bits, Pixmap, Neither } newer = Newer::Bits;
+  Fl_RGB_Image* keyed = nullptr;  // the transparent image, while the pixels stand
+  std::vector<uint8_t> keyedData;
+};
+
+// Brings the pixmap up to date with the pixels; false without a display.
+bool surfaceSyncPixmap(NativeSurface* s);
+// The image of the pixels with white see-through (made once per change).
+Fl_RGB_Image* surfaceKeyedImage(NativeSurface* s);
+// Opens the display and makes sure a graphics context exists for drawing
+// without a window; false without a display.
+bool openDrawing();
+
+}  // namespace qx::plat

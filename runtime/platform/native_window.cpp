@@ -82,7 +82,7 @@ void NativeWindow::draw() {
   NativeWindow* outer = painting;
   painting = this;
   if (damage() & ~FL_DAMAGE_CHILD) {
-    draw_box();
+    draw_box(box(), 0, 0, w(), h(), color());  // x() and y() are the window's place on the screen
     if (events) events->paint();
   }
   draw_children();

@@ -135,6 +135,9 @@ extern "C" void windowGrowIconSetter(QxObject* w, int32_t, int32_t v) { storeBoo
 extern "C" int32_t windowZoomIconGetter(QxObject* w, int32_t) { return F(w)->zoomIcon; }
 extern "C" void windowZoomIconSetter(QxObject* w, int32_t, int32_t v) { storeBoolean(F(w)->zoomIcon, v); }
 
+// Made by the graphics subsystem.
+extern "C" QxObject* windowGraphicsGetter(QxObject* w, int32_t) __attribute__((weak));
+
 extern "C" QxObject* windowBackdropGetter(QxObject* w, int32_t) {
   qx::obj::retain(F(w)->backdrop);
   return F(w)->backdrop;
@@ -209,6 +212,7 @@ const QxPropertyRow kProperties[] = {
     {kWindowRow, "FloaterProcess", "String", ACC(stringGetter), ACC(stringSetter), 80},
     {kWindowRow, "MouseX", "Integer", ACC(windowMouseXGetter), nullptr, 0},
     {kWindowRow, "MouseY", "Integer", ACC(windowMouseYGetter), nullptr, 0},
+    {kWindowRow, "Graphics", "Graphics", ACC(windowGraphicsGetter), nullptr, 0},
 };
 #undef ACC
 

@@ -41,8 +41,11 @@ expect "120x40+$((X + 100))+$((Y + 60))" 'rgb(255,0,255)' 4800 "the canvas's bac
 expect "120x1+$((X + 100))+$((Y + 120))" 'rgb(0,0,0)' 115 "the canvas's Paint line is not at canvas y 60"
 expect "120x50+$((X + 100))+$((Y + 105))" 'rgb(255,255,0)' 4500 "the canvas's background is not the window's colour"
 
-xdotool mousemove $((X + 110)) $((Y + 110)) mousedown 1 mousemove $((X + 130)) $((Y + 120)) \
-  mousemove $((X + 150)) $((Y + 130)) mouseup 1
+xdotool mousemove $((X + 110)) $((Y + 110)) && sleep 0.3
+xdotool mousedown 1 && sleep 0.3
+xdotool mousemove $((X + 130)) $((Y + 120)) && sleep 0.3
+xdotool mousemove $((X + 150)) $((Y + 130)) && sleep 0.3
+xdotool mouseup 1
 sleep 0.7
 import -window root after.png
 n=$(gui_count after.png "10x10+$((X + 145))+$((Y + 125))" 'rgb(255,0,0)')

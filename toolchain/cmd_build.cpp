@@ -1,4 +1,4 @@
-// `qxc build SOURCE --dev DIR` and `qxc build SOURCE -o EXE`: compiles a
+// `qxc build SOURCE --dev DIR` and `qxc build SOURCE -o EXE [--plugin FILE]`: compiles a
 // program (one .qx file) or a project (.qxp), assembles it with `as --32`
 // and hands the object to the image linker (`qxc link`), which writes the
 // development-mode files or attaches the image to the runtime.
@@ -46,11 +46,13 @@ bool endsWith(const std::string& s, const std::string& suffix) {
 
 int buildCommand(const std::vector<std::string>& args) {
   std::string input, output, devDir, runtime = qxc::siblingTool("qxrt"), keepAsm;
+  std::vector<std::string> plugins;
   for (size_t i = 0; i < args.size(); i++) {
     if (args[i] == "-o" && i + 1 < args.size()) output = args[++i];
     else if (args[i] == "--dev" && i + 1 < args.size()) devDir = args[++i];
     else if (args[i] == "--runtime" && i + 1 < args.size()) runtime = args[++i];
     else if (args[i] == "--keep-asm" && i + 1 < args.size()) keepAsm = args[++i];
+    else if (args[i] == "--plugin" && i + 1 < args.size()) plugins.push_back(args[++i]);
     else if (input.empty() && !args[i].empty() && args[i][0] != '-') input = args[i];
     else {
       std::fprintf(stderr, "qxc build: unexpected argument '%s'\n", args[i].c_str());
@@ -58,13 +60,15 @@ int buildCommand(const std::vector<std::string>& args) {
     }
   }
   if (input.empty() || output.empty() == devDir.empty()) {
-    std::fprintf(stderr, "usage: qxc build FILE.qx|PROJECT.qxp (-o EXE | --dev DIR) [--runtime QXRT] [--keep-asm FILE.s]\n");
+    std::fprintf(stderr, "usage: qxc build FILE.qx|PROJECT.qxp (-o EXE | --dev DIR) [--runtime QXRT] [--keep-asm FILE.s] [--plugin FILE]...\n");
     return 2;
   }
   qx::lang::CompileRequest req;
   qx::lang::Diagnostics diag;
   bool loaded = endsWith(input, ".qxp") ? qx::lang::loadProject(input, req, diag)
                                         : qx::lang::loadSingleSource(input, req, diag);
+  // Plug-ins built elsewhere (the build folder) join the project's own.
+  for (const std::string& p : plugins) loaded = qx::lang::addPlugin(p, req, diag, {}) && loaded;
   std::string assembly;
   if (!loaded || !qx::lang::compile(req, assembly, diag)) {
     std::fputs(diag.text().c_str(), stderr);

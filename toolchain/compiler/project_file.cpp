@@ -85,9 +85,7 @@ class ProjectReader {
     } else if (key == "picture") {
       picture(v);
     } else if (key == "plugin") {
-      ProjectData::Plugin pl{baseName(v), {}};
-      if (pl.fileName.size() > 255) diag_.error(at_, "plug-in file name is too long");
-      else if (readBytes(v, pl.bytes)) p.plugins.push_back(std::move(pl));
+      addPlugin(path(v), req_, diag_, at_);
     } else if (key == "filetype") {
       // The extension list is the rest of the line: ".txt;.text" lists two.
       auto f = splitFields(v);
@@ -141,6 +139,22 @@ class ProjectReader {
 };
 
 }  // namespace
+
+bool addPlugin(const std::string& path, CompileRequest& req, Diagnostics& diag, SourcePos at) {
+  ProjectData::Plugin pl{baseName(path), {}};
+  std::string bytes;
+  if (pl.fileName.size() > 255) {
+    diag.error(at, "plug-in file name is too long");
+    return false;
+  }
+  if (!readFile(path, bytes)) {
+    diag.error(at, "cannot read '" + path + "'");
+    return false;
+  }
+  pl.bytes.assign(bytes.begin(), bytes.end());
+  req.project.plugins.push_back(std::move(pl));
+  return true;
+}
 
 bool loadSingleSource(const std::string& path, CompileRequest& req, Diagnostics& diag) {
   SourceFile f{path, ""};

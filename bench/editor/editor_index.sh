@@ -35,7 +35,8 @@ time_editor() {
   printf '%s' "$1" > "$work/Prefs"
   local t0 win shot="$work/shot.png" t
   t0=$(now)
-  (cd "$work" && exec $launcher "$bin/vsk-editor" > /dev/null 2>&1) & local pid=$!
+  cp "$bin/vsk-editor" "$work/vsk-editor"
+  (cd "$work" && exec $launcher ./vsk-editor > /dev/null 2>&1) & local pid=$!
   while :; do
     win=$(xdotool search --onlyvisible --name '^Vsk Saved Game Editor$' 2>/dev/null | head -n 1)
     if [ -n "$win" ]; then

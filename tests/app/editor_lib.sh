@@ -32,9 +32,11 @@ editor_require_runtime() {
   fi
 }
 
-# Starts the editor in folder $1; sets EDITOR_PID.
+# Starts a copy of the editor in folder $1 (its "Prefs" lies beside the
+# executable); sets EDITOR_PID.
 editor_start() {
-  (cd "$1" && exec $launcher "$bin/vsk-editor" > stdout.log 2> stderr.log) &
+  cp "$bin/vsk-editor" "$1/vsk-editor" || return 1
+  (cd "$1" && exec $launcher ./vsk-editor > stdout.log 2> stderr.log) &
   EDITOR_PID=$!
 }
 

@@ -34,7 +34,9 @@ bool chainInside(const qx::ctab::DataRange& range, const uint32_t* node) {
 bool itemInside(const qx::ctab::DataRange& range, const uint32_t* item) {
   if (!inside(range, item, 4)) return false;
   switch (item[0]) {
-    case 1: case 3: case 6: case 7: case 8: case 9: return inside(range, item, 8);
+    // A picture: its data block's header, then the byte count of pixel rows.
+    case 1: return inside(range, item, 24) && inside(range, item + 6, item[5]);
+    case 3: case 6: case 7: case 8: case 9: return inside(range, item, 8);
     case 2: return inside(range, item, 8) && inside(range, item + 2, item[1]);
     case 4:
       return inside(range, item, 12) && inside(range, item + 3, item[2]) &&

@@ -146,9 +146,13 @@ NativeSurface* surfaceFromImageFile(const char* path, std::string& error) {
   }
   Fl_Image* img = shared;
   Fl_RGB_Image* converted = nullptr;
-  if (shared->d() < 0) {  // a pixmap (XPM, GIF): its colours first
-    Fl_Pixmap pixmap(shared->data());
-    converted = new Fl_RGB_Image(&pixmap, FL_WHITE);
+  // A pixmap (XPM, GIF) is lines of text: its colours first. Colour names
+  // are looked up on the display, so that is needed.
+  if (shared->count() > 1) {
+    if (openDrawing()) {
+      Fl_Pixmap pixmap(shared->data());
+      converted = new Fl_RGB_Image(&pixmap, FL_WHITE);
+    }
     img = converted;
   }
   NativeSurface* s = nullptr;

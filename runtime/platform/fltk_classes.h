@@ -26,6 +26,11 @@ struct NativeWindow : Fl_Double_Window {
   bool settingBounds = false;
   bool captured = false;
   bool userResizable = false;
+  bool closeBox = true;
+  int minW = 1, minH = 1, maxW = 0, maxH = 0;  // size limits of the client area
+  NativeWindow* owner = nullptr;
+  // Hints the system gets once the window exists: owner, close box.
+  void applySystemHints();
   // With a menu bar, the window is the client area inside a frame that
   // holds the bar; the frame is then the top-level window.
   MenuFrame* frame = nullptr;

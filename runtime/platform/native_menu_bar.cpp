@@ -60,14 +60,14 @@ struct MenuFrame : Fl_Double_Window {
     c->position(0, kBarHeight);
     c->clear_border();
     resizable(c);
-    if (c->userResizable) size_range(1, 1 + kBarHeight);
-    else size_range(c->w(), c->h() + kBarHeight, c->w(), c->h() + kBarHeight);
+    size_range(c->minW, c->minH + kBarHeight, c->maxW, c->maxH ? c->maxH + kBarHeight : 0);
     callback(closeRequested);
   }
 
   static void closeRequested(Fl_Widget* w, void*) {
     if (Fl::event() != FL_CLOSE) return;
     NativeWindow* c = static_cast<MenuFrame*>(w)->client;
+    if (!c->closeBox) return;
     if (c->events) c->events->closeRequest();
   }
 

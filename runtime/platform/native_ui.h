@@ -80,6 +80,11 @@ struct WindowShape {
   int32_t x, y, w, h;  // client area in screen coordinates
   bool resizable;
   bool border;  // a frame the system decorates
+  // The close box: without it the window manager offers no close and
+  // close requests are ignored.
+  bool closeBox = true;
+  // Limits of a resizable client area; 0 for none.
+  int32_t minW = 0, minH = 0, maxW = 0, maxH = 0;
 };
 
 // Opens the display and sets the fixed look (colours, fonts, keyboard
@@ -93,6 +98,8 @@ NativeWindow* windowCreate(const WindowShape& shape, const char* title, int32_t 
 // current event; its widgets go with it.
 void windowDestroy(NativeWindow* w);
 void windowShow(NativeWindow* w);
+// The window stays above its owner (the system's transient-for hint).
+void windowSetOwner(NativeWindow* w, NativeWindow* owner);
 void windowHide(NativeWindow* w);
 bool windowShown(const NativeWindow* w);
 void windowSetTitle(NativeWindow* w, const char* title, int32_t length);

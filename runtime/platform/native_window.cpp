@@ -2,6 +2,8 @@
 // request and the mouse presses that land on the window itself.
 #include <FL/Fl.H>
 #include <FL/fl_draw.H>
+#include <FL/x.H>
+#include <X11/Xatom.h>
 
 #include "platform/fltk_classes.h"
 
@@ -13,6 +15,7 @@ namespace {
 void closeCallback(Fl_Widget* w, void*) {
   if (Fl::event() != FL_CLOSE) return;
   auto* nw = static_cast<NativeWindow*>(w);
+  if (!nw->closeBox) return;
   if (nw->events) nw->events->closeRequest();
 }
 
@@ -24,8 +27,15 @@ NativeWindow::NativeWindow(const WindowShape& s, WindowEvents* e)
   callback(closeCallback, runtimeWindowTag());
   if (!s.border) clear_border();
   userResizable = s.resizable;
+  closeBox = s.closeBox;
+  if (s.resizable) {
+    minW = s.minW > 0 ? s.minW : 1, minH = s.minH > 0 ? s.minH : 1;
+    maxW = s.maxW, maxH = s.maxH;
+  } else {
+    minW = maxW = s.w, minH = maxH = s.h;
+  }
   if (s.resizable) resizable(this);
-  else size_range(s.w, s.h, s.w, s.h);
+  size_range(minW, minH, maxW, maxH);
 }
 
 int NativeWindow::handle(int event) {
@@ -113,8 +123,31 @@ void windowDestroy(NativeWindow* w) {
 }
 
 void windowShow(NativeWindow* w) {
-  w->topLevel()->show();
+  Fl_Window* top = w->topLevel();
+  bool appears = !top->shown();
+  top->show();
   if (w->frame) w->show();
+  if (appears) w->applySystemHints();
+}
+
+void windowSetOwner(NativeWindow* w, NativeWindow* owner) {
+  w->owner = owner;
+  if (w->topLevel()->shown()) w->applySystemHints();
+}
+
+// _MOTIF_WM_HINTS as window managers read it: flags, functions,
+// decorations, input mode, status.
+void NativeWindow::applySystemHints() {
+  Fl_Window* top = topLevel();
+  if (!top->shown()) return;
+  Window xid = fl_xid(top);
+  if (owner && owner->topLevel()->shown()) XSetTransientForHint(fl_display, xid, fl_xid(owner->topLevel()));
+  if (!closeBox) {
+    constexpr long kFunctions = 1, kAll = 1, kClose = 32;
+    long hints[5] = {kFunctions, kAll | kClose, 0, 0, 0};  // "all but close"
+    Atom motif = XInternAtom(fl_display, "_MOTIF_WM_HINTS", False);
+    XChangeProperty(fl_display, xid, motif, motif, 32, PropModeReplace, reinterpret_cast<unsigned char*>(hints), 5);
+  }
 }
 void windowHide(NativeWindow* w) { w->topLevel()->hide(); }
 bool windowShown(const NativeWindow* w) {
@@ -130,6 +163,11 @@ void windowSetTitle(NativeWindow* w, const char* title, int32_t length) {
 void windowSetBounds(NativeWindow* w, int32_t x, int32_t y, int32_t width, int32_t height) {
   w->settingBounds = true;
   int32_t bar = w->frame ? menuBarHeight() : 0;
+  if (!w->userResizable) {  // a fixed size follows the program's changes
+    w->minW = w->maxW = width, w->minH = w->maxH = height;
+    w->size_range(width, height, width, height);
+    if (w->frame) w->topLevel()->size_range(width, height + bar, width, height + bar);
+  }
   w->topLevel()->resize(x, y - bar, width, height + bar);
   w->settingBounds = false;
 }

@@ -52,6 +52,8 @@ void pushOwner(WindowView* v) {
   if (k == 2 || k == 3 || k == 4 || k == 5 || k == 7) gOwners.push_back(v);
 }
 
+WindowView* currentOwner() { return gOwners.empty() ? nullptr : gOwners.back(); }
+
 void installPressFilter() { plat::setPressFilter(pressFilter); }
 
 }  // namespace qx::ui

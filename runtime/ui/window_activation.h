@@ -17,6 +17,8 @@ void activate(WindowView* v);
 void forgetView(WindowView* v);
 // Kinds 2, 3, 4, 5 and 7 go on the owner stack when created.
 void pushOwner(WindowView* v);
+// The owner of a window made now: the top of the owner stack, or null.
+WindowView* currentOwner();
 void installPressFilter();
 
 }  // namespace qx::ui

@@ -196,7 +196,8 @@ extern "C" QxObject* RuntimeCreateWindow(const uint8_t* definition, QxObject** g
   WindowFields* w = windowFields(window);
   if (!applyPairs(r, window, p, nullptr)) return abandon(window, global);
   FrameStyle style = frameStyle(w->frame);
-  w->bounds = placeBounds(w->bounds, effectivePlacement(w->frame, w->placement), qx::plat::screenWidth());
+  w->bounds = placeBounds(w->bounds, effectivePlacement(w->frame, w->placement), qx::plat::screenWidth(),
+                          qx::plat::screenHeight());
   w->previousBounds = w->bounds;
   createControlDictionary(window);
   WindowView* view = WindowView::create(window, style.kind);

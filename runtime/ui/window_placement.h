@@ -16,8 +16,9 @@ FrameStyle frameStyle(int32_t frame);  // frames outside 0..7 as 0
 // The placement actually used: the window's own unless 0.
 int32_t effectivePlacement(int32_t frame, int32_t placement);
 
-// The bounds offset by the placement; screenWidth is the horizontal extent
-// of the screen, which also serves the vertical term of centred windows.
-Rect16 placeBounds(const Rect16& r, int32_t placement, int32_t screenWidth);
+// The bounds offset by the placement, then kept on the screen; screenWidth
+// also serves the vertical term of centred windows.
+Rect16 placeBounds(const Rect16& r, int32_t placement, int32_t screenWidth, int32_t screenHeight);
+Rect16 keptOnScreen(const Rect16& r, int32_t screenWidth, int32_t screenHeight);
 
 }  // namespace qx::ui

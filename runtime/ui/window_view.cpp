@@ -62,6 +62,8 @@ WindowView* WindowView::create(QxObject* window, int32_t kind) {
   // Kinds without a caption are bare popups (dialog frame, plain border).
   bool border = !(kind == 1 || kind == 2 || kind == 4 || kind == 5 || kind == 7 || kind == 9);
   plat::WindowShape shape{w->bounds.left, w->bounds.top, w->bounds.width(), w->bounds.height(), resizable, border};
+  shape.closeBox = w->closeBox;
+  shape.minW = w->minWidth, shape.minH = w->minHeight, shape.maxW = w->maxWidth, shape.maxH = w->maxHeight;
   auto* v = new WindowView;
   std::string title = toNative(w->title);
   v->native_ = plat::windowCreate(shape, title.data(), static_cast<int32_t>(title.size()), v);
@@ -76,6 +78,10 @@ WindowView* WindowView::create(QxObject* window, int32_t kind) {
   v->next_ = gFirst;
   gFirst = v;
   if (!w->visible) v->wantedVisible = false;
+  if (WindowView* owner = currentOwner()) {
+    v->owner_ = owner;
+    plat::windowSetOwner(v->native_, owner->native());
+  }
   pushOwner(v);
   menus::offerBar(v, kind);
   return v;
@@ -85,6 +91,9 @@ void WindowView::show() {
   wantedVisible = true;
   bool appears = !plat::windowShown(native_);
   plat::windowShow(native_);
+  if (appears)  // windows made while this one was hidden learn their owner now
+    for (WindowView* v = gFirst; v; v = v->next_)
+      if (v->owner_ == this) plat::windowSetOwner(v->native_, native_);
   if (appears) activate(this);
 }
 
@@ -204,6 +213,11 @@ void WindowView::destroy() {
   QxObject* window = window_;
   forgetView(this);
   menus::viewGone(this);
+  for (WindowView* v = gFirst; v; v = v->next_)
+    if (v->owner_ == this) {
+      v->owner_ = nullptr;
+      plat::windowSetOwner(v->native_, nullptr);
+    }
   destroyPanes();
   releaseControls(window);
   plat::windowDestroy(native_);

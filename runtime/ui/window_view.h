@@ -84,6 +84,7 @@ class WindowView final : public plat::WindowEvents {
   int32_t kind_ = 0;
   bool closing_ = false;
   bool resizedByProgram_ = false;
+  WindowView* owner_ = nullptr;  // the window this one stays above
   Pane* firstPane_ = nullptr;
   WindowView* next_ = nullptr;
 };

@@ -37,21 +37,26 @@ TEST(PropertyText, IntegersAccumulateEveryDigitAndBooleansNeedTrue) {
 
 TEST(Placement, FramesChooseKindAndDefaultPlacement) {
   const Rect16 r = {0, 0, 400, 518};
-  const int32_t screen = 1024;
   struct {
     int32_t frame, placement, kind, left, top;
+    int32_t screenW, screenH;
   } cases[] = {
-      {0, 0, 8, 10, 50},                                      // document window
-      {1, 0, 3, (1024 - 518) / 2, (1024 - 400) / 4},          // centred; vertical term from the width
-      {3, 0, 1, 4, 100},  {7, 0, 9, 4, 100},
-      {6, 0, 6, 10, 50},  {0, 1, 8, (1024 - 518) / 2, (1024 - 400) / 4},  // placement 1 as 2
-      {0, 3, 8, (1024 - 518) / 2, (1024 - 400) / 4},
+      {0, 0, 8, 10, 50, 1024, 768},                                      // document window
+      {1, 0, 3, (1024 - 518) / 2, (1024 - 400) / 4, 1024, 768},          // centred; vertical term from the width
+      {3, 0, 1, 4, 100, 1024, 768},  {7, 0, 9, 4, 100, 1024, 768},
+      {6, 0, 6, 10, 50, 1024, 768},  {0, 1, 8, (1024 - 518) / 2, (1024 - 400) / 4, 1024, 768},  // placement 1 as 2
+      {0, 3, 8, (1024 - 518) / 2, (1024 - 400) / 4, 1024, 768},
+      // A wide screen would push the centred window below its bottom: it
+      // moves up just enough; a screen smaller than the window keeps the
+      // window's top left corner on it.
+      {1, 0, 3, (1920 - 518) / 2, 600 - 400, 1920, 600},
+      {0, 0, 8, 0, 0, 400, 300},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(frameStyle(c.frame).kind, c.kind) << c.frame;
-    Rect16 p = placeBounds(r, effectivePlacement(c.frame, c.placement), screen);
-    EXPECT_EQ(p.left, c.left) << c.frame << "/" << c.placement;
-    EXPECT_EQ(p.top, c.top) << c.frame << "/" << c.placement;
+    Rect16 p = placeBounds(r, effectivePlacement(c.frame, c.placement), c.screenW, c.screenH);
+    EXPECT_EQ(p.left, c.left) << c.frame << "/" << c.placement << " on " << c.screenW << "x" << c.screenH;
+    EXPECT_EQ(p.top, c.top) << c.frame << "/" << c.placement << " on " << c.screenW << "x" << c.screenH;
     EXPECT_EQ(p.width(), 518);
     EXPECT_EQ(p.height(), 400);
   }

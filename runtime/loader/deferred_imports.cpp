@@ -3,9 +3,11 @@
 // block writable (and not executable) for as long as it takes.
 #include "loader/deferred_imports.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
+#include "core/exceptions.h"
 #include "loader/image_patcher.h"
 #include "loader/loaded_image.h"
 #include "platform/code_memory.h"
@@ -24,6 +26,13 @@ Deferred* gDeferred = nullptr;
 MemberLookup gLookup = nullptr;
 
 bool knownKind(char k) { return k == 'M' || k == 'W' || k == 'G' || k == 'S'; }
+
+// Where the call sites of a name that resolves to no member lead: a
+// run-time error instead of a jump to address 0.
+void unresolvedMember() {
+  std::fprintf(stderr, "QX: the program calls a member of a plug-in class or a global method that no plug-in registered.\n");
+  qx::exc::raiseNew("RuntimeException");
+}
 
 }  // namespace
 
@@ -59,7 +68,9 @@ void resolveDeferredImports() {
   uint32_t codeBase = uint32_t(reinterpret_cast<uintptr_t>(image.code));
   while (Deferred* d = gDeferred) {
     gDeferred = d->next;
-    qx::image::patchImportChain(image.code, image.codeLength, codeBase, d->chainHead, deferredMemberAddress(d->name));
+    uint32_t target = deferredMemberAddress(d->name);
+    if (!target) target = uint32_t(reinterpret_cast<uintptr_t>(unresolvedMember));
+    qx::image::patchImportChain(image.code, image.codeLength, codeBase, d->chainHead, target);
     std::free(d);
   }
   qx::platform::makeCodeExecutable(image.code, image.codeLength);

@@ -187,12 +187,8 @@ void widgetSetFocusable(NativeWidget* w, bool on);
 // The toolkit's own object behind the widget (an Fl_Widget*), for code that
 // draws with the toolkit itself (plug-ins).
 void* widgetToolkitObject(const NativeWidget* w);
-
-// The toolkit's own objects behind a widget and a window, for plug-ins that
-// draw with the same toolkit: the Fl_Widget* of the widget, the Fl_Window*
-// of the window. Opaque to the runtime.
-void* widgetHandle(NativeWidget* w);
-void* windowHandle(NativeWindow* w);
+// The same for a window (its Fl_Window*).
+void* windowToolkitObject(NativeWindow* w);
 
 // Text widgets. Selection positions count characters (code points) of the
 // widget's text, from 0; the selection is [start, end) and the caret sits at

@@ -119,18 +119,19 @@ using qx::plugins::invalidateControl;
 
 extern "C" void ZOLTInvalidateControl(QxObject* control) { invalidateControl(control); }
 
-// The toolkit repaints a widget whole: the rectangle widens to the pane.
-extern "C" void ZOLTInvalidateControlRect(QxObject* control, int32_t, int32_t, int32_t, int32_t) {
-  invalidateControl(control);
+extern "C" void ZOLTInvalidateControlRect(QxObject* control, int32_t left, int32_t top, int32_t right, int32_t bottom) {
+  if (qx::ui::Pane* p = qx::plugins::paneOf(control))
+    p->invalidate(qx::ui::Rect16{static_cast<int16_t>(top), static_cast<int16_t>(left), static_cast<int16_t>(bottom),
+                                 static_cast<int16_t>(right)});
 }
 
 // The pane's toolkit widget (an Fl_Widget*), or, for a control without a
 // pane of its own, its window's (an Fl_Window*); null without either.
 extern "C" void* GetControlHWND(QxObject* control) {
   if (!control) return nullptr;
-  if (qx::ui::Pane* p = qx::plugins::paneOf(control)) return qx::plat::widgetHandle(p->native());
+  if (qx::ui::Pane* p = qx::plugins::paneOf(control)) return qx::plat::widgetToolkitObject(p->native());
   qx::ui::WindowView* view = qx::ui::controlFields(control)->view;
-  return view ? qx::plat::windowHandle(view->native()) : nullptr;
+  return view ? qx::plat::windowToolkitObject(view->native()) : nullptr;
 }
 
 // The colour behind the control: its window's back colour when it has one,

@@ -3,16 +3,11 @@
 // (gcc -O0), both measured in this run. The compiled program's time is
 // that of a run of the loop minus a run of the same program with no
 // iterations, so that process start-up and runtime initialisation cancel.
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <climits>
 #include <cstdio>
-#include <cstdlib>
-#include <fstream>
 #include <string>
 
 #include "bench_clock.h"
+#include "compiled_program.h"
 #include "core/strings.h"
 
 extern "C" {
@@ -74,49 +69,33 @@ __attribute__((optimize("O0"))) int cStrings(int n) {
   return len;
 }
 
-std::string selfDir() {
-  char buf[PATH_MAX];
-  ssize_t n = readlink("/proc/self/exe", buf, sizeof buf - 1);
-  std::string p(buf, n > 0 ? static_cast<size_t>(n) : 0);
-  return p.substr(0, p.find_last_of('/') + 1);
-}
-
-int run(const std::string& cmd) { return std::system(cmd.c_str()); }
-
 // Builds the program into development-mode files in dir.
-bool build(const std::string& qxc, const std::string& dir, int intLoops, int stringLoops) {
-  run("rm -rf " + dir + " && mkdir -p " + dir);
-  std::ofstream(dir + "/bench.qx") << program(intLoops, stringLoops);
-  return run(qxc + " build " + dir + "/bench.qx --dev " + dir) == 0;
+bool build(const std::string& dir, int intLoops, int stringLoops) {
+  return qxbench::buildProgram(dir, program(intLoops, stringLoops));
 }
 
 }  // namespace
 
 int main() {
-  std::string bin = selfDir() + "../";
-  std::string qxc = bin + "qxc", qxrt = bin + "qxrt";
   char tmpl[] = "/tmp/qx-bench-loop-XXXXXX";
   if (!mkdtemp(tmpl)) return 1;
   std::string work = tmpl;
   double t0 = qxbench::now();
-  if (!build(qxc, work + "/full", kIntLoops, kStringLoops) || !build(qxc, work + "/empty", 0, 0)) {
+  if (!build(work + "/full", kIntLoops, kStringLoops) || !build(work + "/empty", 0, 0)) {
     std::fprintf(stderr, "compiled_loop: qxc build failed\n");
     return 1;
   }
   double compileTime = (qxbench::now() - t0) / 2;
-  auto runIn = [&](const std::string& dir) { return run("cd " + dir + " && " + qxrt + " > /dev/null 2>&1"); };
-  double full = qxbench::best(3, [&] { runIn(work + "/full"); });
-  double empty = qxbench::best(3, [&] { runIn(work + "/empty"); });
+  double full = qxbench::best(3, [&] { qxbench::runProgram(work + "/full"); });
+  double empty = qxbench::best(3, [&] { qxbench::runProgram(work + "/empty"); });
   volatile int sink = 0;
   double c = qxbench::best(3, [&] { sink = sink + cIntegers(kIntLoops) + cStrings(kStringLoops); });
   std::string expected = std::to_string(cIntegers(kIntLoops)) + " " + std::to_string(cStrings(kStringLoops));
-  std::ifstream trace(work + "/full/trace.log");
-  std::string got;
-  std::getline(trace, got);
+  std::string got = qxbench::firstTrace(work + "/full");
   qxbench::report("3M integer + 100k string iterations, compiled by qxc", full - empty, c, "C at -O0");
   std::printf("  -> compiled code takes %.2fx the time of gcc -O0 (goal: within 2x); results %s / %s\n",
               (full - empty) / c, got.c_str(), expected.c_str());
   std::printf("  -> qxc build of the benchmark program: %.1f ms\n", compileTime * 1e3);
-  run("rm -rf " + work);
+  qxbench::run("rm -rf " + work);
   return got == expected ? 0 : 1;
 }

@@ -127,3 +127,48 @@ extern "C" void RuntimeUnlockString(QxString* s) {
 }
 
 extern "C" QxString* RuntimeAddString(QxString* a, QxString* b) { return qx::str::concat(a, b); }
+
+namespace qx::str {
+namespace {
+
+// Whether the record may grow in place: the variable holds its only
+// reference and the runtime made it (an image constant's buffer-size word
+// is its length, never length + 2, and its text is never freed).
+bool growable(const QxString* s) { return s->refs == 1 && s->bufferSize >= static_cast<uint32_t>(s->length) + 2; }
+
+// Room for at least `need` buffer bytes, doubling, so that n appends copy
+// O(n) bytes in all.
+void reserve(QxString* s, uint32_t need) {
+  if (need <= s->bufferSize) return;
+  uint32_t size = s->bufferSize * 2 > need ? s->bufferSize * 2 : need;
+  auto* buffer = static_cast<uint8_t*>(blk::alloc(static_cast<int32_t>(size)));
+  std::memcpy(buffer, s->buffer, static_cast<size_t>(s->length) + 2);
+  blk::release(s->buffer, static_cast<int32_t>(s->bufferSize));
+  s->buffer = buffer;
+  s->bufferSize = size;
+}
+
+}  // namespace
+}  // namespace qx::str
+
+// var = var + b for a String variable at `var`, the compiler's form of that
+// assignment: the record grows in place when nobody else can see it (see
+// growable), otherwise the variable gets a new record as RuntimeAddString
+// makes it and releases the old one. Either way every other holder of the
+// old text keeps it.
+extern "C" void StringAppendTo(QxString** var, QxString* b) {
+  using namespace qx::str;
+  QxString* a = *var;
+  int32_t la = length(a), lb = length(b);
+  if (lb == 0) return;
+  if (la == 0 || !growable(a)) {
+    *var = concat(a, b);
+    RuntimeUnlockString(a);
+    return;
+  }
+  reserve(a, static_cast<uint32_t>(la) + static_cast<uint32_t>(lb) + 2);
+  std::memcpy(a->buffer + 1 + la, b->buffer + 1, static_cast<size_t>(lb));
+  a->length = la + lb;
+  a->buffer[0] = static_cast<uint8_t>(a->length > 255 ? 255 : a->length);
+  a->buffer[a->length + 1] = 0;
+}

@@ -14,7 +14,7 @@
 struct QxString {
   uint32_t refs;        // reference count
   uint8_t* buffer;      // length byte (capped at 255), text, 0 byte
-  uint32_t bufferSize;  // length + 2 for runtime-made records
+  uint32_t bufferSize;  // at least length + 2 for runtime-made records (spare room after appends)
   int32_t length;       // bytes of text, at least 1
 };
 static_assert(sizeof(QxString) == 16, "string record is four words");
@@ -23,6 +23,7 @@ extern "C" {
 void RuntimeLockString(QxString* s);
 void RuntimeUnlockString(QxString* s);
 QxString* RuntimeAddString(QxString* a, QxString* b);
+void StringAppendTo(QxString** var, QxString* b);
 int32_t RuntimeStringCompare(QxString* a, QxString* b);
 const uint8_t* StringToPString(QxString* s);
 const char* StringToCString(QxString* s);

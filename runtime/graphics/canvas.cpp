@@ -9,6 +9,7 @@
 #include "core/runtime_classes.h"
 #include "graphics/graphics_object.h"
 #include "graphics/picture_object.h"
+#include "ui/control_dictionary.h"
 #include "ui/control_object.h"
 #include "ui/pane.h"
 #include "ui/window_object.h"
@@ -98,6 +99,24 @@ void redraw(QxObject* o) {
   if (ui::Pane* p = F(o)->common.pane) p->invalidate();
 }
 
+}  // namespace
+
+// True when c's chain of enclosing canvases leads to canvas.
+bool encloses(QxObject* canvas, QxObject* c) {
+  int guard = 0;
+  for (QxObject* e = ui::controlFields(c)->enclosingCanvas; e && guard < 1000; e = ui::controlFields(e)->enclosingCanvas, guard++)
+    if (e == canvas) return true;
+  return false;
+}
+
+void moveBy(QxObject* c, int32_t dx, int32_t dy) {
+  ui::Rect16& b = ui::controlFields(c)->bounds;
+  b = {int16_t(b.top + dy), int16_t(b.left + dx), int16_t(b.bottom + dy), int16_t(b.right + dx)};
+  if (ui::Pane* p = ui::controlFields(c)->pane) p->setBounds(b);
+}
+
+namespace {
+
 const QxHandlerRow kHandlers[] = {{"CreatePane", reinterpret_cast<void*>(createPane)}};
 
 }  // namespace
@@ -113,6 +132,20 @@ QxObject* canvasGraphicsGetter(QxObject* o, int32_t) {
   if (!f->graphics) f->graphics = qx::gfx::makeGraphics(qx::gfx::DrawingPort::forControl(o));
   qx::obj::retain(f->graphics);
   return f->graphics;
+}
+
+// The area is painted again rather than copied: a canvas's Paint draws all
+// of it. The controls that the canvas encloses (through any depth of
+// enclosing canvases) move with the content.
+void canvasScroll(QxObject* o, int32_t dx, int32_t dy, int32_t left, int32_t top, int32_t width, int32_t height) {
+  if (dx == 0 && dy == 0) return;
+  qx::gfx::canvas::redraw(o);
+  QxObject* window = F(o)->common.window;
+  if (!window) return;
+  qx::ui::forEachEntry(window, [&](QxObject* c) {
+    if (c != o && qx::ui::isControl(c) && qx::gfx::canvas::encloses(o, c)) qx::gfx::canvas::moveBy(c, dx, dy);
+    return true;
+  });
 }
 
 void canvasBackdropSetter(QxObject* o, int32_t, QxObject* picture) {

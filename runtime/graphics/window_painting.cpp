@@ -8,6 +8,7 @@
 #include "ui/paint_hooks.h"
 #include "ui/window_class.h"
 #include "ui/window_object.h"
+#include "ui/window_view.h"
 
 extern "C" void RuntimeGraphicsDrawPicture(QxObject* g, QxObject* picture, int32_t x, int32_t y, int32_t w,
                                            int32_t h, int32_t sx, int32_t sy, int32_t sw, int32_t sh);
@@ -48,4 +49,14 @@ extern "C" QxObject* windowGraphicsGetter(QxObject* window, int32_t) {
   if (!g) g = qx::gfx::makeGraphics(qx::gfx::DrawingPort::forWindow(window));
   qx::obj::retain(g);
   return g;
+}
+
+// The window's contents drawn into g with their top-left corner at (x, y).
+extern "C" void formDrawInto(QxObject* window, QxObject* g, int32_t x, int32_t y) {
+  if (!window || !g || !qx::ui::windowFields(window)->view) return;
+  qx::plat::NativeSurface* shot = qx::plat::windowSnapshot(qx::ui::windowFields(window)->view->native());
+  if (!shot) return;
+  int32_t w = qx::plat::surfaceWidth(shot), h = qx::plat::surfaceHeight(shot);
+  qx::gfx::portOf(g)->draw([&](int32_t dx, int32_t dy) { qx::plat::drawSurface(shot, 0, 0, w, h, x + dx, y + dy, w, h, false); });
+  qx::plat::surfaceDestroy(shot);
 }

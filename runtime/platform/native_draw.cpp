@@ -4,6 +4,7 @@
 
 #include <FL/Fl.H>
 #include <FL/Fl_Color_Chooser.H>
+#include <FL/Fl_Image_Surface.H>
 #include <FL/fl_draw.H>
 
 #include <algorithm>
@@ -208,6 +209,33 @@ void drawSurface(NativeSurface* s, int32_t sx, int32_t sy, int32_t sw, int32_t s
     delete scaled;
   }
   delete made;
+}
+
+NativeSurface* windowSnapshot(NativeWindow* w) {
+  if (!openDrawing() || !w->shown() || !w->visible() || w->w() <= 0 || w->h() <= 0) return nullptr;
+  NativeSurface* s = surfaceCreate(w->w(), w->h());
+  if (!s) return nullptr;
+  Fl_Surface_Device* previous = Fl_Surface_Device::surface();
+  Fl_Image_Surface shot(w->w(), w->h());
+  shot.set_current();
+  shot.draw(w, 0, 0);
+  Fl_RGB_Image* img = shot.image();
+  previous->set_current();
+  if (!img || img->d() < 3) {
+    delete img;
+    surfaceDestroy(s);
+    return nullptr;
+  }
+  const uint8_t* p = reinterpret_cast<const uint8_t*>(img->data()[0]);
+  uint32_t* bits = surfaceBits(s, true);
+  int d = img->d(), ld = img->ld() ? img->ld() : img->w() * d;
+  for (int y = 0; y < std::min(s->h, img->h()); y++)
+    for (int x = 0; x < std::min(s->w, img->w()); x++) {
+      const uint8_t* q = p + size_t(y) * ld + x * d;
+      bits[size_t(y) * s->w + x] = uint32_t(q[0]) << 16 | q[1] << 8 | q[2];
+    }
+  delete img;
+  return s;
 }
 
 bool chooseColor(int32_t* rgb) {

@@ -65,6 +65,10 @@ void drawText(const char* text, int32_t length, int32_t x, int32_t y, int32_t wr
 void drawSurface(NativeSurface* s, int32_t sx, int32_t sy, int32_t sw, int32_t sh, int32_t dx, int32_t dy,
                  int32_t dw, int32_t dh, bool transparent);
 
+// The window's contents (its own drawing and its widgets) as a new surface,
+// or null when it cannot be drawn.
+NativeSurface* windowSnapshot(NativeWindow* w);
+
 // The system's colour picker: on OK stores the choice and returns true.
 bool chooseColor(int32_t* rgb);
 

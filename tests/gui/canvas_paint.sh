@@ -59,6 +59,7 @@ trap - EXIT
 grep -q '^canvas paint 120x100$' trace.log || { echo "FAIL: no canvas Paint"; fail=1; }
 grep -q '^down 10 50$' trace.log || { echo "FAIL: MouseDown not in canvas coordinates"; cat trace.log; fail=1; }
 grep -q '^drag$' trace.log || { echo "FAIL: no MouseDrag"; fail=1; }
+grep -q '^drawn into FF00 FFFF00$' trace.log || { echo "FAIL: DrawInto did not draw the window"; cat trace.log; fail=1; }
 grep -q '^up 50 70$' trace.log || { echo "FAIL: MouseUp not where released"; cat trace.log; fail=1; }
 [ $fail -eq 0 ] || exit 1
 echo "PASS: backdrops, transparency, Paint of window and canvas, canvas mouse and drawing outside Paint"

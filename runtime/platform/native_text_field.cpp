@@ -127,6 +127,13 @@ void widgetSetReadOnly(NativeWidget* n, bool on) {
   if (TextField* f = field(n)) f->readonly(on ? 1 : 0);
 }
 
+void widgetSetBorder(NativeWidget* n, bool on) {
+  if (TextField* f = field(n)) {
+    f->box(on ? FL_DOWN_BOX : FL_FLAT_BOX);
+    f->redraw();
+  }
+}
+
 void widgetSetPassword(NativeWidget* n, bool on) {
   if (TextField* f = field(n)) {
     f->input_type(on ? FL_SECRET_INPUT : FL_NORMAL_INPUT);

@@ -144,9 +144,9 @@ void windowSetMenus(NativeWindow* w, const std::vector<MenuDescription>& menus);
 int32_t menuBarHeight();
 
 // The kinds of child widget. SelfDrawn widgets draw through
-// WidgetEvents::draw and report the mouse and keys; TextField is one line
-// of editable text, TextArea several (wrapped, with a vertical scroll bar).
-enum class WidgetKind { PushButton, CheckBox, RadioButton, Label, SelfDrawn, TextField, TextArea };
+// WidgetEvents::draw and report the mouse and focus; TextField is one line
+// of editable text.
+enum class WidgetKind { PushButton, CheckBox, RadioButton, Label, SelfDrawn, TextField };
 
 struct FontChoice {
   const char* face;  // mapped face name, "" for the system font
@@ -199,6 +199,8 @@ void widgetSetSelection(NativeWidget* w, int32_t start, int32_t end);
 // nothing.
 void widgetReplaceSelection(NativeWidget* w, const char* text, int32_t length);
 void widgetSetReadOnly(NativeWidget* w, bool on);
+// A sunken frame around the field, or none.
+void widgetSetBorder(NativeWidget* w, bool on);
 void widgetSetPassword(NativeWidget* w, bool on);
 // The most characters the user can enter (0: no limit).
 void widgetSetMaxLength(NativeWidget* w, int32_t characters);

@@ -1,0 +1,292 @@
+// EditField: the text-entry control. Its pane wraps a native text field;
+// Text set by code reaches the field and raises TextChange (the guard keeps
+// a handler's own change from raising it again), typing raises TextChange,
+// each typed character is offered to KeyDown first, and the selection is
+// read and set in String positions.
+#include <algorithm>
+#include <cstddef>
+
+#include "core/events.h"
+#include "core/field_accessors.h"
+#include "core/runtime_classes.h"
+#include "ui/control_class.h"
+#include "ui/control_object.h"
+#include "ui/controls/captioned_control.h"
+#include "ui/controls/edit_field.h"
+#include "ui/handler_guard.h"
+#include "ui/native_text.h"
+#include "ui/pane.h"
+
+namespace qx::ui::edit {
+namespace {
+
+#pragma pack(push, 1)
+struct Fields {
+  ControlFields common;
+  QxString* textFont;
+  int16_t textSize;
+  uint8_t bold, italic, underline;
+  uint8_t unused97[3];
+  void* adapter;
+  uint8_t border, multiLine, scrollBar, readOnly;
+  QxString* text;
+  int32_t limitText;
+  int32_t backColor, textColor;
+  uint8_t textChangeGuard, selChangeGuard;
+  uint8_t password, styled, acceptTabs, liveUpdate, useFocusRing;
+  uint8_t unused131[5];
+};
+#pragma pack(pop)
+static_assert(offsetof(Fields, textFont) == 88);
+static_assert(offsetof(Fields, underline) == 96);
+static_assert(offsetof(Fields, border) == 104);
+static_assert(offsetof(Fields, text) == 108);
+static_assert(offsetof(Fields, limitText) == 112);
+static_assert(offsetof(Fields, textChangeGuard) == 124);
+static_assert(offsetof(Fields, useFocusRing) == 130);
+static_assert(sizeof(Fields) == 136, "the EditField class's instance size");
+
+constexpr FontFields kFont = {offsetof(Fields, textFont), offsetof(Fields, textSize), offsetof(Fields, bold),
+                              offsetof(Fields, italic), offsetof(Fields, underline)};
+
+enum Event { KeyDown, GotFocus, LostFocus, SelChange, TextChange, EnableMenuItems };
+QxEventRow gEvents[] = {
+    {0, "KeyDown", "Key As String", "Boolean", 401, nullptr},
+    {0, "GotFocus", "", "", 1004, nullptr},
+    {0, "LostFocus", "", "", 1005, nullptr},
+    {0, "SelChange", "", "", 0, nullptr},
+    {0, "TextChange", "", "", 0, nullptr},
+    {0, "EnableMenuItems", "", "", 0, nullptr},
+};
+
+Fields* F(QxObject* o) { return reinterpret_cast<Fields*>(o); }
+Pane* paneOf(QxObject* o) { return F(o)->common.pane; }
+
+void raiseTextChange(QxObject* o) {
+  guarded(o, offsetof(Fields, textChangeGuard), [o] { qx::ev::raise(o, gEvents[TextChange].declaration, 0); });
+}
+
+void raiseSelChange(QxObject* o) {
+  guarded(o, offsetof(Fields, selChangeGuard), [o] { qx::ev::raise(o, gEvents[SelChange].declaration, 0); });
+}
+
+// A character as the KeyDown argument: keys that type nothing (arrows,
+// function keys) are not characters and are not offered.
+bool offerKey(QxObject* o, QxString* text) {
+  if (qx::str::length(text) == 0) return false;
+  return qx::ev::raiseBoolean(o, gEvents[KeyDown].declaration, text);
+}
+
+struct EditPane : Pane {
+  bool onKeyDown(QxString* text, int32_t, int32_t) override { return offerKey(control(), text); }
+  void onChange() override { raiseTextChange(control()); }
+  void onGotFocus() override { qx::ev::raise(control(), gEvents[GotFocus].declaration, 0); }
+  void onLostFocus() override { qx::ev::raise(control(), gEvents[LostFocus].declaration, 0); }
+  bool canTakeFocus() const override { return visible(); }
+};
+
+const PaneClass kPaneClass = {plat::WidgetKind::TextField, nullptr, nullptr, nullptr, false};
+
+// The native selection as String byte positions, start <= end.
+struct Selection {
+  int32_t start = 0, end = 0;
+};
+
+Selection selectionOf(Pane* p, QxString* text) {
+  int32_t a = 0, b = 0;
+  plat::widgetSelection(p->native(), &a, &b);
+  if (a > b) std::swap(a, b);
+  return {bytesOfChars(text, a), bytesOfChars(text, b)};
+}
+
+Selection currentSelection(Pane* p) {
+  QxString* text = p->text();
+  Selection s = selectionOf(p, text);
+  RuntimeUnlockString(text);
+  return s;
+}
+
+// Sets the native selection from String positions (the caret at end).
+void select(Pane* p, int32_t start, int32_t end) {
+  QxString* text = p->text();
+  plat::widgetSetSelection(p->native(), charsBefore(text, start), charsBefore(text, end));
+  RuntimeUnlockString(text);
+}
+
+int32_t createPane(QxObject* o) {
+  Pane* p = Pane::make<EditPane>(o, &kPaneClass);
+  if (!p) return 0;
+  plat::NativeWidget* n = p->native();
+  plat::widgetSetBorder(n, F(o)->border);
+  plat::widgetSetReadOnly(n, F(o)->readOnly);
+  passPaneFont(o, kFont);
+  F(o)->textChangeGuard = F(o)->selChangeGuard = 1;
+  p->passText(offsetof(Fields, text));
+  plat::widgetSetMaxLength(n, F(o)->limitText);
+  F(o)->textChangeGuard = F(o)->selChangeGuard = 0;
+  plat::widgetSetPassword(n, F(o)->password);
+  return 0;
+}
+
+void destroyEditField(QxObject* o, QxClass*) {
+  replaceString(o, offsetof(Fields, text), nullptr);
+  replaceString(o, offsetof(Fields, textFont), nullptr);
+}
+
+const QxHandlerRow kHandlers[] = {{"CreatePane", reinterpret_cast<void*>(createPane)}};
+
+}  // namespace
+
+void setText(QxObject* o, QxString* s) {
+  replaceString(o, offsetof(Fields, text), s);
+  Pane* p = paneOf(o);
+  if (!p) return;
+  p->passText(offsetof(Fields, text));
+  raiseTextChange(o);
+}
+
+QxString* text(QxObject* o) { return paneOf(o) ? paneOf(o)->text() : qx::str::retain(F(o)->text); }
+
+void performCommand(QxObject* o, plat::EditCommand c) {
+  Pane* p = paneOf(o);
+  if (!p) return;
+  plat::widgetEditCommand(p->native(), c);
+  if (c == plat::EditCommand::Copy || c == plat::EditCommand::Paste) return;  // a paste reports its change
+  raiseTextChange(o);
+  raiseSelChange(o);
+}
+
+MenuAbilities menuAbilities(QxObject* o) {
+  MenuAbilities m;
+  Pane* p = paneOf(o);
+  if (!p) return m;
+  Selection s = currentSelection(p);
+  bool selected = s.end > s.start;
+  m.cut = selected && !F(o)->readOnly && !F(o)->password;
+  m.clear = selected && !F(o)->readOnly;
+  m.copy = selected && !F(o)->password;
+  m.paste = !F(o)->readOnly && plat::textPasteAvailable();
+  return m;
+}
+
+bool isEditField(const QxObject* o) {
+  return o && qx::cls::inherits(o->cls, qx::rtc::get(qx::rtc::Id::EditField));
+}
+
+}  // namespace qx::ui::edit
+
+using qx::ui::edit::F;
+using qx::ui::edit::paneOf;
+
+extern "C" QxString* editTextGetter(QxObject* o, int32_t) { return qx::ui::edit::text(o); }
+extern "C" void editTextSetter(QxObject* o, int32_t, QxString* s) { qx::ui::edit::setText(o, s); }
+extern "C" void editSetString(QxObject* o, QxString* s) { qx::ui::edit::setText(o, s); }
+// The style data is not kept on this platform.
+extern "C" void editSetTextAndStyle(QxObject* o, QxString* s, QxString*) { qx::ui::edit::setText(o, s); }
+extern "C" QxString* editTextStyleDataGetter(QxObject*, int32_t) { return nullptr; }
+
+// Flags that a pane takes at creation only, and stored ones.
+#define EDIT_BYTE_ACCESSORS(Name, field)                                                  \
+  extern "C" int32_t edit##Name##Getter(QxObject* o, int32_t) { return F(o)->field; }     \
+  extern "C" void edit##Name##Setter(QxObject* o, int32_t, int32_t v) { F(o)->field = (v & 0xFF) != 0; }
+EDIT_BYTE_ACCESSORS(Border, border)
+EDIT_BYTE_ACCESSORS(MultiLine, multiLine)
+EDIT_BYTE_ACCESSORS(ScrollBar, scrollBar)
+#undef EDIT_BYTE_ACCESSORS
+
+extern "C" int32_t editReadOnlyGetter(QxObject* o, int32_t) { return F(o)->readOnly; }
+extern "C" void editReadOnlySetter(QxObject* o, int32_t, int32_t v) {
+  F(o)->readOnly = (v & 0xFF) != 0;
+  if (paneOf(o)) qx::plat::widgetSetReadOnly(paneOf(o)->native(), F(o)->readOnly);
+}
+extern "C" int32_t editPasswordGetter(QxObject* o, int32_t) { return F(o)->password; }
+extern "C" void editPasswordSetter(QxObject* o, int32_t, int32_t v) {
+  F(o)->password = (v & 0xFF) != 0;
+  if (paneOf(o)) qx::plat::widgetSetPassword(paneOf(o)->native(), F(o)->password);
+}
+extern "C" int32_t editLimitTextGetter(QxObject* o, int32_t) { return F(o)->limitText; }
+extern "C" void editLimitTextSetter(QxObject* o, int32_t, int32_t v) {
+  F(o)->limitText = v;
+  if (paneOf(o)) qx::plat::widgetSetMaxLength(paneOf(o)->native(), v);
+}
+// Colours are stored; a plain field is not recoloured.
+extern "C" void editTextColorSetter(QxObject* o, int32_t, int32_t v) { F(o)->textColor = v & 0xFFFFFF; }
+extern "C" void editBackColorSetter(QxObject* o, int32_t, int32_t v) { F(o)->backColor = v & 0xFFFFFF; }
+QX_FONT_ACCESSORS(edit, qx::ui::edit::kFont)
+
+// Selection. Positions are String positions from 0.
+extern "C" int32_t editSelStartGetter(QxObject* o, int32_t) {
+  return paneOf(o) ? qx::ui::edit::currentSelection(paneOf(o)).start : 0;
+}
+extern "C" int32_t editSelLengthGetter(QxObject* o, int32_t) {
+  if (!paneOf(o)) return 0;
+  auto s = qx::ui::edit::currentSelection(paneOf(o));
+  return s.end - s.start;
+}
+// The end of the selection is kept: n before it starts the selection there,
+// n after it makes the old end the start.
+extern "C" void editSelStartSetter(QxObject* o, int32_t, int32_t n) {
+  qx::ui::Pane* p = paneOf(o);
+  if (!p) return;
+  int32_t end = qx::ui::edit::currentSelection(p).end;
+  if (n < end) qx::ui::edit::select(p, n, end);
+  else qx::ui::edit::select(p, end, n);
+  qx::ui::edit::raiseSelChange(o);
+}
+extern "C" void editSelLengthSetter(QxObject* o, int32_t, int32_t n) {
+  qx::ui::Pane* p = paneOf(o);
+  if (!p) return;
+  int32_t start = qx::ui::edit::currentSelection(p).start;
+  qx::ui::edit::select(p, start, start + n);
+  qx::ui::edit::raiseSelChange(o);
+}
+extern "C" QxString* editSelTextGetter(QxObject* o, int32_t) {
+  qx::ui::Pane* p = paneOf(o);
+  if (!p) return nullptr;
+  QxString* text = p->text();
+  auto s = qx::ui::edit::selectionOf(p, text);
+  QxString* r = qx::str::mid(text, s.start, s.end - s.start);
+  RuntimeUnlockString(text);
+  return r;
+}
+extern "C" void editSelTextSetter(QxObject* o, int32_t, QxString* s) {
+  qx::ui::Pane* p = paneOf(o);
+  if (!p) return;
+  std::string t = qx::ui::toNative(s);
+  qx::plat::widgetReplaceSelection(p->native(), t.data(), static_cast<int32_t>(t.size()));
+  qx::ui::edit::raiseTextChange(o);
+  qx::ui::edit::raiseSelChange(o);
+}
+
+namespace qx::ui::edit {
+namespace {
+#define ACC(f) reinterpret_cast<void*>(f)
+const QxPropertyRow kProperties[] = {
+    {0, "Text", "String", ACC(editTextGetter), ACC(editTextSetter), 0},
+    {0, "TextStyleData", "String", ACC(editTextStyleDataGetter), nullptr, 0},
+    {0, "Border", "Boolean", ACC(editBorderGetter), ACC(editBorderSetter), 0},
+    {0, "MultiLine", "Boolean", ACC(editMultiLineGetter), ACC(editMultiLineSetter), 0},
+    {0, "ScrollBar", "Boolean", ACC(editScrollBarGetter), ACC(editScrollBarSetter), 0},
+    {0, "ReadOnly", "Boolean", ACC(editReadOnlyGetter), ACC(editReadOnlySetter), 0},
+    {0, "Password", "Boolean", ACC(editPasswordGetter), ACC(editPasswordSetter), 0},
+    {0, "Styled", "Boolean", ACC(qx::fields::byteGetter), ACC(qx::fields::byteSetter), 127},
+    {0, "AcceptTabs", "Boolean", ACC(qx::fields::byteGetter), ACC(qx::fields::byteSetter), 128},
+    {0, "LiveUpdate", "Boolean", ACC(qx::fields::byteGetter), ACC(qx::fields::byteSetter), 129},
+    {0, "UseFocusRing", "Boolean", ACC(qx::fields::byteGetter), ACC(qx::fields::byteSetter), 130},
+    {0, "TextColor", "Color", ACC(qx::fields::intGetter), ACC(editTextColorSetter), 120},
+    {0, "BackColor", "Color", ACC(qx::fields::intGetter), ACC(editBackColorSetter), 116},
+    {0, "LimitText", "Integer", ACC(editLimitTextGetter), ACC(editLimitTextSetter), 0},
+    {0, "SelStart", "Integer", ACC(editSelStartGetter), ACC(editSelStartSetter), 0},
+    {0, "SelLength", "Integer", ACC(editSelLengthGetter), ACC(editSelLengthSetter), 0},
+    {0, "SelText", "String", ACC(editSelTextGetter), ACC(editSelTextSetter), 0},
+    QX_FONT_PROPERTY_ROWS(edit),
+};
+#undef ACC
+}  // namespace
+}  // namespace qx::ui::edit
+
+extern const QxClassBehaviour qxClass_EditField = {
+    nullptr, qx::ui::edit::destroyEditField, qx::ui::edit::kProperties,
+    sizeof qx::ui::edit::kProperties / sizeof qx::ui::edit::kProperties[0], nullptr, 0,
+    qx::ui::edit::gEvents, 6, qx::ui::edit::kHandlers, 1,
+};

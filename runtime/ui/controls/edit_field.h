@@ -1,0 +1,26 @@
+// What other parts of the runtime ask of an edit field: its text, and the
+// Edit menu's commands performed through the field that has the focus.
+#pragma once
+#include "core/objects.h"
+#include "core/strings.h"
+#include "platform/native_ui.h"
+
+namespace qx::ui::edit {
+
+bool isEditField(const QxObject* o);
+
+// Text as the Text property gives and takes it (the setter raises
+// TextChange when the field has a pane).
+QxString* text(QxObject* o);
+void setText(QxObject* o, QxString* s);
+
+// Which Edit menu commands the field allows now.
+struct MenuAbilities {
+  bool cut = false, copy = false, paste = false, clear = false;
+};
+MenuAbilities menuAbilities(QxObject* o);
+// Cut, Copy, Paste or Clear on the field's selection; Cut and Clear raise
+// TextChange and SelChange (a paste raises them when its text arrives).
+void performCommand(QxObject* o, plat::EditCommand c);
+
+}  // namespace qx::ui::edit

@@ -16,6 +16,11 @@ void ControlVisibleSetter(QxObject* c, int32_t sel, int32_t v);
 int32_t controlEnabledGetter(QxObject* c, int32_t sel);
 void controlEnabledSetter(QxObject* c, int32_t sel, int32_t v);
 QxObject* controlWindowGetter(QxObject* c, int32_t sel);
+// Fields mirrored by panes (the parameter packs the field's place).
+int32_t paneBoolGetter(QxObject* c, int32_t packed);
+void paneBoolSetter(QxObject* c, int32_t packed, int32_t v);
+int32_t paneIntGetter(QxObject* c, int32_t packed);
+void paneIntSetter(QxObject* c, int32_t packed, int32_t v);
 }
 
 namespace qx::ui {

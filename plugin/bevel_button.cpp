@@ -407,7 +407,7 @@ PropertyRecord gProperties[] = {
     hostField("Appearance", "CaptionAlign", "Integer", 20, true, kCaptionAlignNames, 4),
     hostField("Appearance", "CaptionDelta", "Integer", 76),
     hostField("Appearance", "CaptionPlacement", "Integer", 24, true, kPlacementNames, 6),
-    hostField("Appearance", "Icon", "Picture", 64),
+    pluginAccessors("Appearance", "Icon", "Picture", nullptr, FN(iconSetter), 64, true),
     hostField("Appearance", "IconAlign", "Integer", 16, true, kIconAlignNames, 10),
     hostField("Appearance", "IconDX", "Integer", 68),
     hostField("Appearance", "IconDY", "Integer", 72),

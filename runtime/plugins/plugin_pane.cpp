@@ -4,6 +4,7 @@
 // that reach a control's pane.
 #include "plugins/plugin_pane.h"
 
+#include "graphics/graphics_object.h"
 #include "plugins/plugin_host.h"
 #include "ui/control_object.h"
 #include "ui/event_loop.h"
@@ -53,9 +54,14 @@ class PluginPane final : public qx::ui::Pane {
     if (auto f = slot<ObjectSlot>(kPaneCreated)) f(control());
   }
 
+  // The toolkit's drawing context is current: the plug-in draws into it,
+  // given a Graphics object on the pane's port.
   void onDraw(int32_t, int32_t, int32_t, int32_t) override {
-    // The toolkit's drawing context is current: the plug-in draws into it.
-    if (auto f = slot<DrawSlot>(kDraw)) f(control(), nullptr);
+    auto f = slot<DrawSlot>(kDraw);
+    if (!f) return;
+    QxObject* g = qx::gfx::makeGraphics(qx::gfx::DrawingPort::forControl(control()));
+    f(control(), g);
+    qx::obj::release(g);
   }
 
   bool onMouseDown(int32_t x, int32_t y, int32_t modifiers, int32_t) override {
@@ -124,6 +130,16 @@ extern "C" void ZOLTInvalidateControlRect(QxObject* control, int32_t left, int32
     p->invalidate(qx::ui::Rect16{static_cast<int16_t>(top), static_cast<int16_t>(left), static_cast<int16_t>(bottom),
                                  static_cast<int16_t>(right)});
 }
+
+// A new Graphics object drawing on the control's pane, or null without one.
+extern "C" QxObject* ZOLTGetControlGraphics(QxObject* control) {
+  if (!qx::plugins::paneOf(control)) return nullptr;
+  return qx::gfx::makeGraphics(qx::gfx::DrawingPort::forControl(control));
+}
+
+// The graphics object's drawing port, as the plug-in's drawing context: the
+// plug-in draws with the toolkit into the context that the host made current.
+extern "C" void* ZOLTGraphicsDC(QxObject* graphics) { return graphics ? qx::gfx::portOf(graphics) : nullptr; }
 
 // The pane's toolkit widget (an Fl_Widget*), or, for a control without a
 // pane of its own, its window's (an Fl_Window*); null without either.

@@ -53,6 +53,8 @@ expect "left-facing triangle: more white on its right side" "$right" -gt "$left"
 expect "separator's shadow line" "$(gui_count first.png "$(area 180 82 64 1)" 'rgb(128,128,128)')" -gt 50
 expect "popup arrow" "$(gui_count_dark first.png "$(area 210 100 10 6)")" -gt 5
 expect "image well's white inside" "$(gui_count first.png "$(area 243 103 34 34)" 'rgb(255,255,255)')" -gt 900
+expect "the image well shows its picture centred" "$(gui_count first.png "$(area 252 114 16 12)" 'rgb(255,0,0)')" -ge 180
+expect "the bevel button's icon at its left" "$(gui_count first.png "$(area 190 40 30 24)" 'rgb(255,0,0)')" -ge 150
 expect "placard face" "$(gui_count first.png "$(area 102 82 60 36)" 'rgb(192,192,192)')" -gt 1500
 
 click 50 22; lines 2                       # Go

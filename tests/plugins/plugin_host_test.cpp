@@ -286,3 +286,52 @@ TEST_F(PluginHost, ControlQueries) {
 }
 
 }  // namespace
+
+extern "C" {
+QxObject* newPicture(int32_t w, int32_t h, int32_t depth);
+void lockPictureDescription(QxObject* picture, uint32_t* description);
+void unlockPictureDescription(QxObject* picture, uint32_t* description);
+QxObject* ZOLTBuildPictureFromPictureDescription(const uint32_t* description);
+QxObject* ZOLTGetControlGraphics(QxObject* control);
+void* GetControlHWND(QxObject* control);
+void ZOLTSetSpecialBackground(QxObject* control, uint32_t* colour);
+}
+
+namespace {
+
+TEST_F(PluginHost, PictureDescriptionsGiveTheSizeAndBuildCopies) {
+  QxObject* p = newPicture(7, 5, 32);
+  ASSERT_NE(p, nullptr);
+  uint32_t d[4] = {1, 1, 1, 1};
+  lockPictureDescription(p, d);
+  EXPECT_EQ(d[2], 7u);
+  EXPECT_EQ(d[3], 5u);
+  QxObject* copy = ZOLTBuildPictureFromPictureDescription(d);
+  ASSERT_NE(copy, nullptr);
+  EXPECT_NE(copy, p);
+  uint32_t c[4] = {};
+  lockPictureDescription(copy, c);
+  EXPECT_EQ(c[2], 7u);
+  EXPECT_EQ(c[3], 5u);
+  unlockPictureDescription(p, d);
+  EXPECT_EQ(d[0], 0u);
+  EXPECT_EQ(ZOLTBuildPictureFromPictureDescription(d), nullptr) << "an unlocked description holds no image";
+  lockPictureDescription(nullptr, c);
+  EXPECT_EQ(c[2], 0u);
+  qx::obj::release(copy);
+  qx::obj::release(p);
+}
+
+TEST_F(PluginHost, AControlOutsideAnyWindowHasNoPaneGraphicsOrHandle) {
+  QxObject* o = PluginNewInstance("ProbeControl");
+  EXPECT_EQ(ZOLTGetControlGraphics(o), nullptr);
+  EXPECT_EQ(GetControlHWND(o), nullptr);
+  EXPECT_EQ(GetControlHWND(nullptr), nullptr);
+  uint32_t colour = 0;
+  ZOLTSetSpecialBackground(o, &colour);
+  EXPECT_EQ(colour, 0xFFFFFFu) << "white when nothing lies behind the control";
+  ZOLTSetSpecialBackground(o, nullptr);
+  qx::obj::release(o);
+}
+
+}  // namespace

@@ -110,6 +110,25 @@ TEST(CompilerProject, BrokenProjectsReportEveryLine) {
   EXPECT_NE(d2.text().find("the project names no Source"), std::string::npos);
 }
 
+// `qxc build --plugin FILE`: a plug-in from outside the project joins the
+// project's own under its file name; a missing one is an error.
+TEST(CompilerProject, PluginsAddedFromTheCommandLine) {
+  writeFile("plug.so", "PLUGINBYTES");
+  writeFile("extra.so", "EXTRA");
+  writeFile("main.qx", "Module M\nSub Main()\nEnd Sub\nEnd Module\n");
+  qx::lang::CompileRequest req;
+  qx::lang::Diagnostics diag;
+  ASSERT_TRUE(qx::lang::parseProject("Source = main.qx\nPlugin = plug.so\n", "app.qxp", scratchDir(), req, diag))
+      << diag.text();
+  EXPECT_TRUE(qx::lang::addPlugin(scratchDir() + "/extra.so", req, diag, {}));
+  ASSERT_EQ(req.project.plugins.size(), 2u);
+  EXPECT_EQ(req.project.plugins[1].fileName, "extra.so");
+  EXPECT_EQ(std::string(req.project.plugins[1].bytes.begin(), req.project.plugins[1].bytes.end()), "EXTRA");
+  EXPECT_FALSE(qx::lang::addPlugin(scratchDir() + "/missing.so", req, diag, {}));
+  EXPECT_NE(diag.text().find("cannot read '" + scratchDir() + "/missing.so'"), std::string::npos) << diag.text();
+  EXPECT_EQ(req.project.plugins.size(), 2u);
+}
+
 TEST(CompilerProject, PngPicturesAreProjectItemsToo) {
   png_image img;
   std::memset(&img, 0, sizeof img);

@@ -154,6 +154,23 @@ TEST(CompilerErrors, OneMessagePerMistake) {
   EXPECT_NE(out.find("bad.qx:4:10: control 'B' of class 'PushButton' has no member 'Enable'\n"), std::string::npos) << out;
 }
 
+TEST(CompilerErrors, StaticLocals) {
+  const Case cases[] = {
+      {"Class C\n  Static n As Integer\nEnd Class\n",
+       "bad.qx:2:3: 'Static' declares a variable inside a method; use Dim for a field or module variable"},
+      {"Module M\n  Sub Main()\n    Dim k As Integer\n    Static n As Integer = k\n  End Sub\nEnd Module\n",
+       "bad.qx:4:27: the initial value of a Static variable must be a constant of its type"},
+      {"Module M\n  Sub Main()\n    Static a(3) As Integer\n  End Sub\nEnd Module\n",
+       "bad.qx:3:12: a Static variable cannot be an array"},
+      {"Module M\n  Sub Main()\n    Dim n As Integer\n    Static n As String\n  End Sub\nEnd Module\n",
+       "bad.qx:4:12: 'n' is already declared in this method"},
+  };
+  for (const Case& c : cases) {
+    std::string out = qxtest::compileErrors(c.source);
+    EXPECT_NE(out.find(std::string(c.expected) + "\n"), std::string::npos) << "got:\n" << out;
+  }
+}
+
 TEST(CompilerErrors, ErrorCountIsCapped) {
   std::string src = "Module M\n  Sub Main()\n";
   for (int i = 0; i < 200; i++) src += "    Trace nope" + std::to_string(i) + "\n";
@@ -181,6 +198,8 @@ End Class
 Module Main
   Const Limit = 10
   Function Fact(n As Integer) As Integer
+    Static calls As Integer = 0
+    calls = calls + 1
     If n <= 1 Then Return 1
     Return n * Fact(n - 1)
   End Function

@@ -128,6 +128,7 @@ struct Stmt {
   std::vector<DimName> names;
   TypeRef type;
   bool dimNew = false;
+  bool isStatic = false;  // Static: one variable per method, kept between calls
   // values: Assign target/value, Call expr, Trace/Raise/Return value, loops' condition
   ExprP target, value;
   // If / While / Do / For

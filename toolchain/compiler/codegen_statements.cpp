@@ -57,6 +57,7 @@ void Gen::discard(Expr& e) {
 }
 
 void Gen::dimStmt(Stmt& s) {
+  if (s.isStatic) return;  // set once, when the program starts
   for (auto& n : s.names) {
     if (!n.var) continue;
     if (n.var->type.is(TypeKind::Array)) {

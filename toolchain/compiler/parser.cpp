@@ -13,7 +13,7 @@ const std::set<std::string> kReserved = {
     "and", "as", "case", "catch", "class", "const", "dim", "do", "else", "elseif", "end", "event",
     "exception", "exit", "false", "finally", "for", "function", "if", "implements", "inherits", "interface",
     "is", "isa", "loop", "me", "mod", "module", "new", "next", "nil", "not", "or", "property", "raise", "return",
-    "redim", "select", "self", "step", "sub", "then", "to", "trace", "true", "try", "until", "wend",
+    "redim", "select", "self", "static", "step", "sub", "then", "to", "trace", "true", "try", "until", "wend",
     "while", "quit"};
 
 struct SyntaxError {};
@@ -385,6 +385,8 @@ class Parser {
     } else if (at(Tok::Name) && !kReserved.count(cur().lower) && peek().kind == Tok::Name && peek().lower == "as") {
       // "Name As Type" declares a field, as Dim does
       d.members.push_back(dimStmt());
+    } else if (atWord("static")) {
+      fail("'Static' declares a variable inside a method; use Dim for a field or module variable");
     } else {
       fail("expected a declaration (Dim, Const, Sub, Function or Event) but found " + describe(cur()));
     }
@@ -566,6 +568,7 @@ class Parser {
 
   StmtP simpleOrBlockStatement() {
     if (atWord("dim")) return dimStmt();
+    if (atWord("static")) return staticStmt();
     if (atWord("const")) return constStmt();
     if (atWord("if")) return ifStmt();
     if (atWord("select")) return selectStmt();
@@ -696,6 +699,16 @@ class Parser {
       s->value = expr();
     }
     if (!at(Tok::Newline) && !at(Tok::End)) fail("expected end of line but found " + describe(cur()));
+    return s;
+  }
+
+  // static-stmt = "Static" name ("," name)* "As" type ("=" expr)?
+  StmtP staticStmt() {
+    SourcePos pos = cur().pos;
+    next();
+    StmtP s = dimStmt();
+    s->pos = pos;
+    s->isStatic = true;
     return s;
   }
 

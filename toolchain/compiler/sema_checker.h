@@ -125,6 +125,7 @@ class Checker {
   Var* declareLocal(const std::string& name, Type t, SourcePos pos);
   void statement(Stmt& s);
   void dimStmt(Stmt& s);
+  void staticStmt(Stmt& s);
   void assignStmt(Stmt& s);
 
   // Resolves an assignment target; Void when it cannot be assigned.

@@ -110,7 +110,45 @@ void Checker::statement(Stmt& s) {
   }
 }
 
+// Static name As Type [= constant]: a variable of the program that only
+// this method sees, kept between calls (one for the method, not one per
+// object), set to its initial value once, when the program starts.
+void Checker::staticStmt(Stmt& s) {
+  Type t = typeOf(s.type);
+  ConstValue init;
+  bool hasInit = false;
+  if (s.dimNew) error(s.type.pos, "a Static variable cannot be 'As New'; assign it an object when it is Nil");
+  if (s.value) {
+    if (!constant(s.value.get(), init) || !convertConst(init, t))
+      error(s.value->pos, "the initial value of a Static variable must be a constant of its type");
+    else
+      hasInit = true;
+  }
+  for (auto& n : s.names) {
+    if (n.isArray) {
+      error(n.pos, "a Static variable cannot be an array");
+      continue;
+    }
+    std::string low = lowerCase(n.name);
+    for (auto& sc : scopes_)
+      if (sc.count(low)) {
+        error(n.pos, "'" + n.name + "' is already declared in this method");
+        break;
+      }
+    Var* v = newVar(n.name, t, Storage::Global, n.pos);
+    v->label = "qx_static_" + std::to_string(u_.globals.size()) + "_" + labelPart(n.name);
+    v->hasInit = hasInit;
+    v->initInt = init.ival;
+    v->initFloat = init.fval;
+    v->initString = init.sval;
+    u_.globals.push_back(v);
+    scopes_.back()[low] = Local{v, nullptr};
+    n.var = v;
+  }
+}
+
 void Checker::dimStmt(Stmt& s) {
+  if (s.isStatic) return staticStmt(s);
   Type t = typeOf(s.type);
   if (s.dimNew) {
     if (!t.is(TypeKind::Object)) {

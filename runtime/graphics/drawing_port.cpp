@@ -81,7 +81,6 @@ bool DrawingPort::begin(int32_t& dx, int32_t& dy) {
     }
   }
   plat::drawSetColor(foreColor);
-  chooseFont();
   return true;
 }
 

@@ -31,8 +31,9 @@ class DrawingPort {
   int32_t width() const;
   int32_t height() const;
 
-  // Runs draw(dx, dy) with the target current and the font chosen, dx and
+  // Runs draw(dx, dy) with the target current and the colour chosen, dx and
   // dy being what to add to the port's coordinates; nothing without target.
+  // Text drawing chooses the font first (chooseFont).
   template <typename F>
   void draw(F&& f) {
     int32_t dx, dy;

@@ -117,6 +117,7 @@ void RuntimeGraphicsDrawString(QxObject* g, QxString* text, int32_t x, int32_t y
   DrawingPort* p = portOf(g);
   bool underline = (p->style & qx::gfx::kUnderline) != 0;
   p->draw([&](int32_t dx, int32_t dy) {
+    p->chooseFont();
     qx::plat::drawText(s.data(), static_cast<int32_t>(s.size()), x + dx, y + dy, wrapWidth, underline);
   });
 }

@@ -21,6 +21,7 @@ namespace {
 struct SurfaceFrame {
   Window window;
   Fl_Surface_Device* device;
+  bool clipPushed;  // a clip was in force: drawing into the surface lifts it
 };
 std::vector<SurfaceFrame> gSurfaceFrames;
 std::vector<Window> gWindowFrames;
@@ -50,16 +51,17 @@ void drawEndWindow(NativeWindow* w) {
 
 bool drawBeginSurface(NativeSurface* s) {
   if (!surfaceSyncPixmap(s)) return false;
-  gSurfaceFrames.push_back({fl_window, Fl_Surface_Device::surface()});
+  bool clipped = fl_clip_region() != 0;
+  gSurfaceFrames.push_back({fl_window, Fl_Surface_Device::surface(), clipped});
   fl_window = s->pixmap;
   Fl_Display_Device::display_device()->set_current();
-  fl_push_no_clip();
+  if (clipped) fl_push_no_clip();
   return true;
 }
 
 void drawEndSurface(NativeSurface* s) {
-  fl_pop_clip();
   SurfaceFrame f = gSurfaceFrames.back();
+  if (f.clipPushed) fl_pop_clip();
   gSurfaceFrames.pop_back();
   fl_window = f.window;
   f.device->set_current();

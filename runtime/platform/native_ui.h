@@ -107,6 +107,8 @@ void windowSetBounds(NativeWindow* w, int32_t x, int32_t y, int32_t width, int32
 // -1 for the system's face colour; otherwise 0x00RRGGBB.
 void windowSetBackground(NativeWindow* w, int32_t rgb);
 void windowRedraw(NativeWindow* w);
+// The client area as the system has it, in screen coordinates.
+void windowClientGeometry(NativeWindow* w, int32_t* x, int32_t* y, int32_t* width, int32_t* height);
 // The cursor in the window's client coordinates.
 void windowMouse(const NativeWindow* w, int32_t* x, int32_t* y);
 

@@ -180,6 +180,13 @@ void windowSetBackground(NativeWindow* w, int32_t rgb) {
 
 void windowRedraw(NativeWindow* w) { w->redraw(); }
 
+void windowClientGeometry(NativeWindow* w, int32_t* x, int32_t* y, int32_t* width, int32_t* height) {
+  *x = w->clientX();
+  *y = w->clientY();
+  *width = w->w();
+  *height = w->h();
+}
+
 void windowMouse(const NativeWindow* w, int32_t* x, int32_t* y) {
   int sx = 0, sy = 0;
   Fl::get_mouse(sx, sy);

@@ -39,7 +39,10 @@ void runDueTasks() {
 }
 
 void synchroniseWindows() {
-  for (WindowView* v = WindowView::first(); v; v = v->next()) v->synchronise();
+  std::vector<WindowView*> views;  // a Resized handler may close windows
+  for (WindowView* v = WindowView::first(); v; v = v->next()) views.push_back(v);
+  for (WindowView* v : views)
+    if (WindowView::isLive(v)) v->synchronise();
 }
 
 }  // namespace

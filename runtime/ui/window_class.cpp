@@ -111,7 +111,7 @@ extern "C" void windowPosSetter(QxObject* w, int32_t sel, int32_t v) {
   } else if (sel == 2 || sel == 3) {
     if (sel == 2) b.right = int16_t(b.left + v);
     else b.bottom = int16_t(b.top + v);
-    if (view) view->resizeTo(b.width(), b.height());
+    if (view) view->markResizedByProgram();
   }
 }
 

@@ -105,7 +105,25 @@ void WindowView::hide() {
 bool WindowView::shownNow() const { return plat::windowShown(native_); }
 
 void WindowView::synchronise() {
+  const Rect16& b = W(window_)->bounds;
+  int32_t x = 0, y = 0, width = 0, height = 0;
+  plat::windowClientGeometry(native_, &x, &y, &width, &height);
+  if (x != b.left || y != b.top || width != b.width() || height != b.height()) {
+    bool sized = width != b.width() || height != b.height();
+    plat::windowSetBounds(native_, b.left, b.top, b.width(), b.height());
+    if (sized && resizedByProgram_) {
+      resizedByProgram_ = false;
+      atBoundary(window_, [this] { resized(); });
+      if (!isLive(this)) return;
+    }
+  }
   if (wantedVisible && !plat::windowShown(native_)) show();
+}
+
+bool WindowView::isLive(const WindowView* v) {
+  for (WindowView* l = gFirst; l; l = l->next_)
+    if (l == v) return true;
+  return false;
 }
 
 void WindowView::setTitle(const QxString* title) {
@@ -119,12 +137,6 @@ void WindowView::moveTo(int32_t left, int32_t top) {
   const Rect16& b = W(window_)->bounds;
   plat::windowSetBounds(native_, left, top, b.width(), b.height());
   moved();
-}
-
-void WindowView::resizeTo(int32_t width, int32_t height) {
-  const Rect16& b = W(window_)->bounds;
-  plat::windowSetBounds(native_, b.left, b.top, width, height);
-  resized();
 }
 
 void WindowView::addPane(Pane* p) {

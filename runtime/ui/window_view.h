@@ -31,13 +31,18 @@ class WindowView final : public plat::WindowEvents {
   void show();
   void hide();
   bool shownNow() const;
-  // Brings the native window in line with the stored bounds and shows it
-  // when it is wanted visible: one step of the event loop.
+  // Brings the native window in line with the stored bounds (raising
+  // Resized when the program changed the size) and shows it when it is
+  // wanted visible: one step of the event loop. The view may be gone
+  // afterwards (a Resized handler may close it).
   void synchronise();
+  // The program changed the stored size: Resized comes at the next
+  // synchronisation.
+  void markResizedByProgram() { resizedByProgram_ = true; }
+  static bool isLive(const WindowView* v);
   void setTitle(const QxString* title);
   void setBackground(bool has, int32_t rgb);
   void moveTo(int32_t left, int32_t top);  // runs Moved
-  void resizeTo(int32_t width, int32_t height);
 
   QxObject* window() const { return window_; }
   // Its Close handlers are running: the quit paths leave it to that close.

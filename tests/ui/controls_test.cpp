@@ -132,6 +132,8 @@ TEST_F(Controls, ResizingTheWindowMovesAndStretchesLockedControls) {
         {1, at("Bottom", 10, 130, 50, 20, {{"LockTop", "True"}, {"LockBottom", "True"}})}});
   windowPosSetter(w_, 2, 340);
   windowPosSetter(w_, 3, 230);
+  EXPECT_EQ(ctlPosGetter(get("Right"), 0), 10) << "the controls follow at the next synchronisation";
+  qx::ui::windowFields(w_)->view->synchronise();
   struct Want {
     const char* name;
     int left, top, width, height;

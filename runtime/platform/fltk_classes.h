@@ -60,6 +60,7 @@ Fl_Widget* makeButton(NativeWidget* n, int x, int y, int w, int h);
 Fl_Widget* makeLabel(NativeWidget* n, int x, int y, int w, int h);
 Fl_Widget* makeSelfDrawn(NativeWidget* n, int x, int y, int w, int h);
 Fl_Widget* makeTextField(NativeWidget* n, int x, int y, int w, int h);
+Fl_Widget* makeScrollBar(NativeWidget* n, int x, int y, int w, int h);
 
 // Text fields' contents, for widgetText and widgetSetText.
 std::string textFieldText(const NativeWidget* n);

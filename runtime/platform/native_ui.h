@@ -147,8 +147,9 @@ int32_t menuBarHeight();
 
 // The kinds of child widget. SelfDrawn widgets draw through
 // WidgetEvents::draw and report the mouse and focus; TextField is one line
-// of editable text.
-enum class WidgetKind { PushButton, CheckBox, RadioButton, Label, SelfDrawn, TextField };
+// of editable text; a ScrollBar is vertical when it is at least as high as
+// it is wide.
+enum class WidgetKind { PushButton, CheckBox, RadioButton, Label, SelfDrawn, TextField, ScrollBar };
 
 struct FontChoice {
   const char* face;  // mapped face name, "" for the system font
@@ -191,6 +192,15 @@ void widgetSetFocusable(NativeWidget* w, bool on);
 void* widgetToolkitObject(const NativeWidget* w);
 // The same for a window (its Fl_Window*).
 void* windowToolkitObject(NativeWindow* w);
+
+// Scroll bars. The user's moves are reported as changes (at once when
+// live, else at the release of the thumb); settings report nothing.
+struct ScrollSettings {
+  int32_t value, minimum, maximum, lineStep, pageStep;
+  bool live;
+};
+void widgetSetScroll(NativeWidget* w, const ScrollSettings& s);
+int32_t widgetScrollValue(const NativeWidget* w);
 
 // Text widgets. Selection positions count characters (code points) of the
 // widget's text, from 0; the selection is [start, end) and the caret sits at

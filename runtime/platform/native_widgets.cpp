@@ -60,6 +60,7 @@ NativeWidget* widgetCreate(NativeWindow* win, WidgetKind kind, int32_t x, int32_
     case WidgetKind::Label: n->widget = makeLabel(n, x, y, width, height); break;
     case WidgetKind::SelfDrawn: n->widget = makeSelfDrawn(n, x, y, width, height); break;
     case WidgetKind::TextField: n->widget = makeTextField(n, x, y, width, height); break;
+    case WidgetKind::ScrollBar: n->widget = makeScrollBar(n, x, y, width, height); break;
   }
   n->widget->labelfont(FL_HELVETICA);
   n->widget->labelsize(12);

@@ -54,9 +54,9 @@ void makeCode(const Shape& s, Bytes& code, Bytes& fixups) {
     push32(fixups, at);
     put32(code, at, k * 4);
   }
-  const qx::entry::Row* rows = qx::entry::table();
+  const qx::entry_points::Row* rows = qx::entry_points::table();
   for (uint32_t m = 0; m < s.imports; m++) {
-    const char* name = rows[m % qx::entry::kFilledRows].name;
+    const char* name = rows[m % qx::entry_points::kFilledRows].name;
     fixups.push_back(0x01);
     push32(fixups, head[m]);
     fixups.push_back(uint8_t(std::strlen(name)));

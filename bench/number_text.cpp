@@ -53,7 +53,7 @@ int main() {
       },
       [&] {
         sumStrtod = 0;
-        for (int i = 0; i < kCount; i++) sumStrtod += strtod(qx::str::text(texts[i]), nullptr);
+        for (int i = 0; i < kCount; i++) sumStrtod += strtod(qx::strings::text(texts[i]), nullptr);
       },
       tVal, tStrtod);
   qxbench::report("StringVal, 1,000,000 texts", tVal, tStrtod, "strtod");

@@ -19,14 +19,14 @@ std::vector<QxString*> makeStrings() {
   for (int i = 0; i < kCount; i++) {
     x = x * 1103515245u + 12345u;
     int n = snprintf(buf, sizeof buf, "%c%s%u", "aBcDeF"[x % 6], (x >> 8) % 3 ? "ave" : "AVE", (x >> 12) % 100000);
-    v.push_back(qx::str::make(buf, n));
+    v.push_back(qx::strings::make(buf, n));
   }
   return v;
 }
 
 bool before(QxString* a, QxString* b) {
-  return qx::coll::compare((const uint8_t*)qx::str::text(a), qx::str::length(a),
-                           (const uint8_t*)qx::str::text(b), qx::str::length(b), false) < 0;
+  return qx::collation::compare((const uint8_t*)qx::strings::text(a), qx::strings::length(a),
+                           (const uint8_t*)qx::strings::text(b), qx::strings::length(b), false) < 0;
 }
 
 }  // namespace
@@ -47,7 +47,7 @@ int main() {
     double t2 = qxbench::now();
     tOurs = std::min(tOurs, t1 - t0);
     tBase = std::min(tBase, t2 - t1);
-    for (int i = 0; i < kCount; i++) same = same && qx::vec::ref<QxString*>(a->top, i) == copy[i];
+    for (int i = 0; i < kCount; i++) same = same && qx::vectors::ref<QxString*>(a->top, i) == copy[i];
     RuntimeDisposeStringArray(a);
   }
   qxbench::report("RuntimeStringArraySort, 1,000,000 strings", tOurs, tBase, "std::stable_sort");

@@ -49,8 +49,8 @@ std::string makeText(size_t bytes) {
 int main() {
   const std::string text = makeText(16 << 20);
   const std::string findText = "level weapon leverz";  // near misses all along, no match
-  QxString* s = qx::str::make(text.data(), (int32_t)text.size());
-  QxString* find = qx::str::make(findText.data(), (int32_t)findText.size());
+  QxString* s = qx::strings::make(text.data(), (int32_t)text.size());
+  QxString* find = qx::strings::make(findText.data(), (int32_t)findText.size());
   int32_t ours = -1, base = -1;
   int32_t table = -1;
   double tOurs, tBase, tOurs2, tTable;

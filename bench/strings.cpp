@@ -27,7 +27,7 @@ void churn(Alloc alloc, Free release) {
 }
 
 void benchAllocator() {
-  double ours = qxbench::best(5, [] { churn(qx::blk::alloc, qx::blk::release); });
+  double ours = qxbench::best(5, [] { churn(qx::blocks::alloc, qx::blocks::release); });
   double libc = qxbench::best(5, [] {
     churn([](int32_t n) { return std::malloc(static_cast<size_t>(n)); }, [](void* p, int32_t) { std::free(p); });
   });
@@ -40,7 +40,7 @@ std::vector<QxString*> makePieces(int count, int bytes) {
   std::string text(static_cast<size_t>(bytes), 'p');
   for (int i = 0; i < count; i++) {
     text[0] = static_cast<char>('a' + i % 26);
-    pieces.push_back(qx::str::make(text.data(), bytes));
+    pieces.push_back(qx::strings::make(text.data(), bytes));
   }
   return pieces;
 }
@@ -53,7 +53,7 @@ int32_t foldLeft(const std::vector<QxString*>& pieces) {
     RuntimeUnlockString(s);
     s = next;
   }
-  int32_t n = qx::str::length(s);
+  int32_t n = qx::strings::length(s);
   RuntimeUnlockString(s);
   return n;
 }
@@ -61,7 +61,7 @@ int32_t foldLeft(const std::vector<QxString*>& pieces) {
 // Pairwise joining: each level halves the number of strings.
 int32_t foldTree(const std::vector<QxString*>& pieces) {
   std::vector<QxString*> level;
-  for (QxString* p : pieces) level.push_back(qx::str::retain(p));
+  for (QxString* p : pieces) level.push_back(qx::strings::retain(p));
   while (level.size() > 1) {
     std::vector<QxString*> next;
     for (size_t i = 0; i < level.size(); i += 2) {
@@ -75,14 +75,14 @@ int32_t foldTree(const std::vector<QxString*>& pieces) {
     }
     level.swap(next);
   }
-  int32_t n = qx::str::length(level[0]);
+  int32_t n = qx::strings::length(level[0]);
   RuntimeUnlockString(level[0]);
   return n;
 }
 
 size_t appendStd(const std::vector<QxString*>& pieces) {
   std::string s;
-  for (QxString* p : pieces) s.append(qx::str::text(p), static_cast<size_t>(qx::str::length(p)));
+  for (QxString* p : pieces) s.append(qx::strings::text(p), static_cast<size_t>(qx::strings::length(p)));
   return s.size();
 }
 

@@ -6,7 +6,7 @@
 #include "core/field_accessors.h"
 #include "core/runtime_classes.h"
 
-namespace qx::app {
+namespace qx::application {
 namespace {
 
 QxEventRow gEvents[] = {
@@ -46,25 +46,25 @@ const QxMethodRecord kMethods[] = {
 
 const QxEventDecl* event(Event e) { return gEvents[static_cast<int>(e)].declaration; }
 
-}  // namespace qx::app
+}  // namespace qx::application
 
 extern const QxClassBehaviour qxClass_Application = {
-    nullptr, nullptr, qx::app::kProperties, 2, qx::app::kMethods, 2, qx::app::gEvents, 8, nullptr, 0,
+    nullptr, nullptr, qx::application::kProperties, 2, qx::application::kMethods, 2, qx::application::gEvents, 8, nullptr, 0,
 };
 
 extern "C" void ApplicationNewDocument(QxObject* app) {
-  qx::ev::raise(app, qx::app::event(qx::app::Event::NewDocument), 0);
+  qx::events::raise(app, qx::application::event(qx::application::Event::NewDocument), 0);
 }
 
 extern "C" void ApplicationOpenDocument(QxObject* app, QxObject* item) {
-  qx::ev::raise(app, qx::app::event(qx::app::Event::OpenDocument), 0, item);
+  qx::events::raise(app, qx::application::event(qx::application::Event::OpenDocument), 0, item);
 }
 
 extern "C" void appMouseCursorSetter(QxObject* app, int32_t, QxObject* cursor) {
-  objSetter(app, qx::app::kMouseCursorField, cursor);
-  if (qx::app::refreshCursor) qx::app::refreshCursor();
+  objSetter(app, qx::application::kMouseCursorField, cursor);
+  if (qx::application::refreshCursor) qx::application::refreshCursor();
 }
 
 extern "C" QxObject* appResourceForkGetter(QxObject*, int32_t) {
-  return qx::obj::create(qx::rtc::get(qx::rtc::Id::ResourceFork));
+  return qx::objects::create(qx::runtime_classes::get(qx::runtime_classes::Id::ResourceFork));
 }

@@ -11,7 +11,7 @@ void appMouseCursorSetter(QxObject* app, int32_t selector, QxObject* cursor);
 QxObject* appResourceForkGetter(QxObject* app, int32_t selector);
 }
 
-namespace qx::app {
+namespace qx::application {
 
 enum class Event { Open, Close, EnableMenuItems, NewDocument, OpenDocument, HandleAppleEvent, Activate, Deactivate };
 // The declaration of an Application event (null before start-up).
@@ -23,4 +23,4 @@ constexpr int32_t kMouseCursorField = 16;
 // layer.
 void refreshCursor() __attribute__((weak));
 
-}  // namespace qx::app
+}  // namespace qx::application

@@ -6,39 +6,39 @@
 #include "core/block_alloc.h"
 #include "core/library_raise.h"
 
-namespace qx::arr {
+namespace qx::arrays {
 
 bool checkIndex(int32_t i, int32_t bound) {
   if (i >= 0 && i <= bound) return true;
-  lib::raiseOutOfBounds();
+  library::raiseOutOfBounds();
   return false;
 }
 
-void releaseElement(vec::Vector* v, int32_t k, Kind kind) {
-  if (kind == Kind::String) RuntimeUnlockString(vec::ref<QxString*>(v, k));
-  if (kind == Kind::Object) obj::release(vec::ref<QxObject*>(v, k));
-  if (kind != Kind::Plain) vec::ref<void*>(v, k) = nullptr;
+void releaseElement(vectors::Vector* v, int32_t k, Kind kind) {
+  if (kind == Kind::String) RuntimeUnlockString(vectors::ref<QxString*>(v, k));
+  if (kind == Kind::Object) objects::release(vectors::ref<QxObject*>(v, k));
+  if (kind != Kind::Plain) vectors::ref<void*>(v, k) = nullptr;
 }
 
 namespace {
 
 // Frees a vector of dimension `depth` with everything below it.
-void freeTree(vec::Vector* v, int depth, int dims, Kind kind) {
+void freeTree(vectors::Vector* v, int depth, int dims, Kind kind) {
   if (!v) return;
   bool last = depth >= dims - 1;
   for (int32_t k = 0; k < v->count; k++) {
     if (last) releaseElement(v, k, kind);
-    else freeTree(vec::ref<vec::Vector*>(v, k), depth + 1, dims, kind);
+    else freeTree(vectors::ref<vectors::Vector*>(v, k), depth + 1, dims, kind);
   }
-  vec::destroy(v);
+  vectors::destroy(v);
 }
 
 // Cuts every vector of dimension `level` to bound + 1 elements.
-void cutLevel(vec::Vector* v, int depth, int level, int32_t bound, int dims, Kind kind) {
+void cutLevel(vectors::Vector* v, int depth, int level, int32_t bound, int dims, Kind kind) {
   if (!v) return;
   if (depth < level) {
     for (int32_t k = 0; k < v->count; k++)
-      cutLevel(vec::ref<vec::Vector*>(v, k), depth + 1, level, bound, dims, kind);
+      cutLevel(vectors::ref<vectors::Vector*>(v, k), depth + 1, level, bound, dims, kind);
     return;
   }
   int32_t keep = bound < 0 ? 0 : bound + 1;
@@ -46,9 +46,9 @@ void cutLevel(vec::Vector* v, int depth, int level, int32_t bound, int dims, Kin
   bool last = depth >= dims - 1;
   for (int32_t k = keep; k < v->count; k++) {
     if (last) releaseElement(v, k, kind);
-    else freeTree(vec::ref<vec::Vector*>(v, k), depth + 1, dims, kind);
+    else freeTree(vectors::ref<vectors::Vector*>(v, k), depth + 1, dims, kind);
   }
-  vec::setCount(v, keep);
+  vectors::setCount(v, keep);
 }
 
 void redim(QxArray* a, int32_t level, int32_t bound, Kind kind) {
@@ -67,7 +67,7 @@ template <typename Ops>
 typename Ops::Out directRead(QxArray* a, int32_t i, bool checkDims) {
   if (!a) return Ops::zero();
   if (checkDims && a->dims != 1) {
-    lib::raiseOutOfBounds();
+    library::raiseOutOfBounds();
     return Ops::zero();
   }
   if (!checkIndex(i, a->bounds[0])) return Ops::zero();
@@ -78,31 +78,31 @@ typename Ops::Out directRead(QxArray* a, int32_t i, bool checkDims) {
 template <typename Ops>
 void directWrite(QxArray* a, int32_t i, typename Ops::In x, bool checkDims) {
   if (!a) return;
-  if (checkDims && a->dims != 1) return lib::raiseOutOfBounds();
+  if (checkDims && a->dims != 1) return library::raiseOutOfBounds();
   if (!checkIndex(i, a->bounds[0])) return;
-  vec::Vector* v = a->top;
+  vectors::Vector* v = a->top;
   prepare<Ops>(v);
   if (i >= v->count) {
     int64_t n = (int64_t)i + 16, cap = (int64_t)a->bounds[0] + 1;
-    vec::setCount(v, (int32_t)(n < cap ? n : cap));
+    vectors::setCount(v, (int32_t)(n < cap ? n : cap));
   }
   Ops::store(v, i, x);
 }
 
 // Steps from a vector into the sub-vector at index i: for a read, null when
 // it is not stored; for a write, grown and created as needed.
-vec::Vector* step(vec::Vector* v, int32_t i, bool write) {
-  if (!write) return i < v->count ? vec::ref<vec::Vector*>(v, i) : nullptr;
-  if (i >= v->count) vec::setCount(v, i + 1);
-  vec::Vector*& sub = vec::ref<vec::Vector*>(v, i);
-  if (!sub) sub = vec::create();
+vectors::Vector* step(vectors::Vector* v, int32_t i, bool write) {
+  if (!write) return i < v->count ? vectors::ref<vectors::Vector*>(v, i) : nullptr;
+  if (i >= v->count) vectors::setCount(v, i + 1);
+  vectors::Vector*& sub = vectors::ref<vectors::Vector*>(v, i);
+  if (!sub) sub = vectors::create();
   return sub;
 }
 
 // True when the cursor's dimension exists and i lies within its bound.
 bool checkCursorIndex(QxArray* a, int32_t i) {
   if (a->cursorLevel >= a->dims) {
-    lib::raiseOutOfBounds();
+    library::raiseOutOfBounds();
     return false;
   }
   return checkIndex(i, a->bounds[a->cursorLevel]);
@@ -137,23 +137,23 @@ typename Ops::Out cursorRead(QxArray* a, int32_t i) {
 template <typename Ops>
 void cursorWrite(QxArray* a, int32_t i, typename Ops::In x) {
   if (!a || a->cursorFailed || !checkCursorIndex(a, i) || !a->cursor) return;
-  vec::Vector* v = a->cursor;
+  vectors::Vector* v = a->cursor;
   prepare<Ops>(v);
-  if (i >= v->count) vec::setCount(v, i + 1);
+  if (i >= v->count) vectors::setCount(v, i + 1);
   Ops::store(v, i, x);
 }
 
 }  // namespace
-}  // namespace qx::arr
+}  // namespace qx::arrays
 
-using namespace qx::arr;
+using namespace qx::arrays;
 
 extern "C" {
 
 QxArray* RuntimeCreateArray() {
   QxArray* a = (QxArray*)calloc(1, sizeof(QxArray));
-  if (!a) qx::blk::outOfMemory(sizeof(QxArray));
-  a->top = qx::vec::create();
+  if (!a) qx::blocks::outOfMemory(sizeof(QxArray));
+  a->top = qx::vectors::create();
   for (int32_t& b : a->bounds) b = -1;
   return a;
 }

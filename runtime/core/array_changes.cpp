@@ -8,17 +8,17 @@
 #include "core/collation.h"
 
 using namespace qx;
-using namespace qx::arr;
+using namespace qx::arrays;
 
 namespace {
 
 template <typename Ops>
 void append(QxArray* a, typename Ops::In x) {
   if (!a) return;
-  vec::Vector* v = a->top;
+  vectors::Vector* v = a->top;
   prepare<Ops>(v);
   int32_t last = ++a->bounds[0];
-  vec::setCount(v, last + 1);
+  vectors::setCount(v, last + 1);
   Ops::store(v, last, x);
 }
 
@@ -26,20 +26,20 @@ void append(QxArray* a, typename Ops::In x) {
 template <typename Ops>
 void insert(QxArray* a, int32_t i, typename Ops::In x) {
   if (!a || !checkIndex(i, a->bounds[0])) return;
-  vec::Vector* v = a->top;
+  vectors::Vector* v = a->top;
   prepare<Ops>(v);
   a->bounds[0]++;
-  if (i >= v->count) vec::setCount(v, i + 1);
-  vec::insertAt(v, i);
+  if (i >= v->count) vectors::setCount(v, i + 1);
+  vectors::insertAt(v, i);
   Ops::store(v, i, x);
 }
 
 void remove(QxArray* a, int32_t i, Kind kind) {
   if (!a || !checkIndex(i, a->bounds[0])) return;
-  vec::Vector* v = a->top;
+  vectors::Vector* v = a->top;
   if (i < v->count) {
     releaseElement(v, i, kind);
-    vec::removeAt(v, i);
+    vectors::removeAt(v, i);
   }
   a->bounds[0]--;
 }
@@ -52,18 +52,18 @@ bool numberBefore(T x, T y) {
 }
 
 bool stringBefore(QxString* x, QxString* y) {
-  return coll::compare((const uint8_t*)str::text(x), str::length(x), (const uint8_t*)str::text(y),
-                       str::length(y), false) < 0;
+  return collation::compare((const uint8_t*)strings::text(x), strings::length(x), (const uint8_t*)strings::text(y),
+                       strings::length(y), false) < 0;
 }
 
 // Stores every element up to the bound, then sorts them in place.
 template <typename T, typename Ops, typename Before>
 void sort(QxArray* a, Before before) {
   if (!a) return;
-  vec::Vector* v = a->top;
+  vectors::Vector* v = a->top;
   prepare<Ops>(v);
-  vec::setCount(v, a->bounds[0] + 1);
-  T* first = &vec::ref<T>(v, 0);
+  vectors::setCount(v, a->bounds[0] + 1);
+  T* first = &vectors::ref<T>(v, 0);
   std::stable_sort(first, first + v->count, before);
 }
 

@@ -4,7 +4,7 @@
 #pragma once
 #include "core/arrays.h"
 
-namespace qx::arr {
+namespace qx::arrays {
 
 static_assert(sizeof(void*) == 4, "element vectors hold pointers in 4-byte elements");
 
@@ -14,8 +14,8 @@ struct IntOps {
   static constexpr bool kDoubles = false;
   static constexpr Kind kKind = Kind::Plain;
   static Out zero() { return 0; }
-  static Out read(vec::Vector* v, int32_t k) { return vec::ref<int32_t>(v, k); }
-  static void store(vec::Vector* v, int32_t k, In x) { vec::ref<int32_t>(v, k) = x; }
+  static Out read(vectors::Vector* v, int32_t k) { return vectors::ref<int32_t>(v, k); }
+  static void store(vectors::Vector* v, int32_t k, In x) { vectors::ref<int32_t>(v, k) = x; }
 };
 
 struct SingleOps {
@@ -24,8 +24,8 @@ struct SingleOps {
   static constexpr bool kDoubles = false;
   static constexpr Kind kKind = Kind::Plain;
   static Out zero() { return 0.0; }
-  static Out read(vec::Vector* v, int32_t k) { return vec::ref<float>(v, k); }
-  static void store(vec::Vector* v, int32_t k, In x) { vec::ref<float>(v, k) = (float)x; }
+  static Out read(vectors::Vector* v, int32_t k) { return vectors::ref<float>(v, k); }
+  static void store(vectors::Vector* v, int32_t k, In x) { vectors::ref<float>(v, k) = (float)x; }
 };
 
 struct DoubleOps {
@@ -34,8 +34,8 @@ struct DoubleOps {
   static constexpr bool kDoubles = true;
   static constexpr Kind kKind = Kind::Plain;
   static Out zero() { return 0.0; }
-  static Out read(vec::Vector* v, int32_t k) { return vec::ref<double>(v, k); }
-  static void store(vec::Vector* v, int32_t k, In x) { vec::ref<double>(v, k) = x; }
+  static Out read(vectors::Vector* v, int32_t k) { return vectors::ref<double>(v, k); }
+  static void store(vectors::Vector* v, int32_t k, In x) { vectors::ref<double>(v, k) = x; }
 };
 
 struct StringOps {
@@ -44,11 +44,11 @@ struct StringOps {
   static constexpr bool kDoubles = false;
   static constexpr Kind kKind = Kind::String;
   static Out zero() { return nullptr; }
-  static Out read(vec::Vector* v, int32_t k) { return str::retain(vec::ref<QxString*>(v, k)); }
-  static void store(vec::Vector* v, int32_t k, In x) {
-    QxString*& slot = vec::ref<QxString*>(v, k);
+  static Out read(vectors::Vector* v, int32_t k) { return strings::retain(vectors::ref<QxString*>(v, k)); }
+  static void store(vectors::Vector* v, int32_t k, In x) {
+    QxString*& slot = vectors::ref<QxString*>(v, k);
     QxString* old = slot;
-    slot = str::retain(x);
+    slot = strings::retain(x);
     RuntimeUnlockString(old);
   }
 };
@@ -59,31 +59,31 @@ struct ObjectOps {
   static constexpr bool kDoubles = false;
   static constexpr Kind kKind = Kind::Object;
   static Out zero() { return nullptr; }
-  static Out read(vec::Vector* v, int32_t k) {
-    QxObject* o = vec::ref<QxObject*>(v, k);
-    obj::retain(o);
+  static Out read(vectors::Vector* v, int32_t k) {
+    QxObject* o = vectors::ref<QxObject*>(v, k);
+    objects::retain(o);
     return o;
   }
-  static void store(vec::Vector* v, int32_t k, In x) {
-    QxObject*& slot = vec::ref<QxObject*>(v, k);
+  static void store(vectors::Vector* v, int32_t k, In x) {
+    QxObject*& slot = vectors::ref<QxObject*>(v, k);
     QxObject* old = slot;
-    obj::retain(x);
+    objects::retain(x);
     slot = x;
-    obj::release(old);
+    objects::release(old);
   }
 };
 
 // Readies a vector for the element type (Double needs 8-byte elements).
 template <typename Ops>
-inline void prepare(vec::Vector* v) {
-  if (Ops::kDoubles) vec::useDoubles(v);
+inline void prepare(vectors::Vector* v) {
+  if (Ops::kDoubles) vectors::useDoubles(v);
 }
 
 // Element k, or zero when it is not stored.
 template <typename Ops>
-inline typename Ops::Out readStored(vec::Vector* v, int32_t k) {
+inline typename Ops::Out readStored(vectors::Vector* v, int32_t k) {
   prepare<Ops>(v);
   return k < v->count ? Ops::read(v, k) : Ops::zero();
 }
 
-}  // namespace qx::arr
+}  // namespace qx::arrays

@@ -13,11 +13,11 @@
 constexpr int kMaxArrayDimensions = 20;
 
 struct QxArray {
-  qx::vec::Vector* top;  // first dimension
+  qx::vectors::Vector* top;  // first dimension
   int32_t dims;
   int32_t bounds[kMaxArrayDimensions];  // upper bound of each dimension
   int32_t cursorLevel;                  // dimension the cursor is at
-  qx::vec::Vector* cursor;              // current sub-vector, or null
+  qx::vectors::Vector* cursor;              // current sub-vector, or null
   bool cursorFailed;                    // an index of this access was out of bounds
 };
 
@@ -93,7 +93,7 @@ void RuntimeFastBooleanArrayInsert(QxFastBoolArray* a, int32_t i, int32_t v);
 void RuntimeFastBooleanArrayRemove(QxFastBoolArray* a, int32_t i);
 }
 
-namespace qx::arr {
+namespace qx::arrays {
 
 // What the elements of the last dimension hold, for release.
 enum class Kind { Plain, String, Object };
@@ -101,6 +101,6 @@ enum class Kind { Plain, String, Object };
 // True when 0 <= i <= bound; otherwise raises OutOfBoundsException.
 bool checkIndex(int32_t i, int32_t bound);
 // Releases what element k of a last-dimension vector holds.
-void releaseElement(vec::Vector* v, int32_t k, Kind kind);
+void releaseElement(vectors::Vector* v, int32_t k, Kind kind);
 
-}  // namespace qx::arr
+}  // namespace qx::arrays

@@ -9,7 +9,7 @@
 #include <atomic>
 #include <sched.h>
 
-namespace qx::blk {
+namespace qx::blocks {
 namespace {
 
 constexpr int kClasses = 63;          // classes 1..63: 4..252 bytes
@@ -117,4 +117,4 @@ uint32_t smallBytesInUse() {
   return p.smallInUse;
 }
 
-}  // namespace qx::blk
+}  // namespace qx::blocks

@@ -4,7 +4,7 @@
 #pragma once
 #include <cstdint>
 
-namespace qx::blk {
+namespace qx::blocks {
 
 void* alloc(int32_t n);             // n <= 0 gives nullptr
 void release(void* p, int32_t n);   // n must be the size given to alloc
@@ -15,4 +15,4 @@ uint32_t smallBytesInUse();         // running total of small blocks in use
 // this way, so a failed request never goes on as a smaller or empty block.
 [[noreturn]] void outOfMemory(uint64_t bytes);
 
-}  // namespace qx::blk
+}  // namespace qx::blocks

@@ -8,7 +8,7 @@
 #include "core/code_page.h"
 #include "core/unicode_chars.h"
 
-namespace qx::cc {
+namespace qx::char_classes {
 namespace {
 
 Tables gTables;
@@ -16,26 +16,26 @@ uint32_t gBuiltFor = 0;  // code page generation the tables belong to
 
 uint16_t typeOf(uint32_t u) {
   uint16_t t = 0;
-  if (uc::isUpper(u)) t |= kUpper;
-  else if (uc::toUpper(u) != u) t |= kLower;
-  if (uc::isDigit(u)) t |= kDigit;
-  if (uc::isSpace(u)) t |= kSpace;
-  if (uc::isBlank(u)) t |= kBlank;
+  if (unicode::isUpper(u)) t |= kUpper;
+  else if (unicode::toUpper(u) != u) t |= kLower;
+  if (unicode::isDigit(u)) t |= kDigit;
+  if (unicode::isSpace(u)) t |= kSpace;
+  if (unicode::isBlank(u)) t |= kBlank;
   if (u < 0x20 || (u >= 0x7F && u < 0xA0)) t |= kCntrl;
-  if (uc::isAlpha(u)) t |= kAlpha;
-  else if (u > 0x20 && u < 0x7F && !uc::isDigit(u)) t |= kPunct;
+  if (unicode::isAlpha(u)) t |= kAlpha;
+  else if (u > 0x20 && u < 0x7F && !unicode::isDigit(u)) t |= kPunct;
   return t;
 }
 
 // The byte a single-byte character becomes under a case mapping, or the
 // byte itself when the mapped character has no single-byte form.
-uint8_t mapSingle(cp::Codec& c, uint8_t b, uint32_t u, uint32_t mapped) {
+uint8_t mapSingle(code_page::Codec& c, uint8_t b, uint32_t u, uint32_t mapped) {
   if (mapped == u) return b;
   uint8_t out[4];
   return c.encode(mapped, out) == 1 ? out[0] : b;
 }
 
-uint16_t mapPair(cp::Codec& c, uint32_t u, uint32_t mapped) {
+uint16_t mapPair(code_page::Codec& c, uint32_t u, uint32_t mapped) {
   if (mapped == u) return 0;
   uint8_t out[4];
   return c.encode(mapped, out) == 2 ? uint16_t(out[0] << 8 | out[1]) : 0;
@@ -51,7 +51,7 @@ void resetToIdentity(Tables& t) {
   t.doubleByte = false;
 }
 
-void buildSingle(Tables& t, cp::Codec& c) {
+void buildSingle(Tables& t, code_page::Codec& c) {
   for (int b = 0; b < 256; b++) {
     uint8_t byte = uint8_t(b);
     if (c.isIncomplete(byte)) {
@@ -61,14 +61,14 @@ void buildSingle(Tables& t, cp::Codec& c) {
     }
     int32_t u = c.decode(&byte, 1);
     if (u < 0) continue;
-    t.upper[b] = mapSingle(c, byte, u, uc::toUpper(u));
-    t.lower[b] = mapSingle(c, byte, u, uc::toLower(u));
+    t.upper[b] = mapSingle(c, byte, u, unicode::toUpper(u));
+    t.lower[b] = mapSingle(c, byte, u, unicode::toLower(u));
     t.type[b] = typeOf(u);
     t.white[b] = (t.type[b] & (kSpace | kBlank)) != 0;
   }
 }
 
-void buildPairs(Tables& t, cp::Codec& c) {
+void buildPairs(Tables& t, code_page::Codec& c) {
   t.pairUpper = (uint16_t*)calloc(65536, sizeof(uint16_t));
   t.pairLower = (uint16_t*)calloc(65536, sizeof(uint16_t));
   t.pairType = (uint16_t*)calloc(65536, sizeof(uint16_t));
@@ -79,8 +79,8 @@ void buildPairs(Tables& t, cp::Codec& c) {
       int32_t u = c.decode(pair, 2);
       if (u < 0) continue;
       int k = lead << 8 | trail;
-      t.pairUpper[k] = mapPair(c, u, uc::toUpper(u));
-      t.pairLower[k] = mapPair(c, u, uc::toLower(u));
+      t.pairUpper[k] = mapPair(c, u, unicode::toUpper(u));
+      t.pairLower[k] = mapPair(c, u, unicode::toLower(u));
       t.pairType[k] = typeOf(u);
     }
   }
@@ -93,14 +93,14 @@ void build() {
   free(t.pairType);
   t.pairUpper = t.pairLower = t.pairType = nullptr;
   resetToIdentity(t);
-  t.codePage = cp::systemCodePage();
-  cp::Codec c;
+  t.codePage = code_page::systemCodePage();
+  code_page::Codec c;
   if (c.open(t.codePage)) {
     buildSingle(t, c);
     if (t.doubleByte) buildPairs(t, c);
     c.close();
   }
-  gBuiltFor = cp::generation();
+  gBuiltFor = code_page::generation();
 }
 
 void mapInPlace(uint8_t* p, int32_t n, bool toUpper) {
@@ -126,7 +126,7 @@ void mapInPlace(uint8_t* p, int32_t n, bool toUpper) {
 }  // namespace
 
 const Tables& tables() {
-  if (gBuiltFor != cp::generation() || !gBuiltFor) build();
+  if (gBuiltFor != code_page::generation() || !gBuiltFor) build();
   return gTables;
 }
 
@@ -138,4 +138,4 @@ uint16_t charType(const Tables& t, const uint8_t* p, int n) {
 void upperInPlace(uint8_t* p, int32_t n) { mapInPlace(p, n, true); }
 void lowerInPlace(uint8_t* p, int32_t n) { mapInPlace(p, n, false); }
 
-}  // namespace qx::cc
+}  // namespace qx::char_classes

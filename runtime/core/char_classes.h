@@ -10,7 +10,7 @@
 #pragma once
 #include <cstdint>
 
-namespace qx::cc {
+namespace qx::char_classes {
 
 // Character type bits, as the system's first character-type class has them.
 enum : uint16_t {
@@ -58,4 +58,4 @@ uint16_t charType(const Tables& t, const uint8_t* p, int n);
 void upperInPlace(uint8_t* p, int32_t n);
 void lowerInPlace(uint8_t* p, int32_t n);
 
-}  // namespace qx::cc
+}  // namespace qx::char_classes

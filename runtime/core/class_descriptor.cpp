@@ -5,14 +5,14 @@
 
 #include "core/block_alloc.h"
 
-namespace qx::cls {
+namespace qx::classes {
 namespace {
 
 QxClass* gAllDescriptors = nullptr;
 
 template <typename T>
 T* newNode() {
-  void* p = qx::blk::alloc(sizeof(T));
+  void* p = qx::blocks::alloc(sizeof(T));
   std::memset(p, 0, sizeof(T));
   return static_cast<T*>(p);
 }
@@ -24,7 +24,7 @@ void append(T** head, T* n) {
   *head = n;
 }
 
-QxString* nameOf(const char* z) { return z ? qx::str::fromCString(z) : nullptr; }
+QxString* nameOf(const char* z) { return z ? qx::strings::fromCString(z) : nullptr; }
 
 }  // namespace
 
@@ -57,7 +57,7 @@ void addProperties(QxClass* c, const QxPropertyRow* rows, int n) {
 
 QxMethodNode* appendMethod(QxClass* c, QxString* name, const QxMethodRecord& record) {
   QxMethodNode* m = newNode<QxMethodNode>();
-  m->name = qx::str::retain(name);
+  m->name = qx::strings::retain(name);
   m->record = record;
   append(&c->methods, m);
   return m;
@@ -87,14 +87,14 @@ void addEvents(QxClass* c, QxEventRow* rows, int n) {
 
 void appendHandler(QxClass* c, QxString* name, void* code) {
   QxHandlerNode* h = newNode<QxHandlerNode>();
-  h->name = qx::str::retain(name);
+  h->name = qx::strings::retain(name);
   h->code = code;
   append(&c->handlers, h);
 }
 
 void pushHandler(QxClass* c, QxString* name, void* code) {
   QxHandlerNode* h = newNode<QxHandlerNode>();
-  h->name = qx::str::retain(name);
+  h->name = qx::strings::retain(name);
   h->code = code;
   h->next = c->handlers;
   c->handlers = h;
@@ -102,7 +102,7 @@ void pushHandler(QxClass* c, QxString* name, void* code) {
 
 void pushNamedValue(QxClass* c, QxString* name, uint32_t value) {
   QxNamedValue* v = newNode<QxNamedValue>();
-  v->name = qx::str::retain(name);
+  v->name = qx::strings::retain(name);
   v->value = value;
   v->next = c->namedValues;
   c->namedValues = v;
@@ -131,22 +131,22 @@ bool implements(const QxClass* c, const QxClass* iface) {
 QxMethodNode* findMethod(const QxClass* c, const QxString* name) {
   for (; c; c = c->super)
     for (QxMethodNode* m = c->methods; m; m = m->next)
-      if (qx::str::keywordEquals(m->name, name)) return m;
+      if (qx::strings::keywordEquals(m->name, name)) return m;
   return nullptr;
 }
 
 QxMethodNode* findMethodC(const QxClass* c, const char* name) {
   for (; c; c = c->super)
     for (QxMethodNode* m = c->methods; m; m = m->next)
-      if (qx::str::keywordEqualsC(m->name, name)) return m;
+      if (qx::strings::keywordEqualsC(m->name, name)) return m;
   return nullptr;
 }
 
 QxPropertyNode* findPropertyC(const QxClass* c, const char* name) {
   for (; c; c = c->super)
     for (QxPropertyNode* p = c->properties; p; p = p->next)
-      if (qx::str::keywordEqualsC(p->name, name)) return p;
+      if (qx::strings::keywordEqualsC(p->name, name)) return p;
   return nullptr;
 }
 
-}  // namespace qx::cls
+}  // namespace qx::classes

@@ -140,7 +140,7 @@ struct QxHandlerRow {
   void* code;
 };
 
-namespace qx::cls {
+namespace qx::classes {
 
 // A new descriptor with the defaults (format 3, size 24, reserved2 -1),
 // placed at the head of the list of all descriptors. name may be null.
@@ -166,4 +166,4 @@ QxMethodNode* findMethod(const QxClass* c, const QxString* name);  // chain walk
 QxMethodNode* findMethodC(const QxClass* c, const char* name);
 QxPropertyNode* findPropertyC(const QxClass* c, const char* name);
 
-}  // namespace qx::cls
+}  // namespace qx::classes

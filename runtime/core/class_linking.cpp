@@ -38,13 +38,13 @@ bool sameSignature(const QxMethodRecord& a, const QxMethodRecord& b) {
 
 // A fresh dispatch table for one interface node.
 bool fillTable(QxClass* c, QxInterfaceNode* n) {
-  if (n->table) qx::blk::release(n->table, static_cast<int32_t>(n->tableLength * 4));
+  if (n->table) qx::blocks::release(n->table, static_cast<int32_t>(n->tableLength * 4));
   n->tableLength = 1 + methodCount(n->iface);
-  n->table = static_cast<void**>(qx::blk::alloc(static_cast<int32_t>(n->tableLength * 4)));
+  n->table = static_cast<void**>(qx::blocks::alloc(static_cast<int32_t>(n->tableLength * 4)));
   std::memset(n->table, 0, n->tableLength * 4);
   uint32_t slot = 1;
   for (QxMethodNode* im = n->iface->methods; im; im = im->next, slot++) {
-    QxMethodNode* found = qx::cls::findMethod(c, im->name);
+    QxMethodNode* found = qx::classes::findMethod(c, im->name);
     if (!found || !sameSignature(found->record, im->record)) return false;
     n->table[slot] = found->record.code;
   }
@@ -67,12 +67,12 @@ bool linkClass(QxClass* c) {
 }
 
 bool linkAll() {
-  for (QxClass* c = qx::cls::allDescriptors(); c; c = c->nextClass) numberMethods(c);
+  for (QxClass* c = qx::classes::allDescriptors(); c; c = c->nextClass) numberMethods(c);
   gGeneration++;
   // A class that fails keeps its unfilled slots, but the classes after it
   // are still linked: stopping would leave them with no tables at all.
   bool ok = true;
-  for (QxClass* c = qx::cls::allDescriptors(); c; c = c->nextClass)
+  for (QxClass* c = qx::classes::allDescriptors(); c; c = c->nextClass)
     if (!linkClass(c)) ok = false;
   return ok;
 }

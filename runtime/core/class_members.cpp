@@ -10,20 +10,20 @@ void* find(char kind, const char* className, const char* memberName) {
     if (kind == 'M' && globalRoutine) return globalRoutine(memberName);
     return nullptr;
   }
-  QxString* name = qx::str::fromCString(className);
-  QxClass* c = qx::reg::findAnywhere(name);
+  QxString* name = qx::strings::fromCString(className);
+  QxClass* c = qx::registry::findAnywhere(name);
   RuntimeUnlockString(name);
   if (!c) return nullptr;
   switch (kind) {
     case 'M':
     case 'W': {
-      QxMethodNode* m = qx::cls::findMethodC(c, memberName);
+      QxMethodNode* m = qx::classes::findMethodC(c, memberName);
       if (!m) return nullptr;
       return kind == 'M' ? m->record.code : reinterpret_cast<void*>(m->record.word1);
     }
     case 'G':
     case 'S': {
-      QxPropertyNode* p = qx::cls::findPropertyC(c, memberName);
+      QxPropertyNode* p = qx::classes::findPropertyC(c, memberName);
       if (!p) return nullptr;
       return kind == 'G' ? p->getter : p->setter;
     }

@@ -3,29 +3,29 @@
 
 #include "core/name_dictionary.h"
 
-namespace qx::reg {
+namespace qx::registry {
 namespace {
 
-qx::dict::Dictionary* gRegistry = nullptr;
+qx::dictionary::Dictionary* gRegistry = nullptr;
 PluginClassLookup gPluginLookup = nullptr;
 
-qx::dict::Dictionary* registry() {
-  if (!gRegistry) gRegistry = qx::dict::create();
+qx::dictionary::Dictionary* registry() {
+  if (!gRegistry) gRegistry = qx::dictionary::create();
   return gRegistry;
 }
 
 }  // namespace
 
 void add(QxClass* c) {
-  qx::dict::insert(registry(), c->name, reinterpret_cast<uint32_t>(c));
+  qx::dictionary::insert(registry(), c->name, reinterpret_cast<uint32_t>(c));
 }
 
 QxClass* find(const QxString* name) {
-  return reinterpret_cast<QxClass*>(qx::dict::lookup(registry(), name));
+  return reinterpret_cast<QxClass*>(qx::dictionary::lookup(registry(), name));
 }
 
 QxClass* findC(const char* name) {
-  return reinterpret_cast<QxClass*>(qx::dict::lookupC(registry(), name));
+  return reinterpret_cast<QxClass*>(qx::dictionary::lookupC(registry(), name));
 }
 
 void setPluginLookup(PluginClassLookup f) { gPluginLookup = f; }
@@ -36,4 +36,4 @@ QxClass* findAnywhere(const QxString* name) {
   return c;
 }
 
-}  // namespace qx::reg
+}  // namespace qx::registry

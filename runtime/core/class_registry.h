@@ -3,7 +3,7 @@
 #pragma once
 #include "core/class_descriptor.h"
 
-namespace qx::reg {
+namespace qx::registry {
 
 void add(QxClass* c);  // under its name (anonymous classes: the empty name)
 QxClass* find(const QxString* name);
@@ -15,4 +15,4 @@ void setPluginLookup(PluginClassLookup f);
 // The registry, then the plug-ins' classes.
 QxClass* findAnywhere(const QxString* name);
 
-}  // namespace qx::reg
+}  // namespace qx::registry

@@ -12,7 +12,7 @@
 #include "core/exceptions.h"
 #include "core/runtime_classes.h"
 
-namespace qx::ctab {
+namespace qx::class_table {
 namespace {
 
 QxClass** gTable = nullptr;
@@ -57,8 +57,8 @@ BuildResult fail(const char* fmt, A... a) {
 QxClass* readExternal(WordReader& w) {
   QxString* name = w.string();
   if (!w.ok) return nullptr;
-  QxClass* c = qx::reg::findAnywhere(name);
-  if (!c) std::fprintf(stderr, "QX: the class %s is not available.\n", qx::str::text(name));
+  QxClass* c = qx::registry::findAnywhere(name);
+  if (!c) std::fprintf(stderr, "QX: the class %s is not available.\n", qx::strings::text(name));
   return c;
 }
 
@@ -67,9 +67,9 @@ void readMethods(WordReader& w, QxClass* c) {
   for (uint32_t i = 0; i < m && w.ok; i++) {
     QxString* name = w.string();
     QxMethodRecord rec{};
-    rec.name = qx::str::text(name);
+    rec.name = qx::strings::text(name);
     if (!c->isInterface) rec.code = w.code();
-    if (w.ok) qx::cls::appendMethod(c, name, rec);
+    if (w.ok) qx::classes::appendMethod(c, name, rec);
   }
 }
 
@@ -79,7 +79,7 @@ void readHandlers(WordReader& w, QxClass* c) {
     QxString* name = w.string();
     void* code = w.code();
     w.next();  // declaration word, 0 in the image
-    if (w.ok) qx::cls::pushHandler(c, name, code);
+    if (w.ok) qx::classes::pushHandler(c, name, code);
   }
 }
 
@@ -88,7 +88,7 @@ bool readInterfaces(WordReader& w, QxClass* c, int32_t self) {
   for (uint32_t i = 0; i < n && w.ok; i++) {
     uint32_t k = w.next();
     if (k >= static_cast<uint32_t>(self) || !gTable[k]) return false;
-    qx::cls::pushInterface(c, gTable[k]);
+    qx::classes::pushInterface(c, gTable[k]);
   }
   return w.ok;
 }
@@ -106,10 +106,10 @@ const char* readOwn(WordReader& w, int32_t index) {
   }
   uint8_t isInterface = static_cast<uint8_t>(w.next() & 0xFF);
   if (!w.ok) return "a class record lies outside the data block";
-  if (size < qx::obj::kSmallestInstance) size = qx::obj::kSmallestInstance;
+  if (size < qx::objects::kSmallestInstance) size = qx::objects::kSmallestInstance;
 
-  QxClass* c = qx::cls::create(nullptr, false);
-  c->name = qx::str::retain(name);
+  QxClass* c = qx::classes::create(nullptr, false);
+  c->name = qx::strings::retain(name);
   c->instanceSize = size;
   c->constructor = ctor;
   c->destructor = dtor;
@@ -122,7 +122,7 @@ const char* readOwn(WordReader& w, int32_t index) {
   for (uint32_t i = 0; i < nv && w.ok; i++) {
     QxString* key = w.string();
     uint32_t value = w.next();
-    if (w.ok) qx::cls::pushNamedValue(c, key, value);
+    if (w.ok) qx::classes::pushNamedValue(c, key, value);
   }
   c->vtableLength = w.next();
   c->vtable = reinterpret_cast<void**>(const_cast<uint32_t*>(w.p));
@@ -137,17 +137,17 @@ BuildResult setSuperclasses() {
     QxClass* c = gTable[i];
     int32_t s = gSuperIndex[i];
     if (!c || c->runtimeClass || s == -1) continue;
-    if (s < 0 || s >= gCount) return fail("The class %s names a superclass outside the class table.", qx::str::text(c->name));
+    if (s < 0 || s >= gCount) return fail("The class %s names a superclass outside the class table.", qx::strings::text(c->name));
     c->super = gTable[s];
   }
   for (int32_t i = 0; i < gCount; i++) {
     QxClass* c = gTable[i];
     if (!c || c->runtimeClass || !c->super) continue;
     if (c->instanceSize < c->super->instanceSize)
-      return fail("The class %s is smaller than its superclass.", qx::str::text(c->name));
+      return fail("The class %s is smaller than its superclass.", qx::strings::text(c->name));
     int32_t steps = 0;
     for (QxClass* k = c->super; k; k = k->super)
-      if (k == c || ++steps > gCount + qx::rtc::kCount) return fail("The class %s is its own superclass.", qx::str::text(c->name));
+      if (k == c || ++steps > gCount + qx::runtime_classes::kCount) return fail("The class %s is its own superclass.", qx::strings::text(c->name));
   }
   BuildResult r{};
   r.ok = true;
@@ -161,9 +161,9 @@ BuildResult build(const uint32_t* projectTable, DataRange range) {
   uint32_t n = top.next();
   if (!top.ok || n > 0x100000) return fail("The project table is malformed.");
   gCount = static_cast<int32_t>(n);
-  gTable = static_cast<QxClass**>(qx::blk::alloc(static_cast<int32_t>((n + 1) * sizeof(QxClass*))));
+  gTable = static_cast<QxClass**>(qx::blocks::alloc(static_cast<int32_t>((n + 1) * sizeof(QxClass*))));
   std::memset(gTable, 0, (n + 1) * sizeof(QxClass*));
-  gSuperIndex = static_cast<int32_t*>(qx::blk::alloc(static_cast<int32_t>((n + 1) * sizeof(int32_t))));
+  gSuperIndex = static_cast<int32_t*>(qx::blocks::alloc(static_cast<int32_t>((n + 1) * sizeof(int32_t))));
   for (int32_t i = 0; i < gCount; i++) {
     gSuperIndex[i] = -1;
     WordReader w{reinterpret_cast<const uint32_t*>(top.next()), range};
@@ -177,7 +177,7 @@ BuildResult build(const uint32_t* projectTable, DataRange range) {
     if (err) return fail("The class record %d is malformed: %s.", i, err);
   }
   BuildResult r = setSuperclasses();
-  qx::blk::release(gSuperIndex, static_cast<int32_t>((n + 1) * sizeof(int32_t)));
+  qx::blocks::release(gSuperIndex, static_cast<int32_t>((n + 1) * sizeof(int32_t)));
   gSuperIndex = nullptr;
   if (!r.ok) return r;
   qx::link::linkAll();
@@ -192,11 +192,11 @@ QxClass* get(int32_t index) {
 }
 
 int32_t findApplicationClass() {
-  QxClass* app = qx::rtc::get(qx::rtc::Id::Application);
+  QxClass* app = qx::runtime_classes::get(qx::runtime_classes::Id::Application);
   int32_t found = -1;
   for (int32_t i = 0; i < gCount; i++) {
     QxClass* c = gTable[i];
-    if (c && !c->runtimeClass && c->super && qx::cls::inherits(c->super, app)) found = i;
+    if (c && !c->runtimeClass && c->super && qx::classes::inherits(c->super, app)) found = i;
   }
   return found;
 }
@@ -206,13 +206,13 @@ void setForTesting(QxClass** classes, int32_t n) {
   gCount = n;
 }
 
-}  // namespace qx::ctab
+}  // namespace qx::class_table
 
 // A class index outside the table is a programming error of the image; a
 // null slot is an external class that was not found at start-up.
 extern "C" QxObject* RuntimeNewObject(int32_t classIndex) {
-  if (classIndex < 0 || classIndex >= qx::ctab::count()) qx::exc::raiseNew("OutOfBoundsException");
-  QxClass* c = qx::ctab::get(classIndex);
-  if (!c) qx::exc::raiseNew("RuntimeException");
-  return qx::obj::create(c);
+  if (classIndex < 0 || classIndex >= qx::class_table::count()) qx::exceptions::raiseNew("OutOfBoundsException");
+  QxClass* c = qx::class_table::get(classIndex);
+  if (!c) qx::exceptions::raiseNew("RuntimeException");
+  return qx::objects::create(c);
 }

@@ -5,7 +5,7 @@
 
 #include "core/class_descriptor.h"
 
-namespace qx::ctab {
+namespace qx::class_table {
 
 // Where the data block lies, so that records pointing outside it are
 // rejected. An empty range (the default) accepts every address.
@@ -34,4 +34,4 @@ int32_t findApplicationClass();
 // Tests only: a table made by hand.
 void setForTesting(QxClass** classes, int32_t n);
 
-}  // namespace qx::ctab
+}  // namespace qx::class_table

@@ -8,7 +8,7 @@
 #include <cerrno>
 #include <iconv.h>
 
-namespace qx::cp {
+namespace qx::code_page {
 namespace {
 
 struct NameRow {
@@ -133,4 +133,4 @@ bool Codec::isIncomplete(uint8_t b) {
   return r == (size_t)-1 && errno == EINVAL;
 }
 
-}  // namespace qx::cp
+}  // namespace qx::code_page

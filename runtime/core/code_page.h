@@ -4,7 +4,7 @@
 #pragma once
 #include <cstdint>
 
-namespace qx::cp {
+namespace qx::code_page {
 
 constexpr int32_t kDefaultCodePage = 1252;
 
@@ -40,4 +40,4 @@ struct Codec {
   bool isIncomplete(uint8_t b);
 };
 
-}  // namespace qx::cp
+}  // namespace qx::code_page

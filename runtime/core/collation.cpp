@@ -9,7 +9,7 @@
 #include "core/code_page.h"
 #include "core/unicode_chars.h"
 
-namespace qx::coll {
+namespace qx::collation {
 namespace {
 
 struct Element {
@@ -43,9 +43,9 @@ uint32_t latinBase(uint32_t l) {
 }
 
 Element elementOf(uint32_t u) {
-  Element e{0, 0, uint8_t(uc::isUpper(u) ? 1 : 0)};
+  Element e{0, 0, uint8_t(unicode::isUpper(u) ? 1 : 0)};
   if (u == '-' || u == '\'' || u < 0x20 || (u >= 0x7F && u < 0xA0) || u == 0xAD) return e;
-  uint32_t l = uc::toLower(u);
+  uint32_t l = unicode::toLower(u);
   if (uint32_t base = latinBase(l)) {
     e.primary = 0x20000 + (base - 'a') * 2;
     e.secondary = uint16_t(l == base ? 0 : l);
@@ -53,7 +53,7 @@ Element elementOf(uint32_t u) {
     e.primary = 0x20000 + 26 * 2;  // thorn sorts after z
   } else if (u >= '0' && u <= '9') {
     e.primary = 0x10000 + (u - '0');
-  } else if (uc::isAlpha(u)) {
+  } else if (unicode::isAlpha(u)) {
     e.primary = 0x30000 + l;
   } else {
     e.primary = 0x100 + u;  // white space, punctuation and symbols first
@@ -72,9 +72,9 @@ Weights gWeights;
 
 void buildPairs(Weights& w) {
   w.pairCode = (uint32_t*)calloc(65536, sizeof(uint32_t));
-  cp::Codec c;
-  if (!c.open(cp::systemCodePage())) return;
-  const cc::Tables& t = cc::tables();
+  code_page::Codec c;
+  if (!c.open(code_page::systemCodePage())) return;
+  const char_classes::Tables& t = char_classes::tables();
   for (int lead = 0; lead < 256; lead++) {
     if (!t.lead[lead]) continue;
     for (int trail = 0x30; trail < 256; trail++) {
@@ -88,12 +88,12 @@ void buildPairs(Weights& w) {
 
 const Weights& weights() {
   Weights& w = gWeights;
-  if (w.generation == cp::generation()) return w;
+  if (w.generation == code_page::generation()) return w;
   free(w.pairCode);
   w.pairCode = nullptr;
-  const cc::Tables& t = cc::tables();
-  cp::Codec c;
-  bool ok = c.open(cp::systemCodePage());
+  const char_classes::Tables& t = char_classes::tables();
+  code_page::Codec c;
+  bool ok = c.open(code_page::systemCodePage());
   for (int b = 0; b < 256; b++) {
     uint8_t byte = uint8_t(b);
     int32_t u = ok && !t.lead[b] ? c.decode(&byte, 1) : -1;
@@ -102,14 +102,14 @@ const Weights& weights() {
   if (ok) c.close();
   w.doubleByte = t.doubleByte;
   if (w.doubleByte) buildPairs(w);
-  w.generation = cp::generation();
+  w.generation = code_page::generation();
   return w;
 }
 
 // Walks the collation elements of one text.
 struct Cursor {
   const Weights& w;
-  const cc::Tables& t;
+  const char_classes::Tables& t;
   const uint8_t* p;
   const uint8_t* end;
 
@@ -133,7 +133,7 @@ int sign(int64_t d) { return d < 0 ? -1 : d > 0; }
 // Compares one level of the two element sequences.
 int compareLevel(const uint8_t* a, int32_t an, const uint8_t* b, int32_t bn, int level) {
   const Weights& w = weights();
-  const cc::Tables& t = cc::tables();
+  const char_classes::Tables& t = char_classes::tables();
   Cursor ca{w, t, a, a + an}, cb{w, t, b, b + bn};
   Element ea, eb;
   for (;;) {
@@ -165,9 +165,9 @@ int comparePrimarySingle(const Element* e, const uint8_t* a, int32_t an, const u
 
 int countIgnorable(const uint8_t* a, int32_t an) {
   const Weights& w = weights();
-  const cc::Tables& t = cc::tables();
+  const char_classes::Tables& t = char_classes::tables();
   int32_t count = 0;
-  for (const uint8_t *p = a, *end = a + an; p < end; p += cc::charBytes(t, p, end))
+  for (const uint8_t *p = a, *end = a + an; p < end; p += char_classes::charBytes(t, p, end))
     if (!(w.doubleByte && t.lead[*p] && p + 1 < end) && !w.single[*p].primary) count++;
   return count;
 }
@@ -176,7 +176,7 @@ int countIgnorable(const uint8_t* a, int32_t an) {
 // the bytes.
 int compareBytes(const uint8_t* a, int32_t an, const uint8_t* b, int32_t bn, bool ignoreCase) {
   if (int d = countIgnorable(a, an) - countIgnorable(b, bn)) return d < 0 ? -1 : 1;
-  const uint8_t* up = cc::tables().upper;
+  const uint8_t* up = char_classes::tables().upper;
   int32_t n = an < bn ? an : bn;
   for (int32_t i = 0; i < n; i++) {
     int x = ignoreCase ? up[a[i]] : a[i], y = ignoreCase ? up[b[i]] : b[i];
@@ -196,4 +196,4 @@ int compare(const uint8_t* a, int32_t an, const uint8_t* b, int32_t bn, bool ign
   return compareBytes(a, an, b, bn, ignoreCase);
 }
 
-}  // namespace qx::coll
+}  // namespace qx::collation

@@ -8,9 +8,9 @@
 #pragma once
 #include <cstdint>
 
-namespace qx::coll {
+namespace qx::collation {
 
 // -1, 0 or 1.
 int compare(const uint8_t* a, int32_t an, const uint8_t* b, int32_t bn, bool ignoreCase);
 
-}  // namespace qx::coll
+}  // namespace qx::collation

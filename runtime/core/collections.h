@@ -7,7 +7,7 @@
 #include "core/objects.h"
 #include "core/strings.h"
 
-namespace qx::coln {
+namespace qx::collections {
 
 struct Entry {
   QxString* key;     // one reference
@@ -18,7 +18,7 @@ struct Entry {
 // add) after the object header's two unused words.
 constexpr int32_t kListField = 24;
 
-}  // namespace qx::coln
+}  // namespace qx::collections
 
 extern "C" {
 int32_t collectionCount(QxObject* c);

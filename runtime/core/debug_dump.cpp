@@ -14,7 +14,7 @@ struct ClassCount {
 };
 
 void printClass(const QxClass* c, int32_t n) {
-  const char* name = qx::str::length(c->name) ? qx::str::text(c->name) : "(anonymous)";
+  const char* name = qx::strings::length(c->name) ? qx::strings::text(c->name) : "(anonymous)";
   std::fprintf(stderr, "  %6d  %s\n", n, name);
 }
 
@@ -24,7 +24,7 @@ extern "C" void debugDumpObjects() {
   constexpr int kMax = 512;
   static ClassCount counts[kMax];
   int distinct = 0, others = 0;
-  for (QxObject* o = qx::obj::newest(); o; o = o->next) {
+  for (QxObject* o = qx::objects::newest(); o; o = o->next) {
     int i = 0;
     while (i < distinct && counts[i].cls != o->cls) i++;
     if (i == distinct) {
@@ -36,8 +36,8 @@ extern "C" void debugDumpObjects() {
     }
     counts[i].count++;
   }
-  std::fprintf(stderr, "QX live objects: %d\n", qx::obj::liveCount());
+  std::fprintf(stderr, "QX live objects: %d\n", qx::objects::liveCount());
   for (int i = 0; i < distinct; i++) printClass(counts[i].cls, counts[i].count);
   if (others) std::fprintf(stderr, "  %6d  (further classes)\n", others);
-  std::fprintf(stderr, "QX block allocator: %u bytes in use\n", qx::blk::smallBytesInUse());
+  std::fprintf(stderr, "QX block allocator: %u bytes in use\n", qx::blocks::smallBytesInUse());
 }

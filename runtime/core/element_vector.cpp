@@ -7,7 +7,7 @@
 
 #include "core/block_alloc.h"
 
-namespace qx::vec {
+namespace qx::vectors {
 namespace {
 
 constexpr int32_t kGrowStep = 16;
@@ -17,9 +17,9 @@ constexpr int32_t kGrowStep = 16;
 // overrun.
 void* resized(void* data, int64_t cap, int32_t elemSize) {
   uint64_t bytes = (uint64_t)cap * (uint64_t)elemSize;
-  if (bytes > SIZE_MAX) blk::outOfMemory(bytes);
+  if (bytes > SIZE_MAX) blocks::outOfMemory(bytes);
   void* block = realloc(data, (size_t)bytes);
-  if (!block) blk::outOfMemory(bytes);
+  if (!block) blocks::outOfMemory(bytes);
   return block;
 }
 
@@ -38,7 +38,7 @@ void reserve(Vector* v, int32_t n) {
 
 Vector* create() {
   Vector* v = (Vector*)calloc(1, sizeof(Vector));
-  if (!v) blk::outOfMemory(sizeof(Vector));
+  if (!v) blocks::outOfMemory(sizeof(Vector));
   v->elemSize = 4;
   return v;
 }
@@ -52,7 +52,7 @@ void destroy(Vector* v) {
 void useDoubles(Vector* v) {
   if (v->elemSize == 8) return;
   uint8_t* wide = (uint8_t*)calloc(v->capacity ? v->capacity : 1, 8);
-  if (!wide) blk::outOfMemory((uint64_t)(v->capacity ? v->capacity : 1) * 8);
+  if (!wide) blocks::outOfMemory((uint64_t)(v->capacity ? v->capacity : 1) * 8);
   for (int32_t i = 0; i < v->count; i++) memcpy(wide + i * 8, v->data + i * 4, 4);
   free(v->data);
   v->data = wide;
@@ -80,4 +80,4 @@ void removeAt(Vector* v, int32_t k) {
   v->count--;
 }
 
-}  // namespace qx::vec
+}  // namespace qx::vectors

@@ -4,7 +4,7 @@
 #pragma once
 #include <cstdint>
 
-namespace qx::vec {
+namespace qx::vectors {
 
 struct Vector {
   uint8_t* data;      // storage from the general heap
@@ -35,4 +35,4 @@ inline T& ref(Vector* v, int32_t k) {
   return *static_cast<T*>(at(v, k));
 }
 
-}  // namespace qx::vec
+}  // namespace qx::vectors

@@ -4,7 +4,7 @@
 #include "core/class_table.h"
 #include "core/exceptions.h"
 
-namespace qx::ev {
+namespace qx::events {
 namespace {
 
 // Walks c's declared events in order: true when e itself is declared here.
@@ -12,7 +12,7 @@ namespace {
 bool reachesDeclaration(const QxClass* c, const QxEventDecl* e, void** candidate) {
   for (const QxEventDecl* d = c->events; d; d = d->next) {
     if (d == e) return true;
-    if (qx::str::keywordEquals(d->name, e->name)) *candidate = nullptr;
+    if (qx::strings::keywordEquals(d->name, e->name)) *candidate = nullptr;
   }
   return false;
 }
@@ -25,12 +25,12 @@ void* findHandler(const QxObject* o, const QxEventDecl* e) {
   for (const QxClass* c = o->cls; c; c = c->super) {
     if (reachesDeclaration(c, e, &candidate)) return candidate;
     for (const QxHandlerNode* h = c->handlers; h; h = h->next)
-      if (qx::str::keywordEquals(h->name, e->name)) candidate = h->code;
+      if (qx::strings::keywordEquals(h->name, e->name)) candidate = h->code;
   }
   return nullptr;  // the chain never reached the declaring class
 }
 
-}  // namespace qx::ev
+}  // namespace qx::events
 
 extern "C" void* RuntimeFindHookCode(QxObject* o, uint32_t key) {
   if (!o) return nullptr;
@@ -41,15 +41,15 @@ extern "C" void* RuntimeFindHookCode(QxObject* o, uint32_t key) {
 }
 
 extern "C" void* FindVTableCode(QxObject* o, int32_t slot) {
-  if (!o) qx::exc::raiseNew("NilObjectException");
+  if (!o) qx::exceptions::raiseNew("NilObjectException");
   const QxClass* c = o->cls;
   if (!c->vtable || slot < 0 || static_cast<uint32_t>(slot) >= c->vtableLength) return nullptr;
   return c->vtable[slot];
 }
 
 extern "C" void* FindInterfaceVTableCode(QxObject* o, int32_t slot, int32_t interfaceIndex) {
-  if (!o) qx::exc::raiseNew("NilObjectException");
-  const QxClass* iface = qx::ctab::get(interfaceIndex);
+  if (!o) qx::exceptions::raiseNew("NilObjectException");
+  const QxClass* iface = qx::class_table::get(interfaceIndex);
   for (const QxClass* c = o->cls; c; c = c->super)
     for (const QxInterfaceNode* n = c->interfaces; n; n = n->next) {
       if (n->iface != iface) continue;

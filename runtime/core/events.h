@@ -13,7 +13,7 @@ void* FindInterfaceVTableCode(QxObject* o, int32_t slot, int32_t interfaceIndex)
 void enableMenuItems();
 }
 
-namespace qx::ev {
+namespace qx::events {
 
 // The handler that runs for event e on object o, or null: the handler
 // supplied nearest the class that declares e wins.
@@ -35,4 +35,4 @@ bool raiseBoolean(QxObject* o, const QxEventDecl* e, A... args) {
   return (raise(o, e, 0, args...) & 0xFF) != 0;
 }
 
-}  // namespace qx::ev
+}  // namespace qx::events

@@ -10,7 +10,7 @@
 #include "core/strings.h"
 #include "core/unwinder.h"
 
-namespace qx::exc {
+namespace qx::exceptions {
 namespace {
 
 void writeToStderr(const char* text) { std::fprintf(stderr, "%s\n", text); }
@@ -20,12 +20,12 @@ UnhandledReporter gReporter = writeToStderr;
 // No handler took x: a message (none for EndException itself), the exit
 // list, the end of the process.
 [[noreturn]] void endProcess(QxObject* x) {
-  bool quietEnd = x->cls == qx::rtc::get(qx::rtc::Id::EndException);
+  bool quietEnd = x->cls == qx::runtime_classes::get(qx::runtime_classes::Id::EndException);
   if (!quietEnd) {
     char text[400];
     std::snprintf(text, sizeof text,
                   "An exception of class %s was not handled.\rThe application must shut down.",
-                  qx::str::text(x->cls->name));
+                  qx::strings::text(x->cls->name));
     gReporter(text);
   }
   qx::exitlist::teardown();
@@ -43,25 +43,25 @@ UnhandledReporter gReporter = writeToStderr;
 
 void raise(QxObject* x) {
   if (!x) raiseNew("NilObjectException");
-  qx::obj::retain(x);
+  qx::objects::retain(x);
   raiseOwned(x);
 }
 
 void raiseNew(const char* className) {
-  QxClass* c = qx::reg::findC(className);
-  if (!c) c = qx::rtc::get(qx::rtc::Id::RuntimeException);
+  QxClass* c = qx::registry::findC(className);
+  if (!c) c = qx::runtime_classes::get(qx::runtime_classes::Id::RuntimeException);
   if (!c) {  // raised before the runtime's classes exist
     std::fprintf(stderr, "QX: %s before start-up.\n", className);
     std::_Exit(kUnhandledExitStatus);
   }
-  raiseOwned(qx::obj::create(c));
+  raiseOwned(qx::objects::create(c));
 }
 
 void setUnhandledReporter(UnhandledReporter r) { gReporter = r ? r : writeToStderr; }
 
-}  // namespace qx::exc
+}  // namespace qx::exceptions
 
-extern "C" void RuntimeRaiseException(QxObject* x) { qx::exc::raise(x); }
+extern "C" void RuntimeRaiseException(QxObject* x) { qx::exceptions::raise(x); }
 
 // Inside a handler, the caught exception is already in the frame's slot:
 // there is nothing to do.

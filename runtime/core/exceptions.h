@@ -14,7 +14,7 @@ void RuntimeRaiseException(QxObject* x);  // borrows x; does not return
 void RuntimeReraiseException();
 }
 
-namespace qx::exc {
+namespace qx::exceptions {
 
 // Creates a new instance of the runtime exception class of that name
 // ("OutOfBoundsException", "NilObjectException", "IllegalCastException",
@@ -33,4 +33,4 @@ void setUnhandledReporter(UnhandledReporter r);
 // EndException (which ends with 0).
 constexpr int kUnhandledExitStatus = 1;
 
-}  // namespace qx::exc
+}  // namespace qx::exceptions

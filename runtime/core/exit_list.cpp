@@ -15,7 +15,7 @@ Node* gHead = nullptr;
 }  // namespace
 
 void add(QxObject* o) {
-  Node* n = static_cast<Node*>(qx::blk::alloc(sizeof(Node)));
+  Node* n = static_cast<Node*>(qx::blocks::alloc(sizeof(Node)));
   n->object = o;
   n->next = gHead;
   gHead = n;
@@ -26,7 +26,7 @@ void remove(QxObject* o) {
     if ((*p)->object != o) continue;
     Node* n = *p;
     *p = n->next;
-    qx::blk::release(n, sizeof(Node));
+    qx::blocks::release(n, sizeof(Node));
     return;
   }
 }
@@ -41,7 +41,7 @@ void teardown() {
   while (gHead) {
     QxObject* o = gHead->object;
     remove(o);
-    qx::obj::destroy(o);
+    qx::objects::destroy(o);
   }
 }
 

@@ -7,7 +7,7 @@
 #include "core/block_alloc.h"
 #include "core/library_raise.h"
 
-namespace qx::fba {
+namespace qx::bool_arrays {
 namespace {
 
 constexpr int32_t kHeader = 4;  // the count
@@ -19,10 +19,10 @@ uint8_t* bytes(QxFastBoolArray* a) { return a->block + kHeader; }
 // block's 32-bit size cannot express is memory that cannot be had.
 void resize(QxFastBoolArray* a, int64_t n) {
   if (n < 0) n = 0;
-  if (n > INT32_MAX - kHeader) qx::blk::outOfMemory(uint64_t(n) + kHeader);
+  if (n > INT32_MAX - kHeader) qx::blocks::outOfMemory(uint64_t(n) + kHeader);
   int32_t size = kHeader + int32_t(n);
   uint8_t* block = (uint8_t*)realloc(a->block, size);
-  if (!block) qx::blk::outOfMemory(uint64_t(size));
+  if (!block) qx::blocks::outOfMemory(uint64_t(size));
   if (size > a->size) memset(block + a->size, 0, size - a->size);
   a->block = block;
   a->size = size;
@@ -31,20 +31,20 @@ void resize(QxFastBoolArray* a, int64_t n) {
 
 bool check(QxFastBoolArray* a, int32_t i) {
   if (i >= 0 && i < count(a)) return true;
-  lib::raiseOutOfBounds();
+  library::raiseOutOfBounds();
   return false;
 }
 
 }  // namespace
-}  // namespace qx::fba
+}  // namespace qx::bool_arrays
 
-using namespace qx::fba;
+using namespace qx::bool_arrays;
 
 extern "C" {
 
 QxFastBoolArray* RuntimeCreateFastBooleanArray(int32_t bound) {
   QxFastBoolArray* a = (QxFastBoolArray*)calloc(1, sizeof(QxFastBoolArray));
-  if (!a) qx::blk::outOfMemory(sizeof(QxFastBoolArray));
+  if (!a) qx::blocks::outOfMemory(sizeof(QxFastBoolArray));
   resize(a, bound < -1 ? 0 : int64_t(bound) + 1);
   return a;
 }

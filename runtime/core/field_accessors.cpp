@@ -9,30 +9,30 @@ namespace {
 // Compiled code tests for nil before it calls an accessor; runtime tables
 // may not, so a nil object raises instead of faulting.
 void requireObject(QxObject* o) {
-  if (!o) qx::exc::raiseNew("NilObjectException");
+  if (!o) qx::exceptions::raiseNew("NilObjectException");
 }
 
 }  // namespace
 
-using qx::obj::field;
+using qx::objects::field;
 
 extern "C" QxString* stringGetter(QxObject* o, int32_t pos) {
   requireObject(o);
-  return qx::str::retain(field<QxString*>(o, pos));
+  return qx::strings::retain(field<QxString*>(o, pos));
 }
 
 extern "C" void stringSetter(QxObject* o, int32_t pos, QxString* s) {
   requireObject(o);
   QxString*& slot = field<QxString*>(o, pos);
   QxString* old = slot;
-  slot = qx::str::retain(s);
+  slot = qx::strings::retain(s);
   RuntimeUnlockString(old);
 }
 
 extern "C" QxObject* objGetter(QxObject* o, int32_t pos) {
   requireObject(o);
   QxObject* v = field<QxObject*>(o, pos);
-  qx::obj::retain(v);
+  qx::objects::retain(v);
   return v;
 }
 
@@ -40,9 +40,9 @@ extern "C" void objSetter(QxObject* o, int32_t pos, QxObject* v) {
   requireObject(o);
   QxObject*& slot = field<QxObject*>(o, pos);
   QxObject* old = slot;
-  qx::obj::retain(v);
+  qx::objects::retain(v);
   slot = v;
-  qx::obj::release(old);
+  qx::objects::release(old);
 }
 
 namespace qx::fields {
@@ -72,8 +72,8 @@ void byteSetter(QxObject* o, int32_t pos, int32_t v) {
   field<int8_t>(o, pos) = static_cast<int8_t>(v);
 }
 
-QxString* booleanToText(int32_t b) { return qx::str::fromCString(b ? "True" : "False"); }
+QxString* booleanToText(int32_t b) { return qx::strings::fromCString(b ? "True" : "False"); }
 
-int32_t textToBoolean(QxString* s) { return qx::str::keywordEqualsC(s, "True") ? 1 : 0; }
+int32_t textToBoolean(QxString* s) { return qx::strings::keywordEqualsC(s, "True") ? 1 : 0; }
 
 }  // namespace qx::fields

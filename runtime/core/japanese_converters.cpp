@@ -3,7 +3,7 @@
 // row/cell bytes with the standard Shift_JIS arithmetic.
 #include "core/japanese_converters.h"
 
-namespace qx::jp {
+namespace qx::japanese {
 namespace {
 
 constexpr uint8_t kEsc = 0x1B;
@@ -215,4 +215,4 @@ int32_t guessBase(const uint8_t* p, int32_t n) {
   }
 }
 
-}  // namespace qx::jp
+}  // namespace qx::japanese

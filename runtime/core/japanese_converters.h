@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-namespace qx::jp {
+namespace qx::japanese {
 
 std::string eucToSjis(const uint8_t* p, int32_t n);
 std::string jisToSjis(const uint8_t* p, int32_t n);
@@ -16,4 +16,4 @@ std::string sjisToJis(const uint8_t* p, int32_t n);
 // Shift_JIS, 0x600 plain ASCII.
 int32_t guessBase(const uint8_t* p, int32_t n);
 
-}  // namespace qx::jp
+}  // namespace qx::japanese

@@ -3,14 +3,14 @@
 
 #include "core/exceptions.h"
 
-namespace qx::lib {
+namespace qx::library {
 namespace {
 
 RaiseInterceptor gInterceptor = nullptr;
 
 void raiseNamed(const char* className) {
   if (gInterceptor) return gInterceptor(className);
-  exc::raiseNew(className);
+  exceptions::raiseNew(className);
 }
 
 }  // namespace
@@ -24,4 +24,4 @@ RaiseInterceptor setRaiseInterceptor(RaiseInterceptor f) {
   return old;
 }
 
-}  // namespace qx::lib
+}  // namespace qx::library

@@ -5,7 +5,7 @@
 // then do nothing more (reads give zero or nil).
 #pragma once
 
-namespace qx::lib {
+namespace qx::library {
 
 void raiseOutOfBounds();
 void raiseTypeMismatch();
@@ -14,4 +14,4 @@ using RaiseInterceptor = void (*)(const char* className);
 // Installs an interceptor (null removes it); returns the previous one.
 RaiseInterceptor setRaiseInterceptor(RaiseInterceptor f);
 
-}  // namespace qx::lib
+}  // namespace qx::library

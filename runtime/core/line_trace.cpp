@@ -19,8 +19,8 @@ extern "C" void lineTrace(QxString* line) {
     gTrace = std::fopen("trace.log", "wb");
     if (!gTrace) return;
   }
-  int32_t n = qx::str::length(line);
-  if (n) std::fwrite(qx::str::text(line), 1, static_cast<size_t>(n), gTrace);
+  int32_t n = qx::strings::length(line);
+  if (n) std::fwrite(qx::strings::text(line), 1, static_cast<size_t>(n), gTrace);
   std::fputc('\n', gTrace);
   std::fflush(gTrace);
 }

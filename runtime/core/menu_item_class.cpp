@@ -3,9 +3,9 @@
 // event to the application first, then quitting when nobody handled it.
 #include "core/menu_item_class.h"
 
+#include "core/application_state.h"
 #include "core/events.h"
 #include "core/runtime_classes.h"
-#include "loader/startup.h"
 
 namespace qx::menuitem {
 namespace {
@@ -23,20 +23,20 @@ const Field kStringFields[] = {kName, kText, kBalloonHelp, kDisabledBalloonHelp,
 
 void destroyMenuItem(QxObject* o, QxClass*) {
   for (Field f : kStringFields) {
-    QxString*& s = qx::obj::field<QxString*>(o, f);
+    QxString*& s = qx::objects::field<QxString*>(o, f);
     RuntimeUnlockString(s);
     s = nullptr;
   }
 }
 
 int32_t quitItemEnableMenu(QxObject* item) {
-  qx::obj::field<uint8_t>(item, kEnabled) = 1;
+  qx::objects::field<uint8_t>(item, kEnabled) = 1;
   return 0;
 }
 
 int32_t quitItemAction(QxObject* item) {
-  if (!qx::ev::raiseBoolean(item, quitActionEvent()) && qx::startup::quitCheck())
-    qx::startup::setQuitFlag();
+  if (!qx::events::raiseBoolean(item, quitActionEvent()) && qx::application::quitCheck())
+    qx::application::setQuitFlag();
   return 1;
 }
 

@@ -7,15 +7,15 @@
 
 #include "core/block_alloc.h"
 
-namespace qx::dict {
+namespace qx::dictionary {
 
 namespace {
 
 const uint8_t* keyBytes(const QxString* key) {
-  return reinterpret_cast<const uint8_t*>(qx::str::text(key));
+  return reinterpret_cast<const uint8_t*>(qx::strings::text(key));
 }
 
-uint32_t hashString(const QxString* key) { return hashKey(keyBytes(key), qx::str::length(key)); }
+uint32_t hashString(const QxString* key) { return hashKey(keyBytes(key), qx::strings::length(key)); }
 
 uint32_t hashCString(const char* key) {
   return hashKey(reinterpret_cast<const uint8_t*>(key), static_cast<int32_t>(std::strlen(key)));
@@ -25,19 +25,19 @@ Node** bucketOf(Dictionary* d, uint32_t hash) { return &d->buckets[hash & 0xFF];
 
 Node* findNode(const Dictionary* d, const QxString* key, uint32_t hash) {
   for (Node* n = d->buckets[hash & 0xFF]; n; n = n->nextInBucket)
-    if (n->hash == hash && qx::str::keywordEquals(n->key, key)) return n;
+    if (n->hash == hash && qx::strings::keywordEquals(n->key, key)) return n;
   return nullptr;
 }
 
 Node* findNodeC(const Dictionary* d, const char* key, uint32_t hash) {
   for (Node* n = d->buckets[hash & 0xFF]; n; n = n->nextInBucket)
-    if (n->hash == hash && qx::str::keywordEqualsC(n->key, key)) return n;
+    if (n->hash == hash && qx::strings::keywordEqualsC(n->key, key)) return n;
   return nullptr;
 }
 
 // Adds a node that takes over the caller's reference to key.
 void addNode(Dictionary* d, QxString* key, uint32_t hash, uint32_t value) {
-  Node* n = static_cast<Node*>(qx::blk::alloc(sizeof(Node)));
+  Node* n = static_cast<Node*>(qx::blocks::alloc(sizeof(Node)));
   Node** bucket = bucketOf(d, hash);
   n->nextInBucket = *bucket;
   n->nextInOrder = nullptr;
@@ -65,7 +65,7 @@ uint32_t hashKey(const uint8_t* bytes, int32_t n) {
 }
 
 Dictionary* create() {
-  Dictionary* d = static_cast<Dictionary*>(qx::blk::alloc(sizeof(Dictionary)));
+  Dictionary* d = static_cast<Dictionary*>(qx::blocks::alloc(sizeof(Dictionary)));
   std::memset(d, 0, sizeof(Dictionary));
   return d;
 }
@@ -76,10 +76,10 @@ void destroy(Dictionary* d) {
   while (n) {
     Node* next = n->nextInOrder;
     RuntimeUnlockString(n->key);
-    qx::blk::release(n, sizeof(Node));
+    qx::blocks::release(n, sizeof(Node));
     n = next;
   }
-  qx::blk::release(d, sizeof(Dictionary));
+  qx::blocks::release(d, sizeof(Dictionary));
 }
 
 void insert(Dictionary* d, QxString* key, uint32_t value) {
@@ -88,7 +88,7 @@ void insert(Dictionary* d, QxString* key, uint32_t value) {
     n->value = value;
     return;
   }
-  addNode(d, qx::str::retain(key), hash, value);
+  addNode(d, qx::strings::retain(key), hash, value);
 }
 
 void insertC(Dictionary* d, const char* key, uint32_t value) {
@@ -97,7 +97,7 @@ void insertC(Dictionary* d, const char* key, uint32_t value) {
     n->value = value;
     return;
   }
-  addNode(d, qx::str::fromCString(key), hash, value);
+  addNode(d, qx::strings::fromCString(key), hash, value);
 }
 
 uint32_t lookup(const Dictionary* d, const QxString* key) {
@@ -110,4 +110,4 @@ uint32_t lookupC(const Dictionary* d, const char* key) {
   return n ? n->value : 0;
 }
 
-}  // namespace qx::dict
+}  // namespace qx::dictionary

@@ -7,7 +7,7 @@
 
 #include "core/strings.h"
 
-namespace qx::dict {
+namespace qx::dictionary {
 
 struct Node {
   Node* nextInBucket;
@@ -34,4 +34,4 @@ void insertC(Dictionary* d, const char* key, uint32_t value);
 uint32_t lookup(const Dictionary* d, const QxString* key);
 uint32_t lookupC(const Dictionary* d, const char* key);
 
-}  // namespace qx::dict
+}  // namespace qx::dictionary

@@ -11,7 +11,7 @@
 
 #include "core/string_library.h"
 
-namespace qx::num {
+namespace qx::number_text {
 namespace {
 
 constexpr int kPrecision = 7;
@@ -99,7 +99,7 @@ double parseVal(const char* p, int32_t n) {
   return strtod(p, nullptr);
 }
 
-}  // namespace qx::num
+}  // namespace qx::number_text
 
 using namespace qx;
 
@@ -114,7 +114,7 @@ QxString* digitsOf(uint32_t v, int bits) {
     buf[--i] = kDigits[v & mask];
     v >>= bits;
   } while (v);
-  return str::make(buf + i, (int32_t)sizeof buf - i);
+  return strings::make(buf + i, (int32_t)sizeof buf - i);
 }
 
 }  // namespace
@@ -123,8 +123,8 @@ extern "C" {
 
 QxString* StringStr(double x) {
   char buf[64];
-  int n = num::formatStr(x, buf);
-  return str::make(buf, n);
+  int n = number_text::formatStr(x, buf);
+  return strings::make(buf, n);
 }
 
 QxString* runCStr(double x) { return StringStr(x); }
@@ -132,12 +132,12 @@ QxString* runCStr(double x) { return StringStr(x); }
 QxString* StringStrInteger(int32_t v) {
   char buf[16];
   int n = snprintf(buf, sizeof buf, "%d", (int)v);
-  return str::make(buf, n);
+  return strings::make(buf, n);
 }
 
-QxString* StringStrBoolean(int32_t b) { return b ? str::make("True", 4) : str::make("False", 5); }
+QxString* StringStrBoolean(int32_t b) { return b ? strings::make("True", 4) : strings::make("False", 5); }
 
-double StringVal(QxString* s) { return num::parseVal(str::text(s), str::length(s)); }
+double StringVal(QxString* s) { return number_text::parseVal(strings::text(s), strings::length(s)); }
 
 double runCDbl(QxString* s) { return StringVal(s); }
 

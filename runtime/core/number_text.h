@@ -3,11 +3,11 @@
 #pragma once
 #include <cstdint>
 
-namespace qx::num {
+namespace qx::number_text {
 
 // Str of x into buf (at least 64 bytes); returns the text's length.
 int formatStr(double x, char* buf);
 // Val of the n bytes at p (the zero-terminated view is what is read).
 double parseVal(const char* p, int32_t n);
 
-}  // namespace qx::num
+}  // namespace qx::number_text

@@ -7,7 +7,7 @@
 #include "core/block_alloc.h"
 #include "core/class_descriptor.h"
 
-namespace qx::obj {
+namespace qx::objects {
 namespace {
 
 QxObject* gNewest = nullptr;
@@ -43,7 +43,7 @@ int32_t blockBytes(const QxClass* c) { return (c->instanceSize + 3) / 4 * 4; }
 QxObject* create(QxClass* c) {
   int32_t n = blockBytes(c);
   if (n < static_cast<int32_t>(sizeof(QxObject))) n = sizeof(QxObject);
-  QxObject* o = static_cast<QxObject*>(qx::blk::alloc(n));
+  QxObject* o = static_cast<QxObject*>(qx::blocks::alloc(n));
   std::memset(o, 0, n);
   o->refs = 1;
   o->cls = c;
@@ -65,7 +65,7 @@ void destroy(QxObject* o) {
   unlink(o);
   int32_t n = blockBytes(c);
   if (n < static_cast<int32_t>(sizeof(QxObject))) n = sizeof(QxObject);
-  qx::blk::release(o, n);
+  qx::blocks::release(o, n);
 }
 
 void release(QxObject* o) {
@@ -78,8 +78,8 @@ void release(QxObject* o) {
 QxObject* newest() { return gNewest; }
 int32_t liveCount() { return gLiveCount; }
 
-}  // namespace qx::obj
+}  // namespace qx::objects
 
-extern "C" void RuntimeLockObject(QxObject* o) { qx::obj::retain(o); }
+extern "C" void RuntimeLockObject(QxObject* o) { qx::objects::retain(o); }
 
-extern "C" void RuntimeUnlockObject(QxObject* o) { qx::obj::release(o); }
+extern "C" void RuntimeUnlockObject(QxObject* o) { qx::objects::release(o); }

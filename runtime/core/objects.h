@@ -25,7 +25,7 @@ void RuntimeUnlockObject(QxObject* o);
 void debugDumpObjects();
 }
 
-namespace qx::obj {
+namespace qx::objects {
 
 constexpr int32_t kSmallestInstance = 24;
 
@@ -54,4 +54,4 @@ inline T& field(QxObject* o, int32_t p) {
   return *reinterpret_cast<T*>(reinterpret_cast<uint8_t*>(o) + p);
 }
 
-}  // namespace qx::obj
+}  // namespace qx::objects

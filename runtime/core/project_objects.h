@@ -10,7 +10,7 @@ QxObject* RuntimeProjectObject(int32_t index);
 QxObject* RuntimePictureReference(int32_t index);
 }
 
-namespace qx::proj {
+namespace qx::project {
 
 // A table of itemCount + 1 empty slots (start-up fills it).
 void create(int32_t itemCount);
@@ -18,4 +18,4 @@ void create(int32_t itemCount);
 void put(int32_t index, QxObject* o);
 int32_t itemCount();
 
-}  // namespace qx::proj
+}  // namespace qx::project

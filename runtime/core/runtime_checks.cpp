@@ -4,17 +4,17 @@
 #include "core/class_table.h"
 #include "core/exceptions.h"
 
-namespace qx::chk {
+namespace qx::checks {
 
 bool isa(const QxObject* o, int32_t classIndex) {
-  const QxClass* t = qx::ctab::get(classIndex);
-  return o && t && qx::cls::inherits(o->cls, t);
+  const QxClass* t = qx::class_table::get(classIndex);
+  return o && t && qx::classes::inherits(o->cls, t);
 }
 
-}  // namespace qx::chk
+}  // namespace qx::checks
 
 extern "C" int32_t RuntimeObjectIsa(QxObject* o, int32_t classIndex) {
-  return qx::chk::isa(o, classIndex) ? 1 : 0;
+  return qx::checks::isa(o, classIndex) ? 1 : 0;
 }
 
 // Whether the object's class or a superclass implements the interface
@@ -26,15 +26,15 @@ extern "C" int32_t RuntimeObjectImplements(QxObject* o, int32_t interfaceIndex) 
 
 extern "C" void RuntimeCheckCast(QxObject* o, int32_t classIndex) {
   if (!o) return;
-  const QxClass* t = qx::ctab::get(classIndex);
+  const QxClass* t = qx::class_table::get(classIndex);
   if (t) {
-    bool ok = t->isInterface ? qx::cls::implements(o->cls, t) : qx::cls::inherits(o->cls, t);
+    bool ok = t->isInterface ? qx::classes::implements(o->cls, t) : qx::classes::inherits(o->cls, t);
     if (ok) return;
   }
-  qx::exc::raiseNew("IllegalCastException");
+  qx::exceptions::raiseNew("IllegalCastException");
 }
 
-extern "C" void RuntimeNilObject() { qx::exc::raiseNew("NilObjectException"); }
+extern "C" void RuntimeNilObject() { qx::exceptions::raiseNew("NilObjectException"); }
 
 // No stack limit is tested: calls of it carry no call-site record, so a
 // raise from here could not release the caller's frame.

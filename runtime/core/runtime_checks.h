@@ -12,10 +12,10 @@ void RuntimeNilObject();
 void RuntimeStackCheck();
 }
 
-namespace qx::chk {
+namespace qx::checks {
 
 // o is an instance of the class table's class at index (nil: false; an
 // index outside the table: false).
 bool isa(const QxObject* o, int32_t classIndex);
 
-}  // namespace qx::chk
+}  // namespace qx::checks

@@ -4,7 +4,7 @@
 
 #include "core/class_registry.h"
 
-namespace qx::rtc {
+namespace qx::runtime_classes {
 namespace {
 
 enum SuperIndex {
@@ -26,18 +26,18 @@ static_assert(sizeof(kRows) / sizeof(kRows[0]) == kCount);
 QxClass* gClasses[kCount];
 
 QxClass* build(const ClassRow& r) {
-  QxClass* c = qx::cls::create(r.name, true);
+  QxClass* c = qx::classes::create(r.name, true);
   c->instanceSize = r.size;
   c->isInterface = r.isInterface ? 1 : 0;
   if (const QxClassBehaviour* b = r.behaviour) {
     c->constructor = b->constructor;
     c->destructor = b->destructor;
-    qx::cls::addProperties(c, b->properties, b->propertyCount);
-    qx::cls::addMethodRows(c, b->methods, b->methodCount);
-    qx::cls::addEvents(c, b->events, b->eventCount);
+    qx::classes::addProperties(c, b->properties, b->propertyCount);
+    qx::classes::addMethodRows(c, b->methods, b->methodCount);
+    qx::classes::addEvents(c, b->events, b->eventCount);
     for (int i = 0; i < b->handlerCount; i++) {
-      QxString* name = qx::str::fromCString(b->handlers[i].name);
-      qx::cls::appendHandler(c, name, b->handlers[i].code);
+      QxString* name = qx::strings::fromCString(b->handlers[i].name);
+      qx::classes::appendHandler(c, name, b->handlers[i].code);
       RuntimeUnlockString(name);
     }
   }
@@ -48,7 +48,7 @@ void buildGroup(Group g) {
   for (int i = 0; i < kCount; i++) {
     if (kRows[i].group != g) continue;
     gClasses[i] = build(kRows[i]);
-    qx::reg::add(gClasses[i]);
+    qx::registry::add(gClasses[i]);
   }
 }
 
@@ -66,4 +66,4 @@ void buildAll() {
 
 QxClass* get(Id id) { return gClasses[static_cast<int>(id)]; }
 
-}  // namespace qx::rtc
+}  // namespace qx::runtime_classes

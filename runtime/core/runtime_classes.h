@@ -27,7 +27,7 @@ struct QxClassBehaviour {
 #include "core/runtime_classes.def"
 #undef QX_CLASS
 
-namespace qx::rtc {
+namespace qx::runtime_classes {
 
 enum class Id {
 #define QX_CLASS(id, name, super, size, group, kind, hooks) id,
@@ -59,4 +59,4 @@ void buildAll();
 // The descriptor of a runtime class (null before buildAll).
 QxClass* get(Id id);
 
-}  // namespace qx::rtc
+}  // namespace qx::runtime_classes

@@ -5,58 +5,58 @@
 
 using namespace qx;
 
-namespace qx::sl {
+namespace qx::strlib {
 namespace {
 
 // A private copy of s (or null for the empty string) whose bytes may change.
 QxString* copyOf(QxString* s) {
-  return str::length(s) ? str::make(str::text(s), str::length(s)) : nullptr;
+  return strings::length(s) ? strings::make(strings::text(s), strings::length(s)) : nullptr;
 }
 
 uint8_t* bytesOf(QxString* s) { return s->buffer + 1; }
 
 void convertChar(uint8_t* p, int n, bool toUpper) {
-  if (toUpper) cc::upperInPlace(p, n);
-  else cc::lowerInPlace(p, n);
+  if (toUpper) char_classes::upperInPlace(p, n);
+  else char_classes::lowerInPlace(p, n);
 }
 
 }  // namespace
-}  // namespace qx::sl
+}  // namespace qx::strlib
 
 extern "C" {
 
 QxString* StringLCase(QxString* s) {
-  QxString* r = sl::copyOf(s);
-  if (r) cc::lowerInPlace(sl::bytesOf(r), r->length);
+  QxString* r = strlib::copyOf(s);
+  if (r) char_classes::lowerInPlace(strlib::bytesOf(r), r->length);
   return r;
 }
 
 QxString* StringUCase(QxString* s) {
-  QxString* r = sl::copyOf(s);
-  if (r) cc::upperInPlace(sl::bytesOf(r), r->length);
+  QxString* r = strlib::copyOf(s);
+  if (r) char_classes::upperInPlace(strlib::bytesOf(r), r->length);
   return r;
 }
 
 // Only white space starts a word: the first character of a word becomes
 // upper case, every other upper-case character lower case.
 QxString* StringTitleCase(QxString* s) {
-  QxString* r = sl::copyOf(s);
+  QxString* r = strlib::copyOf(s);
   if (!r) return r;
-  const cc::Tables& t = cc::tables();
-  uint8_t* p = sl::bytesOf(r);
+  const char_classes::Tables& t = char_classes::tables();
+  uint8_t* p = strlib::bytesOf(r);
   uint8_t* end = p + r->length;
   bool atWordStart = true;
   while (p < end) {
     int n = t.lead[*p] ? 2 : 1;
     if (p + n > end) break;
-    uint16_t type = cc::charType(t, p, n);
-    if (type & (cc::kSpace | cc::kBlank)) {
+    uint16_t type = char_classes::charType(t, p, n);
+    if (type & (char_classes::kSpace | char_classes::kBlank)) {
       atWordStart = true;
     } else if (atWordStart) {
       atWordStart = false;
-      if (!(type & cc::kUpper)) sl::convertChar(p, n, true);
-    } else if (type & cc::kUpper) {
-      sl::convertChar(p, n, false);
+      if (!(type & char_classes::kUpper)) strlib::convertChar(p, n, true);
+    } else if (type & char_classes::kUpper) {
+      strlib::convertChar(p, n, false);
     }
     p += n;
   }

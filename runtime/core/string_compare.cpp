@@ -8,7 +8,7 @@
 #include "core/collation.h"
 #include "core/strings.h"
 
-namespace qx::str {
+namespace qx::strings {
 
 // Identity except a-z -> A-Z and 56 fixed entries for bytes 0x87-0xF5.
 constexpr uint8_t buildFoldEntry(int b) {
@@ -71,12 +71,12 @@ int exactCompareC(const QxString* s, const char* z) {
   return compareZ(bytesZ(s), reinterpret_cast<const uint8_t*>(z ? z : ""), nullptr);
 }
 
-}  // namespace qx::str
+}  // namespace qx::strings
 
 // RuntimeStringCompare stands in for the system's locale comparison that
 // ignores case: the collation of the runtime's code page (core/collation.h).
 // Texts that differ only in the case of their letters compare equal.
 extern "C" int32_t RuntimeStringCompare(QxString* a, QxString* b) {
-  return qx::coll::compare(reinterpret_cast<const uint8_t*>(qx::str::text(a)), qx::str::length(a),
-                           reinterpret_cast<const uint8_t*>(qx::str::text(b)), qx::str::length(b), true);
+  return qx::collation::compare(reinterpret_cast<const uint8_t*>(qx::strings::text(a)), qx::strings::length(a),
+                           reinterpret_cast<const uint8_t*>(qx::strings::text(b)), qx::strings::length(b), true);
 }

@@ -10,7 +10,7 @@
 
 using namespace qx;
 
-namespace qx::fmt {
+namespace qx::format {
 namespace {
 
 struct Survey {
@@ -49,11 +49,11 @@ Survey survey(const std::string& m) {
 // The working mask: the section that the value's sign selects.
 std::string chooseSection(QxString* mask, double& x, bool& negative) {
   negative = false;
-  if (str::keywordEqualsC(mask, "Scientific")) return "-#.000000E+";
+  if (strings::keywordEqualsC(mask, "Scientific")) return "-#.000000E+";
   std::string sections[3];
   int count = 1;
-  const char* m = str::text(mask);
-  for (int32_t i = 0, n = str::length(mask); i < n; i++) {
+  const char* m = strings::text(mask);
+  for (int32_t i = 0, n = strings::length(mask); i < n; i++) {
     if (m[i] == ';' && count < 3) count++;
     else sections[count - 1] += m[i];
   }
@@ -205,16 +205,16 @@ std::string layOut(const std::string& m, const std::string& t, int p, const Surv
 }
 
 }  // namespace
-}  // namespace qx::fmt
+}  // namespace qx::format
 
 extern "C" QxString* StringFormat(double x, QxString* mask) {
-  if (str::length(mask) == 0) return nullptr;
+  if (strings::length(mask) == 0) return nullptr;
   bool negative;
-  std::string m = fmt::chooseSection(mask, x, negative);
-  fmt::Survey sv = fmt::survey(m);
+  std::string m = format::chooseSection(mask, x, negative);
+  format::Survey sv = format::survey(m);
   if (sv.percent) x *= 100;
   int p;
-  std::string t = fmt::digitText(x, sv, p);
-  std::string out = fmt::layOut(m, t, p, sv, x, negative);
-  return str::make(out.data(), (int32_t)out.size());
+  std::string t = format::digitText(x, sv, p);
+  std::string out = format::layOut(m, t, p, sv, x, negative);
+  return strings::make(out.data(), (int32_t)out.size());
 }

@@ -56,7 +56,7 @@ QxString* RuntimeHex(int32_t v);
 QxString* RuntimeOct(int32_t v);
 }
 
-namespace qx::sl {
+namespace qx::strlib {
 
 // 1-based byte position where character n starts (0 for n < 1 or an empty
 // string, length + 1 beyond the last character), and of its last byte.
@@ -68,4 +68,4 @@ int32_t charCount(QxString* s);
 // match of find in s at or after byte offset k, or -1.
 int32_t search0(QxString* s, QxString* find, int32_t k);
 
-}  // namespace qx::sl
+}  // namespace qx::strlib

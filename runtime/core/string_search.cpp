@@ -7,7 +7,7 @@
 #include "core/char_classes.h"
 #include "core/string_library.h"
 
-namespace qx::sl {
+namespace qx::strlib {
 namespace {
 
 // One search of find in s, reusable from several offsets: on a single-byte
@@ -16,16 +16,16 @@ namespace {
 class Searcher {
  public:
   Searcher(QxString* s, QxString* find)
-      : t_(cc::tables()),
-        s_((const uint8_t*)str::text(s)),
-        f_((const uint8_t*)str::text(find)),
-        n_(str::length(s)),
-        m_(str::length(find)) {
+      : t_(char_classes::tables()),
+        s_((const uint8_t*)strings::text(s)),
+        f_((const uint8_t*)strings::text(find)),
+        n_(strings::length(s)),
+        m_(strings::length(find)) {
     if (t_.doubleByte) {
       upperS_.assign((const char*)s_, n_);
       upperF_.assign((const char*)f_, m_);
-      cc::upperInPlace((uint8_t*)upperS_.data(), n_);
-      cc::upperInPlace((uint8_t*)upperF_.data(), m_);
+      char_classes::upperInPlace((uint8_t*)upperS_.data(), n_);
+      char_classes::upperInPlace((uint8_t*)upperF_.data(), m_);
       s_ = (const uint8_t*)upperS_.data();
       f_ = (const uint8_t*)upperF_.data();
     }
@@ -58,7 +58,7 @@ class Searcher {
     return -1;
   }
 
-  const cc::Tables& t_;
+  const char_classes::Tables& t_;
   const uint8_t* s_;
   const uint8_t* f_;
   int32_t n_, m_;
@@ -67,11 +67,11 @@ class Searcher {
 
 // Number of the character that begins at 0-based byte offset b.
 int32_t charNumberAt(QxString* s, int32_t b) {
-  const cc::Tables& t = cc::tables();
-  const uint8_t* p = (const uint8_t*)str::text(s);
-  const uint8_t* end = p + str::length(s);
+  const char_classes::Tables& t = char_classes::tables();
+  const uint8_t* p = (const uint8_t*)strings::text(s);
+  const uint8_t* end = p + strings::length(s);
   int32_t number = 1;
-  for (const uint8_t* q = p; q < p + b; q += cc::charBytes(t, q, end)) number++;
+  for (const uint8_t* q = p; q < p + b; q += char_classes::charBytes(t, q, end)) number++;
   return number;
 }
 
@@ -79,36 +79,36 @@ int32_t charNumberAt(QxString* s, int32_t b) {
 
 int32_t search0(QxString* s, QxString* find, int32_t k) { return Searcher(s, find).next(k); }
 
-}  // namespace qx::sl
+}  // namespace qx::strlib
 
 using namespace qx;
 
 extern "C" {
 
 int32_t StringInStr(int32_t start, QxString* s, QxString* find) {
-  if (str::length(s) == 0) return 0;
-  if (str::length(find) == 0) return start > 0 ? start - 1 : 0;
+  if (strings::length(s) == 0) return 0;
+  if (strings::length(find) == 0) return start > 0 ? start - 1 : 0;
   if (start < 1) start = 1;
-  if (start > str::length(s)) return 0;
-  return sl::search0(s, find, start - 1) + 1;
+  if (start > strings::length(s)) return 0;
+  return strlib::search0(s, find, start - 1) + 1;
 }
 
 int32_t StringDBCSInStr(int32_t start, QxString* s, QxString* find) {
-  if (!cc::isDoubleByte()) return StringInStr(start, s, find);
-  if (str::length(s) == 0 || str::length(find) == 0) return 0;
-  int32_t b = start < 1 ? 1 : sl::charStart(s, start);
-  if (b > str::length(s)) return 0;
-  int32_t at = sl::search0(s, find, b - 1);
-  return at < 0 ? 0 : sl::charNumberAt(s, at);
+  if (!char_classes::isDoubleByte()) return StringInStr(start, s, find);
+  if (strings::length(s) == 0 || strings::length(find) == 0) return 0;
+  int32_t b = start < 1 ? 1 : strlib::charStart(s, start);
+  if (b > strings::length(s)) return 0;
+  int32_t at = strlib::search0(s, find, b - 1);
+  return at < 0 ? 0 : strlib::charNumberAt(s, at);
 }
 
 QxString* StringReplace(QxString* s, QxString* find, QxString* repl) {
-  int32_t p = sl::search0(s, find, 0);
-  if (p < 0) return str::retain(s);
-  QxString* head = str::left(s, p);
-  QxString* rest = str::tail(s, p + str::length(find));
-  QxString* a = str::concat(head, repl);
-  QxString* r = str::concat(a, rest);
+  int32_t p = strlib::search0(s, find, 0);
+  if (p < 0) return strings::retain(s);
+  QxString* head = strings::left(s, p);
+  QxString* rest = strings::tail(s, p + strings::length(find));
+  QxString* a = strings::concat(head, repl);
+  QxString* r = strings::concat(a, rest);
   RuntimeUnlockString(head);
   RuntimeUnlockString(rest);
   RuntimeUnlockString(a);
@@ -118,42 +118,42 @@ QxString* StringReplace(QxString* s, QxString* find, QxString* repl) {
 // Text inserted by repl is never searched again: the search resumes in the
 // rest of the original text, after the matched bytes.
 QxString* StringReplaceAll(QxString* s, QxString* find, QxString* repl) {
-  sl::Searcher searcher(s, find);
+  strlib::Searcher searcher(s, find);
   int32_t p = searcher.next(0);
-  if (p < 0) return str::retain(s);
-  const char* src = str::text(s);
+  if (p < 0) return strings::retain(s);
+  const char* src = strings::text(s);
   std::string out;
   int32_t from = 0;
   for (; p >= 0; p = searcher.next(from)) {
     out.append(src + from, p - from);
-    out.append(str::text(repl), str::length(repl));
-    from = p + str::length(find);
+    out.append(strings::text(repl), strings::length(repl));
+    from = p + strings::length(find);
   }
-  out.append(src + from, str::length(s) - from);
-  return str::make(out.data(), (int32_t)out.size());
+  out.append(src + from, strings::length(s) - from);
+  return strings::make(out.data(), (int32_t)out.size());
 }
 
 int32_t StringCountFields(QxString* s, QxString* sep) {
-  if (str::length(s) == 0) return 0;
-  if (str::length(sep) == 0) return 1;
-  sl::Searcher searcher(s, sep);
+  if (strings::length(s) == 0) return 0;
+  if (strings::length(sep) == 0) return 1;
+  strlib::Searcher searcher(s, sep);
   int32_t count = 1;
-  for (int32_t p = searcher.next(0); p >= 0; p = searcher.next(p + str::length(sep))) count++;
+  for (int32_t p = searcher.next(0); p >= 0; p = searcher.next(p + strings::length(sep))) count++;
   return count;
 }
 
 QxString* StringNthField(QxString* s, QxString* sep, int32_t n) {
-  if (str::length(s) == 0 || n < 1 || str::length(sep) == 0) return nullptr;
-  sl::Searcher searcher(s, sep);
+  if (strings::length(s) == 0 || n < 1 || strings::length(sep) == 0) return nullptr;
+  strlib::Searcher searcher(s, sep);
   int32_t from = 0;
   for (int32_t field = 1; field < n; field++) {
     int32_t p = searcher.next(from);
     if (p < 0) return nullptr;
-    from = p + str::length(sep);
+    from = p + strings::length(sep);
   }
   int32_t end = searcher.next(from);
-  if (end < 0) end = str::length(s);
-  return str::mid(s, from, end - from);
+  if (end < 0) end = strings::length(s);
+  return strings::mid(s, from, end - from);
 }
 
 }  // extern "C"

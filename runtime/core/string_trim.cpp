@@ -5,11 +5,11 @@
 
 using namespace qx;
 
-namespace qx::sl {
+namespace qx::strlib {
 namespace {
 
 // Byte offset of the first character that is not white space.
-int32_t firstKept(const cc::Tables& t, const uint8_t* p, int32_t len) {
+int32_t firstKept(const char_classes::Tables& t, const uint8_t* p, int32_t len) {
   if (!t.doubleByte) {
     int32_t i = 0;
     while (i < len && t.white[p[i]]) i++;
@@ -18,14 +18,14 @@ int32_t firstKept(const cc::Tables& t, const uint8_t* p, int32_t len) {
   int32_t i = 0;
   while (i < len) {
     int n = t.lead[p[i]] ? 2 : 1;
-    if (i + n > len || !(cc::charType(t, p + i, n) & cc::kSpace)) break;
+    if (i + n > len || !(char_classes::charType(t, p + i, n) & char_classes::kSpace)) break;
     i += n;
   }
   return i;
 }
 
 // Byte offset just past the last character that is not white space.
-int32_t endKept(const cc::Tables& t, const uint8_t* p, int32_t len) {
+int32_t endKept(const char_classes::Tables& t, const uint8_t* p, int32_t len) {
   if (!t.doubleByte) {
     int32_t i = len;
     while (i > 0 && t.white[p[i - 1]]) i--;
@@ -35,25 +35,25 @@ int32_t endKept(const cc::Tables& t, const uint8_t* p, int32_t len) {
   while (i < len) {
     int n = t.lead[p[i]] ? 2 : 1;
     if (i + n > len) return len;  // a lead byte at the end is a character, not space
-    if (!(cc::charType(t, p + i, n) & cc::kSpace)) kept = i + n;
+    if (!(char_classes::charType(t, p + i, n) & char_classes::kSpace)) kept = i + n;
     i += n;
   }
   return kept;
 }
 
 }  // namespace
-}  // namespace qx::sl
+}  // namespace qx::strlib
 
 extern "C" {
 
 QxString* runLTrim(QxString* s) {
-  const uint8_t* p = (const uint8_t*)str::text(s);
-  return str::tail(s, sl::firstKept(cc::tables(), p, str::length(s)));
+  const uint8_t* p = (const uint8_t*)strings::text(s);
+  return strings::tail(s, strlib::firstKept(char_classes::tables(), p, strings::length(s)));
 }
 
 QxString* runRTrim(QxString* s) {
-  const uint8_t* p = (const uint8_t*)str::text(s);
-  return str::left(s, sl::endKept(cc::tables(), p, str::length(s)));
+  const uint8_t* p = (const uint8_t*)strings::text(s);
+  return strings::left(s, strlib::endKept(char_classes::tables(), p, strings::length(s)));
 }
 
 QxString* runTrim(QxString* s) {

@@ -20,7 +20,7 @@ extern "C" const char* StringToCString(QxString* s) {
 // texts are padded with spaces, the empty string gives "????".
 extern "C" uint32_t StringToOSType(QxString* s) {
   uint8_t code[4] = {'?', '?', '?', '?'};
-  int32_t n = qx::str::length(s);
+  int32_t n = qx::strings::length(s);
   if (n > 0) {
     std::memset(code, ' ', 4);
     std::memcpy(code, s->buffer + 1, static_cast<size_t>(n < 4 ? n : 4));

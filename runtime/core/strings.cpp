@@ -7,14 +7,14 @@
 
 #include "core/block_alloc.h"
 
-namespace qx::str {
+namespace qx::strings {
 namespace {
 
 // A new record of n >= 1 bytes, text uninitialised but terminated.
 QxString* allocate(int32_t n) {
-  auto* s = static_cast<QxString*>(blk::alloc(sizeof(QxString)));
+  auto* s = static_cast<QxString*>(blocks::alloc(sizeof(QxString)));
   uint32_t size = static_cast<uint32_t>(n) + 2;
-  s->buffer = static_cast<uint8_t*>(blk::alloc(static_cast<int32_t>(size)));
+  s->buffer = static_cast<uint8_t*>(blocks::alloc(static_cast<int32_t>(size)));
   s->refs = 1;
   s->bufferSize = size;
   s->length = n;
@@ -24,8 +24,8 @@ QxString* allocate(int32_t n) {
 }
 
 void destroy(QxString* s) {
-  blk::release(s->buffer, static_cast<int32_t>(s->bufferSize));
-  blk::release(s, sizeof(QxString));
+  blocks::release(s->buffer, static_cast<int32_t>(s->bufferSize));
+  blocks::release(s, sizeof(QxString));
 }
 
 }  // namespace
@@ -116,19 +116,19 @@ int32_t intValue(const QxString* s) {
   return static_cast<int32_t>(negative ? 0u - v : v);
 }
 
-}  // namespace qx::str
+}  // namespace qx::strings
 
 extern "C" void RuntimeLockString(QxString* s) {
   if (s) s->refs++;
 }
 
 extern "C" void RuntimeUnlockString(QxString* s) {
-  if (s && --s->refs == 0) qx::str::destroy(s);
+  if (s && --s->refs == 0) qx::strings::destroy(s);
 }
 
-extern "C" QxString* RuntimeAddString(QxString* a, QxString* b) { return qx::str::concat(a, b); }
+extern "C" QxString* RuntimeAddString(QxString* a, QxString* b) { return qx::strings::concat(a, b); }
 
-namespace qx::str {
+namespace qx::strings {
 namespace {
 
 // Whether the record may grow in place: the variable holds its only
@@ -141,15 +141,15 @@ bool growable(const QxString* s) { return s->refs == 1 && s->bufferSize >= stati
 void reserve(QxString* s, uint32_t need) {
   if (need <= s->bufferSize) return;
   uint32_t size = s->bufferSize * 2 > need ? s->bufferSize * 2 : need;
-  auto* buffer = static_cast<uint8_t*>(blk::alloc(static_cast<int32_t>(size)));
+  auto* buffer = static_cast<uint8_t*>(blocks::alloc(static_cast<int32_t>(size)));
   std::memcpy(buffer, s->buffer, static_cast<size_t>(s->length) + 2);
-  blk::release(s->buffer, static_cast<int32_t>(s->bufferSize));
+  blocks::release(s->buffer, static_cast<int32_t>(s->bufferSize));
   s->buffer = buffer;
   s->bufferSize = size;
 }
 
 }  // namespace
-}  // namespace qx::str
+}  // namespace qx::strings
 
 // var = var + b for a String variable at `var`, the compiler's form of that
 // assignment: the record grows in place when nobody else can see it (see
@@ -157,7 +157,7 @@ void reserve(QxString* s, uint32_t need) {
 // makes it and releases the old one. Either way every other holder of the
 // old text keeps it.
 extern "C" void StringAppendTo(QxString** var, QxString* b) {
-  using namespace qx::str;
+  using namespace qx::strings;
   QxString* a = *var;
   int32_t la = length(a), lb = length(b);
   if (lb == 0) return;

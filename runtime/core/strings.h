@@ -33,7 +33,7 @@ double IntToFP(int32_t i);
 void lineTrace(QxString* line);
 }
 
-namespace qx::str {
+namespace qx::strings {
 
 // Constructors (each result owned by the caller).
 QxString* make(const void* bytes, int32_t n);  // null bytes + n > 0: text left to fill
@@ -75,4 +75,4 @@ int exactCompareC(const QxString* s, const char* z);  // unsigned bytes, zero-te
 // Integer value of a text: optional leading '-', then every digit anywhere.
 int32_t intValue(const QxString* s);
 
-}  // namespace qx::str
+}  // namespace qx::strings

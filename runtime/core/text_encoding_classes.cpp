@@ -8,7 +8,7 @@
 
 using namespace qx;
 
-namespace qx::te {
+namespace qx::encodings {
 namespace {
 
 // Fields after the object header's two unused words.
@@ -16,32 +16,32 @@ constexpr int32_t kBaseField = 24, kVariantField = 28, kFormatField = 32;
 constexpr int32_t kSourceField = 24, kDestinationField = 28;
 
 QxObject* newEncoding(int32_t base, int32_t variant, int32_t format) {
-  QxObject* e = obj::create(rtc::get(rtc::Id::TextEncoding));
-  obj::field<int32_t>(e, kBaseField) = base;
-  obj::field<int32_t>(e, kVariantField) = variant;
-  obj::field<int32_t>(e, kFormatField) = format;
+  QxObject* e = objects::create(runtime_classes::get(runtime_classes::Id::TextEncoding));
+  objects::field<int32_t>(e, kBaseField) = base;
+  objects::field<int32_t>(e, kVariantField) = variant;
+  objects::field<int32_t>(e, kFormatField) = format;
   return e;
 }
 
 int32_t codePageOfEncoding(QxObject* e) {
-  return codePageOf(obj::field<int32_t>(e, kBaseField), obj::field<int32_t>(e, kFormatField));
+  return codePageOf(objects::field<int32_t>(e, kBaseField), objects::field<int32_t>(e, kFormatField));
 }
 
 // A converter holds only two numbers: nothing to release.
 void destroyConverter(QxObject*, QxClass*) {}
 
 }  // namespace
-}  // namespace qx::te
+}  // namespace qx::encodings
 
 extern "C" {
 
-int32_t textEncodingBaseGetter(QxObject* e, int32_t) { return obj::field<int32_t>(e, te::kBaseField); }
-int32_t textEncodingVariantGetter(QxObject* e, int32_t) { return obj::field<int32_t>(e, te::kVariantField); }
-int32_t textEncodingFormatGetter(QxObject* e, int32_t) { return obj::field<int32_t>(e, te::kFormatField); }
+int32_t textEncodingBaseGetter(QxObject* e, int32_t) { return objects::field<int32_t>(e, encodings::kBaseField); }
+int32_t textEncodingVariantGetter(QxObject* e, int32_t) { return objects::field<int32_t>(e, encodings::kVariantField); }
+int32_t textEncodingFormatGetter(QxObject* e, int32_t) { return objects::field<int32_t>(e, encodings::kFormatField); }
 QxString* textEncodingInternetName(QxObject*, int32_t) { return nullptr; }
 
 QxObject* getTextEncoding(int32_t base, int32_t variant, int32_t format) {
-  return te::newEncoding(base, variant, format);
+  return encodings::newEncoding(base, variant, format);
 }
 
 QxObject* getInternetTextEncoding(QxString*) { return nullptr; }
@@ -49,26 +49,26 @@ QxObject* getFontTextEncoding(QxString*) { return nullptr; }
 
 QxObject* getTextConverter(QxObject* source, QxObject* destination) {
   if (!source || !destination) return nullptr;
-  int32_t src = te::codePageOfEncoding(source), dst = te::codePageOfEncoding(destination);
-  if (!te::canConvert(src, dst)) return nullptr;
-  QxObject* c = obj::create(rtc::get(rtc::Id::TextConverter));
-  obj::field<int32_t>(c, te::kSourceField) = src;
-  obj::field<int32_t>(c, te::kDestinationField) = dst;
+  int32_t src = encodings::codePageOfEncoding(source), dst = encodings::codePageOfEncoding(destination);
+  if (!encodings::canConvert(src, dst)) return nullptr;
+  QxObject* c = objects::create(runtime_classes::get(runtime_classes::Id::TextConverter));
+  objects::field<int32_t>(c, encodings::kSourceField) = src;
+  objects::field<int32_t>(c, encodings::kDestinationField) = dst;
   return c;
 }
 
 QxString* textConverterConvert(QxObject* converter, QxString* text) {
-  return te::convert(text, obj::field<int32_t>(converter, te::kSourceField),
-                     obj::field<int32_t>(converter, te::kDestinationField));
+  return encodings::convert(text, objects::field<int32_t>(converter, encodings::kSourceField),
+                     objects::field<int32_t>(converter, encodings::kDestinationField));
 }
 
 QxObject* guessJapaneseEncoding(QxString* text) {
-  return te::newEncoding(jp::guessBase((const uint8_t*)str::text(text), str::length(text)), 0, 0);
+  return encodings::newEncoding(japanese::guessBase((const uint8_t*)strings::text(text), strings::length(text)), 0, 0);
 }
 
 }  // extern "C"
 
-namespace qx::te {
+namespace qx::encodings {
 namespace {
 
 const QxPropertyRow kEncodingProperties[] = {
@@ -92,12 +92,12 @@ QxMethodRecord convertMethod() {
 const QxMethodRecord kConverterMethods[] = {convertMethod()};
 
 }  // namespace
-}  // namespace qx::te
+}  // namespace qx::encodings
 
 extern const QxClassBehaviour qxClass_TextEncoding = {
-    nullptr, nullptr, qx::te::kEncodingProperties, 4, nullptr, 0, nullptr, 0, nullptr, 0,
+    nullptr, nullptr, qx::encodings::kEncodingProperties, 4, nullptr, 0, nullptr, 0, nullptr, 0,
 };
 
 extern const QxClassBehaviour qxClass_TextConverter = {
-    nullptr, qx::te::destroyConverter, nullptr, 0, qx::te::kConverterMethods, 1, nullptr, 0, nullptr, 0,
+    nullptr, qx::encodings::destroyConverter, nullptr, 0, qx::encodings::kConverterMethods, 1, nullptr, 0, nullptr, 0,
 };

@@ -11,7 +11,7 @@
 #include "core/code_page.h"
 #include "core/japanese_converters.h"
 
-namespace qx::te {
+namespace qx::encodings {
 namespace {
 
 struct BaseRow {
@@ -33,7 +33,7 @@ const BaseRow kBases[] = {
 
 bool isUnicodeCodePage(int32_t cp) { return cp == 1200 || cp == 65000 || cp == 65001; }
 
-QxString* fromBytes(const std::string& s) { return str::make(s.data(), (int32_t)s.size()); }
+QxString* fromBytes(const std::string& s) { return strings::make(s.data(), (int32_t)s.size()); }
 
 // Runs iconv over the whole input; an invalid sequence in the input gets
 // the replacement and is skipped by `skip` bytes (or the rest, when cut off).
@@ -64,7 +64,7 @@ std::string iconvAll(iconv_t c, const uint8_t* p, size_t n, const std::string& r
 
 std::string toUtf16(const uint8_t* p, int32_t n, int32_t cp) {
   if (cp == kUtf16) return std::string((const char*)p, n);
-  const char* name = cp::iconvName(cp);
+  const char* name = code_page::iconvName(cp);
   iconv_t c = name ? iconv_open("UTF-16LE", name) : (iconv_t)-1;
   if (c == (iconv_t)-1) return {};
   std::string out = iconvAll(c, p, n, std::string("\xfd\xff", 2), 1);
@@ -74,7 +74,7 @@ std::string toUtf16(const uint8_t* p, int32_t n, int32_t cp) {
 
 std::string fromUtf16(const std::string& w, int32_t cp) {
   if (cp == kUtf16) return w;
-  const char* name = cp::iconvName(cp);
+  const char* name = code_page::iconvName(cp);
   iconv_t c = name ? iconv_open(name, "UTF-16LE") : (iconv_t)-1;
   if (c == (iconv_t)-1) return {};
   std::string out = iconvAll(c, (const uint8_t*)w.data(), w.size(), "?", 2);
@@ -83,12 +83,12 @@ std::string fromUtf16(const std::string& w, int32_t cp) {
 }
 
 std::string toShiftJisFrom(int32_t cp, const uint8_t* p, int32_t n) {
-  return cp == kEucJp ? jp::eucToSjis(p, n) : jp::jisToSjis(p, n);
+  return cp == kEucJp ? japanese::eucToSjis(p, n) : japanese::jisToSjis(p, n);
 }
 
 std::string fromShiftJisTo(int32_t cp, const std::string& s) {
   const uint8_t* p = (const uint8_t*)s.data();
-  return cp == kEucJp ? jp::sjisToEuc(p, (int32_t)s.size()) : jp::sjisToJis(p, (int32_t)s.size());
+  return cp == kEucJp ? japanese::sjisToEuc(p, (int32_t)s.size()) : japanese::sjisToJis(p, (int32_t)s.size());
 }
 
 }  // namespace
@@ -110,7 +110,7 @@ int32_t codePageOf(int32_t base, int32_t format) {
 bool isJapanese(int32_t cp) { return cp == kShiftJis || cp == kEucJp || cp == kIso2022Jp; }
 
 bool isValidCodePage(int32_t cp) {
-  return cp == kEucJp || cp == kIso2022Jp || isUnicodeCodePage(cp) || cp::isValid(cp);
+  return cp == kEucJp || cp == kIso2022Jp || isUnicodeCodePage(cp) || code_page::isValid(cp);
 }
 
 bool canConvert(int32_t src, int32_t dst) {
@@ -121,9 +121,9 @@ bool canConvert(int32_t src, int32_t dst) {
 
 QxString* convert(QxString* text, int32_t src, int32_t dst) {
   if (!text) return nullptr;
-  if (src == dst) return str::retain(text);
-  const uint8_t* p = (const uint8_t*)str::text(text);
-  int32_t n = str::length(text);
+  if (src == dst) return strings::retain(text);
+  const uint8_t* p = (const uint8_t*)strings::text(text);
+  int32_t n = strings::length(text);
   std::string sjis;
   if (src == kEucJp || src == kIso2022Jp) {
     sjis = toShiftJisFrom(src, p, n);
@@ -142,4 +142,4 @@ QxString* convert(QxString* text, int32_t src, int32_t dst) {
   return fromBytes(out);
 }
 
-}  // namespace qx::te
+}  // namespace qx::encodings

@@ -7,7 +7,7 @@
 
 #include "core/strings.h"
 
-namespace qx::te {
+namespace qx::encodings {
 
 // The runtime's own numbers for the Japanese encodings without a Windows
 // code page.
@@ -27,4 +27,4 @@ bool canConvert(int32_t src, int32_t dst);
 // record when nothing changes, nil when nothing comes out).
 QxString* convert(QxString* text, int32_t src, int32_t dst);
 
-}  // namespace qx::te
+}  // namespace qx::encodings

@@ -7,7 +7,7 @@
 #include <locale.h>
 #include <wctype.h>
 
-namespace qx::uc {
+namespace qx::unicode {
 namespace {
 
 locale_t utf8Locale() {
@@ -88,4 +88,4 @@ bool isSpace(uint32_t c) {
          c == 0x202F || c == 0x205F || c == 0x3000;
 }
 
-}  // namespace qx::uc
+}  // namespace qx::unicode

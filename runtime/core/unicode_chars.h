@@ -5,7 +5,7 @@
 #pragma once
 #include <cstdint>
 
-namespace qx::uc {
+namespace qx::unicode {
 
 uint32_t toUpper(uint32_t c);
 uint32_t toLower(uint32_t c);
@@ -18,4 +18,4 @@ bool isSpace(uint32_t c);
 // The blank class: tab, space and no-break spaces.
 bool isBlank(uint32_t c);
 
-}  // namespace qx::uc
+}  // namespace qx::unicode

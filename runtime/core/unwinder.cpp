@@ -61,7 +61,7 @@ void releaseObject(const Stack& s, uintptr_t a) {
   if (!s.holds(a, 4)) return;
   auto v = reinterpret_cast<QxObject*>(s.word(a));
   s.word(a) = 0;
-  qx::obj::release(v);
+  qx::objects::release(v);
 }
 
 // Sets EBP and ESP and continues at the handler; never returns.
@@ -118,10 +118,10 @@ void readFrameRecords(const Stack& s, const Range& r, uintptr_t p, uintptr_t g,
     } else if (kind == 0x04 && p + 7 <= r.end) {
       int32_t index = be16(bytes(p + 1));
       uintptr_t handler = p + 3 + be32(bytes(p + 3));
-      if (!noHandler && qx::chk::isa(x, index) && s.holds(g - 4, 4)) {
+      if (!noHandler && qx::checks::isa(x, index) && s.holds(g - 4, 4)) {
         auto old = reinterpret_cast<QxObject*>(s.word(g - 4));
         s.word(g - 4) = reinterpret_cast<uint32_t>(x);
-        qx::obj::release(old);
+        qx::objects::release(old);
         jumpTo(handler, g, callerEsp);
       }
       p += 7;
@@ -169,7 +169,7 @@ uintptr_t setBarrier(uintptr_t frame) {
 
 __attribute__((noinline)) void dispatch(QxObject* x) {
   Stack s;
-  if (!qx::plat::currentStackBounds(&s.low, &s.high)) return;
+  if (!qx::platform::currentStackBounds(&s.low, &s.high)) return;
   auto f = reinterpret_cast<uintptr_t>(__builtin_frame_address(0));
   while (s.holds(f, 12) && (!tBarrier || f < tBarrier)) {
     runCleanupsUpTo(f);

@@ -6,7 +6,7 @@
 #include "core/objects.h"
 #include "core/strings.h"
 
-namespace qx::var {
+namespace qx::variants {
 
 enum Kind : int32_t {
   kNull = 1,
@@ -21,7 +21,7 @@ enum Kind : int32_t {
 constexpr int32_t kKindField = 24;
 constexpr int32_t kValueField = 28;
 
-}  // namespace qx::var
+}  // namespace qx::variants
 
 extern "C" {
 QxObject* intToVariant(int32_t v);

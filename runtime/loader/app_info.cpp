@@ -2,7 +2,7 @@
 #include "loader/app_info.h"
 
 #include "core/block_alloc.h"
-#include "loader/image_stream.h"
+#include "core/stream_reader.h"
 
 namespace qx::appinfo {
 namespace {
@@ -15,7 +15,7 @@ void walkChain(const uint32_t* node) {
     node = reinterpret_cast<const uint32_t*>(node[0]);
 }
 
-bool readFileTypes(qx::image::StreamReader& r) {
+bool readFileTypes(qx::StreamReader& r) {
   int32_t n;
   if (!r.readCompact(&n)) return false;
   FileType** tail = &gInfo.fileTypes;
@@ -29,7 +29,7 @@ bool readFileTypes(qx::image::StreamReader& r) {
       RuntimeUnlockString(t.macType);
       return false;
     }
-    auto* node = static_cast<FileType*>(qx::blk::alloc(sizeof(FileType)));
+    auto* node = static_cast<FileType*>(qx::blocks::alloc(sizeof(FileType)));
     *node = t;
     *tail = node;
     tail = &node->next;
@@ -37,7 +37,7 @@ bool readFileTypes(qx::image::StreamReader& r) {
   return true;
 }
 
-bool readMessages(qx::image::StreamReader& r) {
+bool readMessages(qx::StreamReader& r) {
   int32_t n;
   if (!r.readCompact(&n) || n < 0 || n > kMessageSlots) return false;
   for (int32_t i = 0; i < n; i++) {
@@ -55,7 +55,7 @@ bool read(const uint32_t* item) {
   walkChain(reinterpret_cast<const uint32_t*>(item[0]));
   uint32_t length = item[1];
   auto bytes = reinterpret_cast<const uint8_t*>(item + 2);
-  qx::image::StreamReader r(bytes, length);
+  qx::StreamReader r(bytes, length);
   uint8_t mdi = 0;
   QxString* caption = nullptr;
   bool ok = r.readByte(&gInfo.flag) && r.readU32Big(&gInfo.keptValue) && r.readU32Big(&gInfo.charsetRegion) &&
@@ -90,7 +90,7 @@ void resetForTesting() {
     RuntimeUnlockString(t->macCreator);
     RuntimeUnlockString(t->macType);
     RuntimeUnlockString(t->extensions);
-    qx::blk::release(t, sizeof(FileType));
+    qx::blocks::release(t, sizeof(FileType));
     t = next;
   }
   for (QxString*& m : gInfo.messages) RuntimeUnlockString(m);

@@ -32,8 +32,8 @@ uint32_t hashName(const char* s) {
 }
 
 void build() {
-  const qx::entry::Row* rows = qx::entry::table();
-  for (int r = 0; r < qx::entry::kRows; r++) {
+  const qx::entry_points::Row* rows = qx::entry_points::table();
+  for (int r = 0; r < qx::entry_points::kRows; r++) {
     if (!rows[r].name) continue;
     uint32_t i = hashName(rows[r].name) & (kSlots - 1);
     while (gSlots[i] && !sameName(rows[gSlots[i] - 1].name, rows[r].name)) i = (i + 1) & (kSlots - 1);
@@ -46,7 +46,7 @@ void build() {
 
 void* findEntryPoint(const char* name) {
   if (!gBuilt) build();
-  const qx::entry::Row* rows = qx::entry::table();
+  const qx::entry_points::Row* rows = qx::entry_points::table();
   for (uint32_t i = hashName(name) & (kSlots - 1); gSlots[i]; i = (i + 1) & (kSlots - 1))
     if (sameName(rows[gSlots[i] - 1].name, name)) return rows[gSlots[i] - 1].function;
   return qx::entry::findOwn(name);

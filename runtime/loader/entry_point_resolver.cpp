@@ -11,13 +11,13 @@ namespace qx::loader {
 
 namespace {
 
-qx::dict::Dictionary* gEntryPoints = nullptr;
+qx::dictionary::Dictionary* gEntryPoints = nullptr;
 
-qx::dict::Dictionary* buildDictionary() {
-  qx::dict::Dictionary* d = qx::dict::create();
-  const qx::entry::Row* rows = qx::entry::table();
-  for (int r = 0; r < qx::entry::kRows; r++)
-    if (rows[r].name) qx::dict::insertC(d, rows[r].name, uint32_t(reinterpret_cast<uintptr_t>(rows[r].function)));
+qx::dictionary::Dictionary* buildDictionary() {
+  qx::dictionary::Dictionary* d = qx::dictionary::create();
+  const qx::entry_points::Row* rows = qx::entry_points::table();
+  for (int r = 0; r < qx::entry_points::kRows; r++)
+    if (rows[r].name) qx::dictionary::insertC(d, rows[r].name, uint32_t(reinterpret_cast<uintptr_t>(rows[r].function)));
   return d;
 }
 
@@ -26,7 +26,7 @@ qx::dict::Dictionary* buildDictionary() {
 void* resolveEntryPoint(const char* name) {
   if (!name) return nullptr;
   if (!gEntryPoints) gEntryPoints = buildDictionary();
-  return reinterpret_cast<void*>(uintptr_t(qx::dict::lookupC(gEntryPoints, name)));
+  return reinterpret_cast<void*>(uintptr_t(qx::dictionary::lookupC(gEntryPoints, name)));
 }
 
 }  // namespace qx::loader

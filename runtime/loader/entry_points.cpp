@@ -39,7 +39,7 @@ const Binding kBindings[] = {
 #undef QX_ENTRY
 #undef QX_ENTRY_AGAIN
 };
-static_assert(sizeof(kBindings) / sizeof(kBindings[0]) == qx::entry::kFilledRows);
+static_assert(sizeof(kBindings) / sizeof(kBindings[0]) == qx::entry_points::kFilledRows);
 
 #define QX_OWN_ENTRY(n) \
   void stub_##n() { qx_unbound_entry(#n); }
@@ -59,11 +59,11 @@ bool sameNameIgnoringCase(const char* a, const char* b) {
   return fold(*a) == fold(*b);
 }
 
-qx::entry::Row gTable[qx::entry::kRows];
+qx::entry_points::Row gTable[qx::entry_points::kRows];
 bool gBuilt = false;
 
 void build() {
-  for (int i = 0; i < qx::entry::kFilledRows; i++) {
+  for (int i = 0; i < qx::entry_points::kFilledRows; i++) {
     const Binding& b = kBindings[i];
     gTable[i].name = b.name;
     gTable[i].function = reinterpret_cast<void*>(b.impl ? b.impl : b.stub);
@@ -73,7 +73,7 @@ void build() {
 
 }  // namespace
 
-namespace qx::entry {
+namespace qx::entry_points {
 
 const Row* table() {
   if (!gBuilt) build();
@@ -103,4 +103,4 @@ void printListing(void* out) {
   for (const Binding& b : kOwnBindings) std::fprintf(f, "%s %s (beyond the table)\n", b.name, b.impl ? "implemented" : "stub");
 }
 
-}  // namespace qx::entry
+}  // namespace qx::entry_points

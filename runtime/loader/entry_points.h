@@ -3,7 +3,7 @@
 #pragma once
 #include <cstdint>
 
-namespace qx::entry {
+namespace qx::entry_points {
 
 constexpr int kRows = 1050;       // rows 0 to 1,049
 constexpr int kFilledRows = 866;  // rows 0 to 865 carry names
@@ -27,7 +27,7 @@ void* findOwn(const char* name);
 // runtime's own entry points.
 void printListing(void* file /* FILE* */);
 
-}  // namespace qx::entry
+}  // namespace qx::entry_points
 
 // Called by the stub of an entry point that has no implementation yet.
 extern "C" void qx_unbound_entry(const char* name);

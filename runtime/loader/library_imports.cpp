@@ -23,11 +23,11 @@ Library* gLibraries = nullptr;
 
 void* findOrLoadLibrary(const char* name) {
   for (Library* l = gLibraries; l; l = l->next)
-    if (qx::str::keywordEqualsC(l->name, name)) return l->module;
+    if (qx::strings::keywordEqualsC(l->name, name)) return l->module;
   void* module = qx::platform::loadSharedLibrary(name);
   if (!module) return nullptr;
   Library* l = static_cast<Library*>(std::malloc(sizeof(Library)));
-  *l = {gLibraries, qx::str::fromCString(name), module};
+  *l = {gLibraries, qx::strings::fromCString(name), module};
   gLibraries = l;
   return module;
 }

@@ -9,7 +9,7 @@ int main(int argc, char** argv) {
   // Developer query used by `qxc entry-points`: which entry points this
   // runtime implements.
   if (argc == 2 && std::strcmp(argv[1], "--qx-entry-points") == 0) {
-    qx::entry::printListing(stdout);
+    qx::entry_points::printListing(stdout);
     return 0;
   }
   return qx::loader::loadAndStart() ? 0 : 1;

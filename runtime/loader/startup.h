@@ -1,6 +1,7 @@
 // Process start-up and shut-down: the three calls of the application's
-// entry function (Win32InstallPlugins, RuntimeInit, RuntimeRun), the quit
-// paths, and the application object.
+// entry function (Win32InstallPlugins, RuntimeInit, RuntimeRun) and
+// ApplicationQuit. The application object and the quit state they set up
+// are in core/application_state.h.
 #pragma once
 #include <cstdint>
 
@@ -17,23 +18,13 @@ QxObject* getAppObject();
 
 namespace qx::startup {
 
-// The quit flag ends the event loop.
-bool quitFlag();
-void setQuitFlag();
-// The quit check: with no quit already under way, asks every window whether
-// it may close, then runs the application's "Close" handler and closes the
-// windows. False when a quit is under way or a window refused.
-bool quitCheck();
-
-QxObject* appObject();  // borrowed; null before start-up
-int32_t applicationClassIndex();
 bool menuBarPresent();
 const uint8_t* pluginListHead();
 
 // The project items behind the class pointers: builds the project object
 // table and the application settings. An item, or a part of one, outside
 // the data block rejects the image (an empty range admits every address).
-void readProjectItems(const uint32_t* itemCountWord, qx::ctab::DataRange range);
+void readProjectItems(const uint32_t* itemCountWord, qx::class_table::DataRange range);
 
 // A malformed image: the message, then the end of the process.
 [[noreturn]] void rejectImage(const char* text);

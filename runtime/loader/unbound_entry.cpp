@@ -8,5 +8,5 @@
 
 extern "C" void qx_unbound_entry(const char* name) {
   std::fprintf(stderr, "QX: the entry point %s is not implemented in this runtime.\n", name);
-  qx::exc::raiseNew("RuntimeException");
+  qx::exceptions::raiseNew("RuntimeException");
 }

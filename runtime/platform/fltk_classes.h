@@ -8,7 +8,7 @@
 
 #include "platform/native_ui.h"
 
-namespace qx::plat {
+namespace qx::platform {
 
 struct MenuFrame;
 
@@ -89,4 +89,4 @@ void* runtimeWindowTag();
 // Maps key codes of the toolkit to Windows virtual-key codes (0: none).
 int32_t virtualKey(int flKey);
 
-}  // namespace qx::plat
+}  // namespace qx::platform

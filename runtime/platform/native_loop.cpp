@@ -12,7 +12,7 @@
 
 #include "platform/fltk_classes.h"
 
-namespace qx::plat {
+namespace qx::platform {
 namespace {
 
 bool gInitialised = false;
@@ -178,4 +178,4 @@ void beep() {
   if (displayOpen()) fl_beep(FL_BEEP_DEFAULT);
 }
 
-}  // namespace qx::plat
+}  // namespace qx::platform

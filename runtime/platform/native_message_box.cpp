@@ -11,7 +11,7 @@
 
 #include "platform/fltk_classes.h"
 
-namespace qx::plat {
+namespace qx::platform {
 namespace {
 
 constexpr int kMargin = 16, kButtonWidth = 80, kButtonHeight = 26, kMinWidth = 160, kMaxTextWidth = 420;
@@ -67,4 +67,4 @@ void messageBox(const char* text, int32_t length, const char* title) {
   while (box.shown()) Fl::wait();
 }
 
-}  // namespace qx::plat
+}  // namespace qx::platform

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-namespace qx::plat {
+namespace qx::platform {
 
 struct NativeWindow;
 struct NativeWidget;
@@ -264,4 +264,4 @@ int32_t systemColor(SystemColor which);
 // user closed it.
 void messageBox(const char* text, int32_t length, const char* title);
 
-}  // namespace qx::plat
+}  // namespace qx::platform

@@ -10,7 +10,7 @@
 
 #include "platform/fltk_classes.h"
 
-namespace qx::plat {
+namespace qx::platform {
 
 namespace {
 
@@ -184,4 +184,4 @@ void widgetSetFocusable(NativeWidget* n, bool on) {
   if (n->kind == WidgetKind::SelfDrawn) n->widget->visible_focus(on ? 1 : 0);
 }
 
-}  // namespace qx::plat
+}  // namespace qx::platform

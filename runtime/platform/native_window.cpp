@@ -7,7 +7,7 @@
 
 #include "platform/fltk_classes.h"
 
-namespace qx::plat {
+namespace qx::platform {
 namespace {
 
 // The close box: only a real close request of the system asks the window;
@@ -194,4 +194,4 @@ void windowMouse(const NativeWindow* w, int32_t* x, int32_t* y) {
   *y = sy - const_cast<NativeWindow*>(w)->clientY();
 }
 
-}  // namespace qx::plat
+}  // namespace qx::platform

@@ -4,7 +4,7 @@
 
 #include <pthread.h>
 
-namespace qx::plat {
+namespace qx::platform {
 
 bool currentStackBounds(uintptr_t* low, uintptr_t* high) {
   static thread_local uintptr_t tLow = 0, tHigh = 0;
@@ -24,4 +24,4 @@ bool currentStackBounds(uintptr_t* low, uintptr_t* high) {
   return true;
 }
 
-}  // namespace qx::plat
+}  // namespace qx::platform

@@ -3,9 +3,9 @@
 #pragma once
 #include <cstdint>
 
-namespace qx::plat {
+namespace qx::platform {
 
 // [low, high) of the calling thread's stack; false when it cannot be told.
 bool currentStackBounds(uintptr_t* low, uintptr_t* high);
 
-}  // namespace qx::plat
+}  // namespace qx::platform

@@ -36,7 +36,7 @@ void destroyControl(QxObject* o, QxClass*) {
   RuntimeUnlockString(c->name);
   RuntimeUnlockString(c->balloonHelp);
   RuntimeUnlockString(c->disabledBalloonHelp);
-  qx::obj::release(c->mouseCursor);
+  qx::objects::release(c->mouseCursor);
   c->name = c->balloonHelp = c->disabledBalloonHelp = nullptr;
   c->mouseCursor = nullptr;
 }
@@ -56,7 +56,7 @@ const QxEventDecl* controlEvent(ControlEvent e) {
 }
 
 bool isControl(const QxObject* o) {
-  return o && qx::cls::inherits(o->cls, qx::rtc::get(qx::rtc::Id::Control));
+  return o && qx::classes::inherits(o->cls, qx::runtime_classes::get(qx::runtime_classes::Id::Control));
 }
 
 Rect16 lockedBounds(const ControlFields& c, int32_t dw, int32_t dh) {
@@ -93,7 +93,7 @@ Rect16 withRectPart(Rect16 r, int32_t selector, int32_t v) {
 }
 
 void createPaneOf(QxObject* control, bool withTabPanelIndex) {
-  qx::ev::raise(control, controlEvent(ControlEvent::CreatePane), 0);
+  qx::events::raise(control, controlEvent(ControlEvent::CreatePane), 0);
   Pane* p = F(control)->pane;
   if (!p) return;
   if (withTabPanelIndex) p->tabPanelIndex = F(control)->tabPanelIndex;
@@ -102,9 +102,9 @@ void createPaneOf(QxObject* control, bool withTabPanelIndex) {
 }
 
 void replaceString(QxObject* o, int32_t pos, QxString* s) {
-  QxString*& field = qx::obj::field<QxString*>(o, pos);
+  QxString*& field = qx::objects::field<QxString*>(o, pos);
   QxString* old = field;
-  field = qx::str::retain(s);
+  field = qx::strings::retain(s);
   RuntimeUnlockString(old);
 }
 
@@ -119,17 +119,17 @@ const char* mappedFace(const char* face) {
   return face;
 }
 
-plat::FontChoice fontChoice(QxObject* o, const FontFields& f, std::string& faceStorage) {
-  faceStorage = qx::str::text(qx::obj::field<QxString*>(o, f.face));
+platform::FontChoice fontChoice(QxObject* o, const FontFields& f, std::string& faceStorage) {
+  faceStorage = qx::strings::text(qx::objects::field<QxString*>(o, f.face));
   faceStorage = mappedFace(faceStorage.c_str());
-  return {faceStorage.c_str(), qx::obj::field<int16_t>(o, f.size), qx::obj::field<uint8_t>(o, f.bold) != 0,
-          qx::obj::field<uint8_t>(o, f.italic) != 0, qx::obj::field<uint8_t>(o, f.underline) != 0};
+  return {faceStorage.c_str(), qx::objects::field<int16_t>(o, f.size), qx::objects::field<uint8_t>(o, f.bold) != 0,
+          qx::objects::field<uint8_t>(o, f.italic) != 0, qx::objects::field<uint8_t>(o, f.underline) != 0};
 }
 
 void passPaneFont(QxObject* o, const FontFields& f) {
   if (!F(o)->pane) return;
   std::string face;
-  plat::widgetSetFont(F(o)->pane->native(), fontChoice(o, f, face));
+  platform::widgetSetFont(F(o)->pane->native(), fontChoice(o, f, face));
 }
 
 void passPaneText(QxObject* o, int32_t pos) {
@@ -184,7 +184,7 @@ extern "C" void controlDisabledBalloonHelpSetter(QxObject* c, int32_t, QxString*
 extern "C" void controlMouseCursorSetter(QxObject* c, int32_t pos, QxObject* cursor) { objSetter(c, pos, cursor); }
 
 extern "C" QxObject* controlWindowGetter(QxObject* c, int32_t) {
-  qx::obj::retain(F(c)->window);
+  qx::objects::retain(F(c)->window);
   return F(c)->window;
 }
 

@@ -42,7 +42,7 @@ void replaceString(QxObject* o, int32_t pos, QxString* s);
 struct FontFields {
   int32_t face, size, bold, italic, underline;  // field positions; size is 16-bit
 };
-plat::FontChoice fontChoice(QxObject* o, const FontFields& f, std::string& faceStorage);
+platform::FontChoice fontChoice(QxObject* o, const FontFields& f, std::string& faceStorage);
 // The face names of design-time texts mapped to installed ones.
 const char* mappedFace(const char* face);
 

@@ -19,8 +19,8 @@ namespace {
 QxString* freeKey(QxObject* window, const ControlRecord* r, int32_t* index) {
   if (r->index == kNotInArray) {
     *index = kNotInArray;
-    QxString* suffix = qx::str::fromCString("*0");
-    QxString* key = qx::str::concat(r->name, suffix);
+    QxString* suffix = qx::strings::fromCString("*0");
+    QxString* key = qx::strings::concat(r->name, suffix);
     RuntimeUnlockString(suffix);
     return key;
   }
@@ -50,7 +50,7 @@ extern "C" QxObject* RuntimeCloneControlReference(QxObject* window, QxString* na
   QxString* protoKey = controlKey(r->name, r->index);
   QxObject* prototype = findControl(window, protoKey);
   RuntimeUnlockString(protoKey);
-  QxObject* o = qx::obj::create(r->cls);
+  QxObject* o = qx::objects::create(r->cls);
   bool control = isControl(o);
   if (control) {
     ControlFields* c = controlFields(o);
@@ -69,6 +69,6 @@ extern "C" QxObject* RuntimeCloneControlReference(QxObject* window, QxString* na
     controlFields(o)->index = index;
     createPaneOf(o, false);
   }
-  holding(o, [o] { qx::ev::raise(o, controlEvent(ControlEvent::Open), 0); });
+  holding(o, [o] { qx::events::raise(o, controlEvent(ControlEvent::Open), 0); });
   return o;
 }

@@ -9,44 +9,44 @@
 namespace qx::ui {
 
 QxString* controlKey(const QxString* name, int32_t index) {
-  if (index == kNotInArray) return qx::str::retain(const_cast<QxString*>(name));
+  if (index == kNotInArray) return qx::strings::retain(const_cast<QxString*>(name));
   char suffix[16];
   int n = std::snprintf(suffix, sizeof suffix, "$%d", index);
-  QxString* tail = qx::str::make(suffix, n);
-  QxString* key = qx::str::concat(const_cast<QxString*>(name), tail);
+  QxString* tail = qx::strings::make(suffix, n);
+  QxString* key = qx::strings::concat(const_cast<QxString*>(name), tail);
   RuntimeUnlockString(tail);
   return key;
 }
 
 void createControlDictionary(QxObject* window) {
-  if (!windowFields(window)->controls) windowFields(window)->controls = qx::dict::create();
+  if (!windowFields(window)->controls) windowFields(window)->controls = qx::dictionary::create();
 }
 
 void fileControl(QxObject* window, const QxString* key, QxObject* control) {
-  qx::dict::Dictionary* d = windowFields(window)->controls;
+  qx::dictionary::Dictionary* d = windowFields(window)->controls;
   if (!d) return;
-  auto old = reinterpret_cast<QxObject*>(qx::dict::lookup(d, key));
-  qx::obj::retain(control);
-  qx::dict::insert(d, const_cast<QxString*>(key), reinterpret_cast<uint32_t>(control));
-  qx::obj::release(old);
+  auto old = reinterpret_cast<QxObject*>(qx::dictionary::lookup(d, key));
+  qx::objects::retain(control);
+  qx::dictionary::insert(d, const_cast<QxString*>(key), reinterpret_cast<uint32_t>(control));
+  qx::objects::release(old);
 }
 
 QxObject* findControl(QxObject* window, const QxString* key) {
   if (!window || !isWindow(window) || !windowFields(window)->controls) return nullptr;
-  return reinterpret_cast<QxObject*>(qx::dict::lookup(windowFields(window)->controls, key));
+  return reinterpret_cast<QxObject*>(qx::dictionary::lookup(windowFields(window)->controls, key));
 }
 
 void releaseControls(QxObject* window) {
-  qx::dict::Dictionary* d = windowFields(window)->controls;
+  qx::dictionary::Dictionary* d = windowFields(window)->controls;
   if (!d) return;
   windowFields(window)->controls = nullptr;
-  for (qx::dict::Node* n = d->first; n; n = n->nextInOrder) qx::obj::release(reinterpret_cast<QxObject*>(n->value));
-  qx::dict::destroy(d);
+  for (qx::dictionary::Node* n = d->first; n; n = n->nextInOrder) qx::objects::release(reinterpret_cast<QxObject*>(n->value));
+  qx::dictionary::destroy(d);
 }
 
 ControlRecord* findRecord(QxObject* window, const QxString* name) {
   for (ControlRecord* r = windowFields(window)->records; r; r = r->next)
-    if (qx::str::keywordEquals(r->name, name)) return r;
+    if (qx::strings::keywordEquals(r->name, name)) return r;
   return nullptr;
 }
 
@@ -71,7 +71,7 @@ extern "C" QxObject* RuntimeControlFetch(QxObject* window, QxString* name) { ret
 
 extern "C" QxObject* RuntimeControlReference(QxObject* window, QxString* name) {
   QxObject* c = findControl(window, name);
-  qx::obj::retain(c);
+  qx::objects::retain(c);
   return c;
 }
 
@@ -79,7 +79,7 @@ extern "C" QxObject* RuntimeControlArrayItemReference(QxObject* window, QxString
   QxString* key = controlKey(name, index == kNotInArray ? 0 : index);
   QxObject* c = findControl(window, key);
   RuntimeUnlockString(key);
-  qx::obj::retain(c);
+  qx::objects::retain(c);
   return c;
 }
 
@@ -96,6 +96,6 @@ extern "C" QxObject* windowControl(QxObject* window, int32_t i) {
       if (isControl(o) && i-- == 0) found = o;
       return found == nullptr;
     });
-  qx::obj::retain(found);
+  qx::objects::retain(found);
   return found;
 }

@@ -52,10 +52,10 @@ void freeControlRecords(QxObject* window);
 
 template <typename F>
 void qx::ui::forEachEntry(QxObject* window, F&& f) {
-  qx::dict::Dictionary* d = windowFields(window)->controls;
+  qx::dictionary::Dictionary* d = windowFields(window)->controls;
   if (!d) return;
-  for (qx::dict::Node* n = d->first; n;) {
-    qx::dict::Node* next = n->nextInOrder;
+  for (qx::dictionary::Node* n = d->first; n;) {
+    qx::dictionary::Node* next = n->nextInOrder;
     if (!f(reinterpret_cast<QxObject*>(n->value))) return;
     if (windowFields(window)->controls != d) return;  // the window closed meanwhile
     n = next;

@@ -17,7 +17,7 @@ extern "C" void RuntimeSetFocus(QxObject* control) {
 }
 
 extern "C" void clearFocus() {
-  qx::plat::clearFocus();
+  qx::platform::clearFocus();
   for (WindowView* v = WindowView::first(); v; v = v->next()) v->focusPane = nullptr;
 }
 
@@ -33,8 +33,8 @@ extern "C" void formSetFocus(QxObject* window) {
 
 extern "C" void RuntimeControlRefresh(QxObject* control) {
   if (!control || !isControl(control) || !controlFields(control)->pane) return;
-  qx::plat::widgetRedraw(controlFields(control)->pane->native());
-  qx::plat::flushDrawing();
+  qx::platform::widgetRedraw(controlFields(control)->pane->native());
+  qx::platform::flushDrawing();
 }
 
 // Redraws the whole control: the toolkit draws its widgets whole.
@@ -44,8 +44,8 @@ extern "C" void RuntimeControlRefreshRect(QxObject* control, int32_t, int32_t, i
 
 extern "C" void formRefresh(QxObject* window) {
   if (!window || !isWindow(window) || !windowFields(window)->view) return;
-  qx::plat::windowRedraw(windowFields(window)->view->native());
-  qx::plat::flushDrawing();
+  qx::platform::windowRedraw(windowFields(window)->view->native());
+  qx::platform::flushDrawing();
 }
 
 extern "C" void formRefreshRect(QxObject* window, int32_t, int32_t, int32_t, int32_t) { formRefresh(window); }

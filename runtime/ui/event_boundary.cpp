@@ -12,9 +12,9 @@ namespace qx::ui {
 __attribute__((noinline)) void atBoundary(QxObject* keepAlive, BoundaryCall call, void* data) {
   auto frame = reinterpret_cast<uintptr_t>(__builtin_frame_address(0));
   uintptr_t outer = qx::unwind::setBarrier(frame);
-  qx::obj::retain(keepAlive);
+  qx::objects::retain(keepAlive);
   call(data);
-  qx::obj::release(keepAlive);
+  qx::objects::release(keepAlive);
   qx::unwind::setBarrier(outer);
 }
 

@@ -5,9 +5,9 @@
 #include <algorithm>
 #include <vector>
 
+#include "core/application_state.h"
 #include "core/events.h"
-#include "loader/startup.h"
-#include "loader/startup_hooks.h"
+#include "core/startup_hooks.h"
 #include "platform/native_ui.h"
 #include "ui/idle_work.h"
 #include "ui/window_activation.h"
@@ -31,10 +31,10 @@ uint32_t gLastBackgroundTick = 0;
 void runDueTasks() {
   for (size_t i = 0; i < gTasks.size(); i++) {
     Task t = gTasks[i];
-    if (!periodicDue(plat::tickCount() / 16, t.lastRun, t.period)) continue;
+    if (!periodicDue(platform::tickCount() / 16, t.lastRun, t.period)) continue;
     t.run(t.data);
     if (i < gTasks.size() && gTasks[i].run == t.run && gTasks[i].data == t.data)
-      gTasks[i].lastRun = plat::tickCount() / 16;
+      gTasks[i].lastRun = platform::tickCount() / 16;
   }
 }
 
@@ -50,7 +50,7 @@ void synchroniseWindows() {
 bool periodicDue(uint32_t now, uint32_t lastRun, uint32_t period) { return now - lastRun >= period; }
 
 void addPeriodicTask(PeriodicTask task, void* data, uint32_t period) {
-  gTasks.push_back({task, data, period, plat::tickCount() / 16});
+  gTasks.push_back({task, data, period, platform::tickCount() / 16});
 }
 
 void removePeriodicTask(PeriodicTask task, void* data) {
@@ -67,7 +67,7 @@ namespace {
 // milliseconds; negative: until an event arrives.
 int32_t waitLimit() {
   int32_t limit = idleWaitLimit();
-  uint32_t now = plat::tickCount() / 16;
+  uint32_t now = platform::tickCount() / 16;
   for (const Task& t : gTasks) {
     int32_t left = std::max<int32_t>(0, static_cast<int32_t>(t.lastRun + t.period - now)) * 16;  // wrap-safe
     if (limit < 0 || left < limit) limit = left;
@@ -81,10 +81,10 @@ void loopStep() {
   installKeyHandling();
   installPressFilter();
   synchroniseWindows();
-  if (WindowView::first()) plat::waitEvents(waitLimit());
+  if (WindowView::first()) platform::waitEvents(waitLimit());
   updateActivation();
   runIdleWork();
-  if (!WindowView::first()) qx::startup::setQuitFlag();
+  if (!WindowView::first()) qx::application::setQuitFlag();
   runDueTasks();
 }
 
@@ -93,17 +93,17 @@ void loopStep() {
 // Long loops of compiled code call this: at most once per tick value the
 // pending native events are handled and the due periodic tasks run.
 extern "C" void RuntimeBackgroundTask() {
-  uint32_t now = qx::plat::tickCount();
+  uint32_t now = qx::platform::tickCount();
   if (now == qx::ui::gLastBackgroundTick) return;
   qx::ui::gLastBackgroundTick = now;
-  if (qx::ui::WindowView::first()) qx::plat::waitEvents(0);
+  if (qx::ui::WindowView::first()) qx::platform::waitEvents(0);
   qx::ui::runDueTasks();
 }
 
 namespace qx::hooks {
 
 void runEventLoop() {
-  while (!qx::startup::quitFlag()) qx::ui::loopStep();
+  while (!qx::application::quitFlag()) qx::ui::loopStep();
 }
 
 // Closes every remaining view, newest first. A view whose Close handlers
@@ -121,7 +121,7 @@ void destroyNativeWindows() {
 bool windowsAgreeToClose() {
   for (qx::ui::WindowView* v = qx::ui::WindowView::first(); v; v = v->next()) {
     if (v->closing()) continue;
-    if (qx::ev::raiseBoolean(v->window(), qx::ui::windowEvent(qx::ui::WindowEvent::CancelClose))) return false;
+    if (qx::events::raiseBoolean(v->window(), qx::ui::windowEvent(qx::ui::WindowEvent::CancelClose))) return false;
   }
   return true;
 }

@@ -15,7 +15,7 @@ namespace qx::ui {
 // false without calling f when the byte was already set.
 template <typename F>
 __attribute__((noinline)) bool guarded(QxObject* o, int32_t pos, F&& f) {
-  uint8_t& flag = qx::obj::field<uint8_t>(o, pos);
+  uint8_t& flag = qx::objects::field<uint8_t>(o, pos);
   if (flag) return false;
   flag = 1;
   qx::unwind::Cleanup clear{reinterpret_cast<uintptr_t>(__builtin_frame_address(0)),
@@ -33,7 +33,7 @@ __attribute__((noinline)) bool guarded(QxObject* o, int32_t pos, F&& f) {
 template <typename F>
 __attribute__((noinline)) void holding(QxObject* o, F&& f) {
   qx::unwind::Cleanup drop{reinterpret_cast<uintptr_t>(__builtin_frame_address(0)),
-                           [](void* p) { qx::obj::release(static_cast<QxObject*>(p)); }, o, nullptr};
+                           [](void* p) { qx::objects::release(static_cast<QxObject*>(p)); }, o, nullptr};
   qx::unwind::pushCleanup(&drop);
   f();
   qx::unwind::popCleanup(&drop);

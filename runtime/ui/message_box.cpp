@@ -11,7 +11,7 @@
 
 extern "C" void RuntimeMsgBox(QxString* text) {
   std::string t = qx::ui::toNative(text);
-  qx::plat::messageBox(t.data(), static_cast<int32_t>(t.size()), "QX App");
+  qx::platform::messageBox(t.data(), static_cast<int32_t>(t.size()), "QX App");
 }
 
 namespace qx::ui {
@@ -25,11 +25,11 @@ void reportUnhandled(const char* text) {
   std::string shown = text;
   for (char& c : shown)
     if (c == '\r') c = '\n';
-  qx::plat::messageBox(shown.data(), static_cast<int32_t>(shown.size()), "QX App");
+  qx::platform::messageBox(shown.data(), static_cast<int32_t>(shown.size()), "QX App");
 }
 
 }  // namespace
 
-void installUnhandledReporter() { qx::exc::setUnhandledReporter(reportUnhandled); }
+void installUnhandledReporter() { qx::exceptions::setUnhandledReporter(reportUnhandled); }
 
 }  // namespace qx::ui

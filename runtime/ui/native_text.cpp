@@ -7,25 +7,25 @@
 namespace qx::ui {
 
 QxString* fromNative(const char* text, int32_t length) {
-  return qx::cp::fromUtf8(text, length > 0 ? static_cast<size_t>(length) : 0);
+  return qx::code_page::fromUtf8(text, length > 0 ? static_cast<size_t>(length) : 0);
 }
 
-QxString* fromNative(const std::string& text) { return qx::cp::fromUtf8(text.data(), text.size()); }
+QxString* fromNative(const std::string& text) { return qx::code_page::fromUtf8(text.data(), text.size()); }
 
 int32_t charsBefore(const QxString* s, int32_t bytes) {
-  const auto* p = reinterpret_cast<const uint8_t*>(qx::str::text(s));
-  int32_t n = qx::str::length(s), chars = 0;
-  for (int32_t i = 0; i < n && i < bytes; i += qx::cp::charLength(p, n, i)) chars++;
+  const auto* p = reinterpret_cast<const uint8_t*>(qx::strings::text(s));
+  int32_t n = qx::strings::length(s), chars = 0;
+  for (int32_t i = 0; i < n && i < bytes; i += qx::code_page::charLength(p, n, i)) chars++;
   return chars;
 }
 
 int32_t bytesOfChars(const QxString* s, int32_t chars) {
-  const auto* p = reinterpret_cast<const uint8_t*>(qx::str::text(s));
-  int32_t n = qx::str::length(s), i = 0;
-  for (; i < n && chars > 0; chars--) i += qx::cp::charLength(p, n, i);
+  const auto* p = reinterpret_cast<const uint8_t*>(qx::strings::text(s));
+  int32_t n = qx::strings::length(s), i = 0;
+  for (; i < n && chars > 0; chars--) i += qx::code_page::charLength(p, n, i);
   return i;
 }
 
-std::string toNative(const QxString* s) { return qx::cp::toUtf8(s); }
+std::string toNative(const QxString* s) { return qx::code_page::toUtf8(s); }
 
 }  // namespace qx::ui

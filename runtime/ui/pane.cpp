@@ -47,10 +47,10 @@ void Pane::attach(QxObject* control, const PaneClass* cls, Pane* parent, const R
     if (c->pane) c->pane->destroy();
     c->pane = this;
   }
-  native_ = plat::widgetCreate(view_->native(), cls->kind, r.left, r.top, r.width(), r.height(), this);
+  native_ = platform::widgetCreate(view_->native(), cls->kind, r.left, r.top, r.width(), r.height(), this);
   view_->addPane(this);
-  if (!visible()) plat::widgetSetVisible(native_, false);
-  if (!enabled()) plat::widgetSetEnabled(native_, false);
+  if (!visible()) platform::widgetSetVisible(native_, false);
+  if (!enabled()) platform::widgetSetEnabled(native_, false);
   created();
 }
 
@@ -72,7 +72,7 @@ void Pane::destroy() {
     controlFields(control_)->pane = nullptr;
   }
   if (view_) view_->removePane(this);
-  plat::widgetDestroy(native_);
+  platform::widgetDestroy(native_);
   delete this;
 }
 
@@ -98,7 +98,7 @@ void Pane::applyVisibility() {
     p->parentShown_ = visible();
     p->applyVisibility();
   }
-  plat::widgetSetVisible(native_, visible());
+  platform::widgetSetVisible(native_, visible());
   if (visible()) flushText();
 }
 
@@ -107,12 +107,12 @@ void Pane::applyEnabling() {
     p->parentEnabled_ = enabled();
     p->applyEnabling();
   }
-  plat::widgetSetEnabled(native_, enabled());
+  platform::widgetSetEnabled(native_, enabled());
 }
 
 void Pane::setBounds(const Rect16& r) {
   bounds_ = r;
-  plat::widgetSetBounds(native_, r.left, r.top, r.width(), r.height());
+  platform::widgetSetBounds(native_, r.left, r.top, r.width(), r.height());
 }
 
 bool Pane::acceptsFocus() const { return enabled() && canTakeFocus(); }
@@ -120,20 +120,20 @@ bool Pane::acceptsFocus() const { return enabled() && canTakeFocus(); }
 bool Pane::canTakeFocus() const { return cls_->acceptsFocus && cls_->acceptsFocus(control_); }
 
 void Pane::takeFocus() {
-  plat::widgetTakeFocus(native_);
+  platform::widgetTakeFocus(native_);
   view_->focusPane = this;
   if (cls_->isPushButton) view_->updateDefaultLook();
 }
 
-bool Pane::hasFocus() const { return plat::widgetHasFocus(native_); }
+bool Pane::hasFocus() const { return platform::widgetHasFocus(native_); }
 
-void Pane::invalidate() { plat::widgetRedraw(native_); }
+void Pane::invalidate() { platform::widgetRedraw(native_); }
 
-void Pane::invalidate(const Rect16& r) { plat::widgetRedrawArea(native_, r.left, r.top, r.width(), r.height()); }
+void Pane::invalidate(const Rect16& r) { platform::widgetRedrawArea(native_, r.left, r.top, r.width(), r.height()); }
 
 void Pane::refresh() {
-  plat::widgetRedraw(native_);
-  plat::flushDrawing();
+  platform::widgetRedraw(native_);
+  platform::flushDrawing();
 }
 
 void Pane::passText(int32_t pos) {
@@ -142,8 +142,8 @@ void Pane::passText(int32_t pos) {
     return;
   }
   pendingText_ = -1;
-  std::string t = toNative(qx::obj::field<QxString*>(control_, pos));
-  plat::widgetSetText(native_, t.data(), static_cast<int32_t>(t.size()));
+  std::string t = toNative(qx::objects::field<QxString*>(control_, pos));
+  platform::widgetSetText(native_, t.data(), static_cast<int32_t>(t.size()));
 }
 
 void Pane::flushText() {
@@ -151,8 +151,8 @@ void Pane::flushText() {
 }
 
 QxString* Pane::text() const {
-  if (pendingText_ >= 0) return qx::str::retain(qx::obj::field<QxString*>(control_, pendingText_));
-  return fromNative(plat::widgetText(native_));
+  if (pendingText_ >= 0) return qx::strings::retain(qx::objects::field<QxString*>(control_, pendingText_));
+  return fromNative(platform::widgetText(native_));
 }
 
 namespace {

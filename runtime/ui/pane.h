@@ -22,7 +22,7 @@ namespace qx::ui {
 class WindowView;
 
 struct PaneClass {
-  plat::WidgetKind kind;
+  platform::WidgetKind kind;
   void (*click)(QxObject* control);           // the native widget was clicked
   void (*uncheck)(QxObject* control);         // radio buttons only, else null
   bool (*acceptsFocus)(QxObject* control);    // null: never
@@ -32,7 +32,7 @@ struct PaneClass {
 // Pane state codes.
 enum PaneState : int32_t { kEnable = 5, kDisable = 6, kShow = 7, kHide = 8 };
 
-class Pane : public plat::WidgetEvents {
+class Pane : public platform::WidgetEvents {
  public:
   // Creates the pane of a control of the view's window at the control's
   // bounds, stores it in the control and links it last in the view's list.
@@ -86,7 +86,7 @@ class Pane : public plat::WidgetEvents {
   QxObject* control() const { return control_; }
   WindowView* view() const { return view_; }
   const PaneClass* paneClass() const { return cls_; }
-  plat::NativeWidget* native() const { return native_; }
+  platform::NativeWidget* native() const { return native_; }
   Pane* next() const { return next_; }
   Pane* parent() const { return parent_; }
   Pane* firstChild() const { return firstChild_; }
@@ -156,7 +156,7 @@ class Pane : public plat::WidgetEvents {
   QxObject* control_ = nullptr;
   WindowView* view_ = nullptr;
   const PaneClass* cls_ = nullptr;
-  plat::NativeWidget* native_ = nullptr;
+  platform::NativeWidget* native_ = nullptr;
   Pane* next_ = nullptr;
   Pane* parent_ = nullptr;
   Pane* firstChild_ = nullptr;

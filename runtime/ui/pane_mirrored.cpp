@@ -15,7 +15,7 @@ namespace {
 int32_t controlPlace(int32_t packed) { return packed & 0x3FF; }
 
 void redraw(QxObject* c) {
-  if (c && isControl(c) && controlFields(c)->pane) plat::widgetRedraw(controlFields(c)->pane->native());
+  if (c && isControl(c) && controlFields(c)->pane) platform::widgetRedraw(controlFields(c)->pane->native());
 }
 
 }  // namespace
@@ -30,10 +30,10 @@ extern "C" void paneStringSetter(QxObject* c, int32_t packed, QxString* v) {
   redraw(c);
 }
 extern "C" int32_t paneBoolGetter(QxObject* c, int32_t packed) {
-  return qx::obj::field<uint8_t>(c, controlPlace(packed)) != 0;
+  return qx::objects::field<uint8_t>(c, controlPlace(packed)) != 0;
 }
 extern "C" void paneBoolSetter(QxObject* c, int32_t packed, int32_t v) {
-  qx::obj::field<uint8_t>(c, controlPlace(packed)) = (v & 0xFF) != 0;
+  qx::objects::field<uint8_t>(c, controlPlace(packed)) = (v & 0xFF) != 0;
   redraw(c);
 }
 extern "C" int32_t paneIntGetter(QxObject* c, int32_t packed) { return qx::fields::intGetter(c, controlPlace(packed)); }

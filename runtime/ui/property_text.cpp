@@ -17,11 +17,11 @@ using Setter = void (*)(QxObject*, uint32_t, uintptr_t);
 enum class Kind { String, Integer, Boolean, Object, None };
 
 Kind kindOf(const QxString* type) {
-  if (qx::str::keywordEqualsC(type, "String")) return Kind::String;
-  if (qx::str::keywordEqualsC(type, "Integer") || qx::str::keywordEqualsC(type, "Color")) return Kind::Integer;
-  if (qx::str::keywordEqualsC(type, "Boolean")) return Kind::Boolean;
-  if (qx::str::keywordEqualsC(type, "Single") || qx::str::keywordEqualsC(type, "Double") ||
-      qx::str::keywordEqualsC(type, "Form") || qx::str::length(type) == 0)
+  if (qx::strings::keywordEqualsC(type, "String")) return Kind::String;
+  if (qx::strings::keywordEqualsC(type, "Integer") || qx::strings::keywordEqualsC(type, "Color")) return Kind::Integer;
+  if (qx::strings::keywordEqualsC(type, "Boolean")) return Kind::Boolean;
+  if (qx::strings::keywordEqualsC(type, "Single") || qx::strings::keywordEqualsC(type, "Double") ||
+      qx::strings::keywordEqualsC(type, "Form") || qx::strings::length(type) == 0)
     return Kind::None;
   return Kind::Object;  // a class name
 }
@@ -29,8 +29,8 @@ Kind kindOf(const QxString* type) {
 }  // namespace
 
 int32_t parseInteger(const QxString* text) {
-  const char* p = qx::str::text(text);
-  int32_t n = qx::str::length(text);
+  const char* p = qx::strings::text(text);
+  int32_t n = qx::strings::length(text);
   bool negative = n > 0 && p[0] == '-';
   uint32_t v = 0;
   for (int32_t i = negative ? 1 : 0; i < n; i++)
@@ -38,11 +38,11 @@ int32_t parseInteger(const QxString* text) {
   return static_cast<int32_t>(negative ? 0u - v : v);
 }
 
-bool parseBoolean(const QxString* text) { return qx::str::keywordEqualsC(text, "True"); }
+bool parseBoolean(const QxString* text) { return qx::strings::keywordEqualsC(text, "True"); }
 
 bool applyPropertyText(QxObject* o, const QxString* key, QxString* value) {
-  std::string name(qx::str::text(key), static_cast<size_t>(qx::str::length(key)));
-  QxPropertyNode* p = qx::cls::findPropertyC(o->cls, name.c_str());
+  std::string name(qx::strings::text(key), static_cast<size_t>(qx::strings::length(key)));
+  QxPropertyNode* p = qx::classes::findPropertyC(o->cls, name.c_str());
   if (!p || !p->setter) return false;
   auto set = reinterpret_cast<Setter>(p->setter);
   switch (kindOf(p->type)) {
@@ -51,10 +51,10 @@ bool applyPropertyText(QxObject* o, const QxString* key, QxString* value) {
     case Kind::Boolean: set(o, p->parameter, parseBoolean(value) ? 1 : 0); return true;
     case Kind::Object: {
       int32_t index = parseInteger(value);
-      if (index < 0 || index > qx::proj::itemCount()) return false;  // no such item: skipped
+      if (index < 0 || index > qx::project::itemCount()) return false;  // no such item: skipped
       QxObject* item = RuntimeProjectObject(index);
       set(o, p->parameter, reinterpret_cast<uintptr_t>(item));
-      qx::obj::release(item);
+      qx::objects::release(item);
       return true;
     }
     case Kind::None: return false;

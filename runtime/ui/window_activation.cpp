@@ -17,14 +17,14 @@ std::vector<WindowView*> gOwners;
 
 void raiseOn(WindowView* v, WindowEvent e) {
   QxObject* w = v->window();
-  atBoundary(w, [w, e] { qx::ev::raise(w, windowEvent(e), 0); });
+  atBoundary(w, [w, e] { qx::events::raise(w, windowEvent(e), 0); });
 }
 
 // A press on a window other than the top of the owner stack beeps and is
 // swallowed.
-bool pressFilter(plat::NativeWindow* w) {
+bool pressFilter(platform::NativeWindow* w) {
   if (gOwners.empty() || !w || gOwners.back()->native() == w) return false;
-  plat::beep();
+  platform::beep();
   return true;
 }
 
@@ -39,7 +39,7 @@ void activate(WindowView* now) {
 }
 
 // While no window of the runtime has the focus, the last active one stays.
-void updateActivation() { activate(WindowView::ofNative(plat::focusWindow())); }
+void updateActivation() { activate(WindowView::ofNative(platform::focusWindow())); }
 
 void forgetView(WindowView* v) {
   if (gActive == v) gActive = nullptr;
@@ -54,6 +54,6 @@ void pushOwner(WindowView* v) {
 
 WindowView* currentOwner() { return gOwners.empty() ? nullptr : gOwners.back(); }
 
-void installPressFilter() { plat::setPressFilter(pressFilter); }
+void installPressFilter() { platform::setPressFilter(pressFilter); }
 
 }  // namespace qx::ui

@@ -27,8 +27,8 @@ namespace {
 using qx::image::StreamReader;
 
 QxObject* createFromTable(int32_t classIndex) {
-  QxClass* c = qx::ctab::get(classIndex);
-  return c ? qx::obj::create(c) : nullptr;
+  QxClass* c = qx::class_table::get(classIndex);
+  return c ? qx::objects::create(c) : nullptr;
 }
 
 // Applies n pairs; with a record, keeps each pair there too and notes the
@@ -46,10 +46,10 @@ bool applyPairs(StreamReader& r, QxObject* o, int32_t n, PairSink* sink) {
       RuntimeUnlockString(key);
       return false;
     }
-    if (sink && qx::str::keywordEqualsC(key, "Index")) sink->index = parseInteger(value);
-    if (sink && qx::str::keywordEqualsC(key, "Name")) {
+    if (sink && qx::strings::keywordEqualsC(key, "Index")) sink->index = parseInteger(value);
+    if (sink && qx::strings::keywordEqualsC(key, "Name")) {
       RuntimeUnlockString(sink->name);
-      sink->name = qx::str::retain(value);
+      sink->name = qx::strings::retain(value);
     }
     applyPropertyText(o, key, value);
     if (sink) {
@@ -72,7 +72,7 @@ void keepRecord(QxObject* window, ControlRecord* rec, PairSink& sink) {
     delete rec;
     return;
   }
-  rec->name = qx::str::retain(sink.name);
+  rec->name = qx::strings::retain(sink.name);
   rec->index = sink.index;
   rec->next = windowFields(window)->records;
   windowFields(window)->records = rec;
@@ -80,9 +80,9 @@ void keepRecord(QxObject* window, ControlRecord* rec, PairSink& sink) {
 
 // The last Canvas already filed whose bounds contain the control's.
 void findEnclosingCanvas(QxObject* window, QxObject* control) {
-  QxClass* canvas = qx::rtc::get(qx::rtc::Id::Canvas);
+  QxClass* canvas = qx::runtime_classes::get(qx::runtime_classes::Id::Canvas);
   forEachEntry(window, [&](QxObject* o) {
-    if (qx::cls::inherits(o->cls, canvas) && controlFields(o)->bounds.contains(controlFields(control)->bounds))
+    if (qx::classes::inherits(o->cls, canvas) && controlFields(o)->bounds.contains(controlFields(control)->bounds))
       controlFields(control)->enclosingCanvas = o;
     return true;
   });
@@ -116,7 +116,7 @@ bool readControl(StreamReader& r, QxObject* window, WindowView* view) {
     RuntimeUnlockString(key);
   }
   RuntimeUnlockString(sink.name);
-  qx::obj::release(o);  // the dictionary holds it now
+  qx::objects::release(o);  // the dictionary holds it now
   return ok;
 }
 
@@ -144,28 +144,28 @@ void createPanes(QxObject* window) {
 // A handler that closes the window ends the Open events: the window, held
 // here meanwhile, is not told it opens once it has closed.
 void raiseOpenEvents(QxObject* window) {
-  qx::obj::retain(window);
+  qx::objects::retain(window);
   holding(window, [window] {
     forEachEntry(window, [](QxObject* o) {
-      if (isControl(o)) qx::ev::raise(o, controlEvent(ControlEvent::Open), 0);
+      if (isControl(o)) qx::events::raise(o, controlEvent(ControlEvent::Open), 0);
       return true;
     });
-    if (windowFields(window)->view) qx::ev::raise(window, windowEvent(WindowEvent::Open), 0);
+    if (windowFields(window)->view) qx::events::raise(window, windowEvent(WindowEvent::Open), 0);
   });
-  qx::obj::release(window);
+  qx::objects::release(window);
 }
 
 // Gives up on a window whose definition broke off. The window's creation
 // count belongs to the global variable when there is one.
 QxObject* abandon(QxObject* window, QxObject** global) {
-  qx::obj::retain(window);  // kept for the checks below
+  qx::objects::retain(window);  // kept for the checks below
   if (WindowView* view = windowFields(window)->view) view->close();  // clears the global
   if (global && *global == window) {
     *global = nullptr;
-    qx::obj::release(window);
+    qx::objects::release(window);
   }
-  if (!global) qx::obj::release(window);
-  qx::obj::release(window);
+  if (!global) qx::objects::release(window);
+  qx::objects::release(window);
   return nullptr;
 }
 
@@ -183,21 +183,21 @@ extern "C" QxObject* RuntimeCreateWindow(const uint8_t* definition, QxObject** g
   if (!r.readCompact(&p) || !r.readCompact(&classIndex)) return nullptr;
   QxObject* window = createFromTable(classIndex);
   if (!window || !isWindow(window)) {
-    qx::obj::release(window);
+    qx::objects::release(window);
     return nullptr;
   }
   // With a global variable the creation count is the global's, and the
   // caller's count is added only once the Open events are over: a handler's
   // exception caught by the caller's code then leaves no count behind.
   if (global) {
-    qx::obj::release(*global);
+    qx::objects::release(*global);
     *global = window;
   }
   WindowFields* w = windowFields(window);
   if (!applyPairs(r, window, p, nullptr)) return abandon(window, global);
   FrameStyle style = frameStyle(w->frame);
-  w->bounds = placeBounds(w->bounds, effectivePlacement(w->frame, w->placement), qx::plat::screenWidth(),
-                          qx::plat::screenHeight());
+  w->bounds = placeBounds(w->bounds, effectivePlacement(w->frame, w->placement), qx::platform::screenWidth(),
+                          qx::platform::screenHeight());
   w->previousBounds = w->bounds;
   createControlDictionary(window);
   WindowView* view = WindowView::create(window, style.kind);
@@ -217,10 +217,10 @@ extern "C" QxObject* RuntimeCreateWindow(const uint8_t* definition, QxObject** g
   else holding(window, [window] { raiseOpenEvents(window); });
   if (global) {
     if (*global != window) return nullptr;  // an Open handler closed it
-    qx::obj::retain(window);
+    qx::objects::retain(window);
     return window;
   }
   if (w->view) return window;
-  qx::obj::release(window);
+  qx::objects::release(window);
   return nullptr;
 }

@@ -56,8 +56,8 @@ void destroyWindow(QxObject* o, QxClass*) {
   RuntimeUnlockString(w->title);
   RuntimeUnlockString(w->balloonHelp);
   RuntimeUnlockString(w->floaterProcess);
-  qx::obj::release(w->backdrop);
-  qx::obj::release(w->mouseCursor);
+  qx::objects::release(w->backdrop);
+  qx::objects::release(w->mouseCursor);
   w->title = w->balloonHelp = w->floaterProcess = nullptr;
   w->backdrop = w->mouseCursor = nullptr;
   releaseControls(o);
@@ -69,7 +69,7 @@ void destroyWindow(QxObject* o, QxClass*) {
 const QxEventDecl* windowEvent(WindowEvent e) { return gEvents[static_cast<int>(e)].declaration; }
 
 bool isWindow(const QxObject* o) {
-  return o && qx::cls::inherits(o->cls, qx::rtc::get(qx::rtc::Id::Window));
+  return o && qx::classes::inherits(o->cls, qx::runtime_classes::get(qx::runtime_classes::Id::Window));
 }
 
 }  // namespace qx::ui
@@ -115,11 +115,11 @@ extern "C" void windowPosSetter(QxObject* w, int32_t sel, int32_t v) {
   }
 }
 
-extern "C" QxString* windowTitleGetter(QxObject* w, int32_t) { return qx::str::retain(F(w)->title); }
+extern "C" QxString* windowTitleGetter(QxObject* w, int32_t) { return qx::strings::retain(F(w)->title); }
 
 extern "C" void windowTitleSetter(QxObject* w, int32_t, QxString* s) {
   QxString* old = F(w)->title;
-  F(w)->title = qx::str::retain(s);
+  F(w)->title = qx::strings::retain(s);
   RuntimeUnlockString(old);
   if (F(w)->view) F(w)->view->setTitle(s);
 }
@@ -139,16 +139,16 @@ extern "C" void windowZoomIconSetter(QxObject* w, int32_t, int32_t v) { storeBoo
 extern "C" QxObject* windowGraphicsGetter(QxObject* w, int32_t) __attribute__((weak));
 
 extern "C" QxObject* windowBackdropGetter(QxObject* w, int32_t) {
-  qx::obj::retain(F(w)->backdrop);
+  qx::objects::retain(F(w)->backdrop);
   return F(w)->backdrop;
 }
 
 extern "C" void windowBackdropSetter(QxObject* w, int32_t, QxObject* p) {
   QxObject* old = F(w)->backdrop;
-  qx::obj::retain(p);
+  qx::objects::retain(p);
   F(w)->backdrop = p;
-  qx::obj::release(old);
-  if (F(w)->view) qx::plat::windowRedraw(F(w)->view->native());
+  qx::objects::release(old);
+  if (F(w)->view) qx::platform::windowRedraw(F(w)->view->native());
 }
 
 extern "C" int32_t windowHasBackColorGetter(QxObject* w, int32_t) { return F(w)->hasBackColor; }
@@ -172,13 +172,13 @@ extern "C" void formMouseCursorSetter(QxObject* w, int32_t pos, QxObject* cursor
 
 extern "C" int32_t windowMouseXGetter(QxObject* w, int32_t) {
   int32_t x = 0, y = 0;
-  if (F(w)->view) qx::plat::windowMouse(F(w)->view->native(), &x, &y);
+  if (F(w)->view) qx::platform::windowMouse(F(w)->view->native(), &x, &y);
   return x;
 }
 
 extern "C" int32_t windowMouseYGetter(QxObject* w, int32_t) {
   int32_t x = 0, y = 0;
-  if (F(w)->view) qx::plat::windowMouse(F(w)->view->native(), &x, &y);
+  if (F(w)->view) qx::platform::windowMouse(F(w)->view->native(), &x, &y);
   return y;
 }
 

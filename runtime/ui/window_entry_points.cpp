@@ -29,9 +29,9 @@ extern "C" void RuntimeShowModal(QxObject* w) {
   WindowView* v = viewOf(w);
   if (!v) return;
   v->show();
-  qx::obj::retain(w);
+  qx::objects::retain(w);
   while (viewOf(w) && viewOf(w)->wantedVisible) loopStep();
-  qx::obj::release(w);
+  qx::objects::release(w);
 }
 
 extern "C" void RuntimeCloseWindow(QxObject* w) {
@@ -43,7 +43,7 @@ extern "C" int32_t getWindowCount() { return WindowView::count(); }
 extern "C" QxObject* getWindow(int32_t i) {
   for (WindowView* v = WindowView::first(); v; v = v->next())
     if (i-- == 0) {
-      qx::obj::retain(v->window());
+      qx::objects::retain(v->window());
       return v->window();
     }
   return nullptr;

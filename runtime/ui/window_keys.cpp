@@ -33,13 +33,13 @@ Pane* nextFocusPane(WindowView* v, bool backwards) {
 
 bool windowKeyDown(WindowView* v, int32_t key) {
   char c = static_cast<char>(key & 0xFF);
-  QxString* s = qx::str::make(&c, 1);
-  bool consumed = qx::ev::raiseBoolean(v->window(), windowEvent(WindowEvent::KeyDown), s);
+  QxString* s = qx::strings::make(&c, 1);
+  bool consumed = qx::events::raiseBoolean(v->window(), windowEvent(WindowEvent::KeyDown), s);
   RuntimeUnlockString(s);
   return consumed;
 }
 
-bool keyFilter(plat::NativeWindow* w, const char* text, int32_t length, int32_t key, int32_t modifiers) {
+bool keyFilter(platform::NativeWindow* w, const char* text, int32_t length, int32_t key, int32_t modifiers) {
   WindowView* v = WindowView::ofNative(w);
   if (!v) return false;
   bool consumed = false;
@@ -49,7 +49,7 @@ bool keyFilter(plat::NativeWindow* w, const char* text, int32_t length, int32_t 
 
 }  // namespace
 
-void installKeyHandling() { plat::setKeyFilter(keyFilter); }
+void installKeyHandling() { platform::setKeyFilter(keyFilter); }
 
 int32_t paneKeyCode(int32_t key) {
   switch (key) {

@@ -9,7 +9,7 @@
 #include "core/strings.h"
 #include "ui/ui_types.h"
 
-namespace qx::dict {
+namespace qx::dictionary {
 struct Dictionary;
 }
 
@@ -39,7 +39,7 @@ struct WindowFields {
   uint8_t hasBackColor;
   uint8_t unused77[3];
   QxString* floaterProcess;
-  qx::dict::Dictionary* controls;
+  qx::dictionary::Dictionary* controls;
   ControlRecord* records;
   uint8_t reserved[16];
 };

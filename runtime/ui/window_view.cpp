@@ -38,7 +38,7 @@ WindowFields* W(QxObject* w) { return windowFields(w); }
   std::_Exit(1);
 }
 
-bool isCanvas(const QxObject* o) { return qx::cls::inherits(o->cls, qx::rtc::get(qx::rtc::Id::Canvas)); }
+bool isCanvas(const QxObject* o) { return qx::classes::inherits(o->cls, qx::runtime_classes::get(qx::runtime_classes::Id::Canvas)); }
 
 }  // namespace
 
@@ -50,7 +50,7 @@ int32_t WindowView::count() {
   return n;
 }
 
-WindowView* WindowView::ofNative(const plat::NativeWindow* w) {
+WindowView* WindowView::ofNative(const platform::NativeWindow* w) {
   for (WindowView* v = gFirst; v && w; v = v->next_)
     if (v->native_ == w) return v;
   return nullptr;
@@ -61,26 +61,26 @@ WindowView* WindowView::create(QxObject* window, int32_t kind) {
   bool resizable = (kind == 0 || kind == 1 || kind == 8 || kind == 9) && w->growIcon;
   // Kinds without a caption are bare popups (dialog frame, plain border).
   bool border = !(kind == 1 || kind == 2 || kind == 4 || kind == 5 || kind == 7 || kind == 9);
-  plat::WindowShape shape{w->bounds.left, w->bounds.top, w->bounds.width(), w->bounds.height(), resizable, border};
+  platform::WindowShape shape{w->bounds.left, w->bounds.top, w->bounds.width(), w->bounds.height(), resizable, border};
   shape.closeBox = w->closeBox;
   shape.minW = w->minWidth, shape.minH = w->minHeight, shape.maxW = w->maxWidth, shape.maxH = w->maxHeight;
   auto* v = new WindowView;
   std::string title = toNative(w->title);
-  v->native_ = plat::windowCreate(shape, title.data(), static_cast<int32_t>(title.size()), v);
+  v->native_ = platform::windowCreate(shape, title.data(), static_cast<int32_t>(title.size()), v);
   if (!v->native_) {
     delete v;
     noDisplay();
   }
   v->kind_ = kind;
   v->window_ = window;
-  qx::obj::retain(window);
+  qx::objects::retain(window);
   w->view = v;
   v->next_ = gFirst;
   gFirst = v;
   if (!w->visible) v->wantedVisible = false;
   if (WindowView* owner = currentOwner()) {
     v->owner_ = owner;
-    plat::windowSetOwner(v->native_, owner->native());
+    platform::windowSetOwner(v->native_, owner->native());
   }
   pushOwner(v);
   menus::offerBar(v, kind);
@@ -89,35 +89,35 @@ WindowView* WindowView::create(QxObject* window, int32_t kind) {
 
 void WindowView::show() {
   wantedVisible = true;
-  bool appears = !plat::windowShown(native_);
-  plat::windowShow(native_);
+  bool appears = !platform::windowShown(native_);
+  platform::windowShow(native_);
   if (appears)  // windows made while this one was hidden learn their owner now
     for (WindowView* v = gFirst; v; v = v->next_)
-      if (v->owner_ == this) plat::windowSetOwner(v->native_, native_);
+      if (v->owner_ == this) platform::windowSetOwner(v->native_, native_);
   if (appears) activate(this);
 }
 
 void WindowView::hide() {
-  if (plat::windowShown(native_)) plat::windowHide(native_);
+  if (platform::windowShown(native_)) platform::windowHide(native_);
   wantedVisible = false;
 }
 
-bool WindowView::shownNow() const { return plat::windowShown(native_); }
+bool WindowView::shownNow() const { return platform::windowShown(native_); }
 
 void WindowView::synchronise() {
   const Rect16& b = W(window_)->bounds;
   int32_t x = 0, y = 0, width = 0, height = 0;
-  plat::windowClientGeometry(native_, &x, &y, &width, &height);
+  platform::windowClientGeometry(native_, &x, &y, &width, &height);
   if (x != b.left || y != b.top || width != b.width() || height != b.height()) {
     bool sized = width != b.width() || height != b.height();
-    plat::windowSetBounds(native_, b.left, b.top, b.width(), b.height());
+    platform::windowSetBounds(native_, b.left, b.top, b.width(), b.height());
     if (sized && resizedByProgram_) {
       resizedByProgram_ = false;
       atBoundary(window_, [this] { resized(); });
       if (!isLive(this)) return;
     }
   }
-  if (wantedVisible && !plat::windowShown(native_)) show();
+  if (wantedVisible && !platform::windowShown(native_)) show();
 }
 
 bool WindowView::isLive(const WindowView* v) {
@@ -128,14 +128,14 @@ bool WindowView::isLive(const WindowView* v) {
 
 void WindowView::setTitle(const QxString* title) {
   std::string t = toNative(title);
-  plat::windowSetTitle(native_, t.data(), static_cast<int32_t>(t.size()));
+  platform::windowSetTitle(native_, t.data(), static_cast<int32_t>(t.size()));
 }
 
-void WindowView::setBackground(bool has, int32_t rgb) { plat::windowSetBackground(native_, has ? rgb : -1); }
+void WindowView::setBackground(bool has, int32_t rgb) { platform::windowSetBackground(native_, has ? rgb : -1); }
 
 void WindowView::moveTo(int32_t left, int32_t top) {
   const Rect16& b = W(window_)->bounds;
-  plat::windowSetBounds(native_, left, top, b.width(), b.height());
+  platform::windowSetBounds(native_, left, top, b.width(), b.height());
   moved();
 }
 
@@ -170,7 +170,7 @@ Pane* WindowView::cancelButton() const {
 void WindowView::updateDefaultLook() {
   Pane* chosen = focusPane && focusPane->paneClass()->isPushButton ? focusPane : defaultButton();
   for (Pane* p = firstPane_; p; p = p->next_)
-    if (p->paneClass()->isPushButton) plat::widgetSetDefaultLook(p->native(), p == chosen);
+    if (p->paneClass()->isPushButton) platform::widgetSetDefaultLook(p->native(), p == chosen);
 }
 
 void WindowView::resized() {
@@ -186,13 +186,13 @@ void WindowView::resized() {
     if (c->pane) c->pane->setBounds(c->bounds);
     return true;
   });
-  qx::ev::raise(window_, windowEvent(WindowEvent::Resized), 0);
+  qx::events::raise(window_, windowEvent(WindowEvent::Resized), 0);
 }
 
-void WindowView::moved() { qx::ev::raise(window_, windowEvent(WindowEvent::Moved), 0); }
+void WindowView::moved() { qx::events::raise(window_, windowEvent(WindowEvent::Moved), 0); }
 
 void WindowView::requestClose() {
-  if (qx::ev::raiseBoolean(window_, windowEvent(WindowEvent::CancelClose))) return;
+  if (qx::events::raiseBoolean(window_, windowEvent(WindowEvent::CancelClose))) return;
   close();
 }
 
@@ -209,10 +209,10 @@ __attribute__((noinline)) void WindowView::close() {
     if (!isControl(o)) return true;
     Pane* p = controlFields(o)->pane;
     if (p && p->view()->focusPane == p) p->view()->focusPane = nullptr;
-    qx::ev::raise(o, controlEvent(ControlEvent::Close), 0);
+    qx::events::raise(o, controlEvent(ControlEvent::Close), 0);
     return true;
   });
-  qx::ev::raise(window, windowEvent(WindowEvent::Close), 0);
+  qx::events::raise(window, windowEvent(WindowEvent::Close), 0);
   qx::unwind::popCleanup(&reopen);
   destroy();
 }
@@ -228,11 +228,11 @@ void WindowView::destroy() {
   for (WindowView* v = gFirst; v; v = v->next_)
     if (v->owner_ == this) {
       v->owner_ = nullptr;
-      plat::windowSetOwner(v->native_, nullptr);
+      platform::windowSetOwner(v->native_, nullptr);
     }
   destroyPanes();
   releaseControls(window);
-  plat::windowDestroy(native_);
+  platform::windowDestroy(native_);
   native_ = nullptr;
   for (WindowView** at = &gFirst; *at; at = &(*at)->next_)
     if (*at == this) {
@@ -242,10 +242,10 @@ void WindowView::destroy() {
   W(window)->view = nullptr;
   if (globalVariable && *globalVariable == window) {
     *globalVariable = nullptr;
-    qx::obj::release(window);
+    qx::objects::release(window);
   }
   delete this;
-  qx::obj::release(window);
+  qx::objects::release(window);
 }
 
 // Native events: each runs its handlers behind the event boundary.
@@ -268,7 +268,7 @@ void WindowView::geometryChanged(int32_t x, int32_t y, int32_t width, int32_t he
 bool WindowView::mouseDown(int32_t x, int32_t y, int32_t) {
   bool captured = false;
   atBoundary(window_, [&] {
-    captured = qx::ev::raiseBoolean(window_, windowEvent(WindowEvent::MouseDown), x, y);
+    captured = qx::events::raiseBoolean(window_, windowEvent(WindowEvent::MouseDown), x, y);
   });
   return captured;
 }
@@ -280,11 +280,11 @@ void WindowView::paint() {
 }
 
 void WindowView::mouseDrag(int32_t x, int32_t y) {
-  atBoundary(window_, [&] { qx::ev::raise(window_, windowEvent(WindowEvent::MouseDrag), 0, x, y); });
+  atBoundary(window_, [&] { qx::events::raise(window_, windowEvent(WindowEvent::MouseDrag), 0, x, y); });
 }
 
 void WindowView::mouseUp(int32_t x, int32_t y) {
-  atBoundary(window_, [&] { qx::ev::raise(window_, windowEvent(WindowEvent::MouseUp), 0, x, y); });
+  atBoundary(window_, [&] { qx::events::raise(window_, windowEvent(WindowEvent::MouseUp), 0, x, y); });
 }
 
 // Controls under the point get MouseEnter once and MouseMove (a Canvas in
@@ -298,7 +298,7 @@ void WindowView::mouseMove(int32_t x, int32_t y) {
       bool over = c->pane && c->pane->visible() && c->pane->enabled() && c->bounds.containsPoint(x, y);
       if (c->mouseInside && !over) {
         c->mouseInside = 0;
-        qx::ev::raise(o, controlEvent(ControlEvent::MouseExit), 0);
+        qx::events::raise(o, controlEvent(ControlEvent::MouseExit), 0);
       }
       return true;
     });
@@ -308,15 +308,15 @@ void WindowView::mouseMove(int32_t x, int32_t y) {
       if (!(c->pane && c->pane->visible() && c->pane->enabled() && c->bounds.containsPoint(x, y))) return true;
       if (!c->mouseInside) {
         c->mouseInside = 1;
-        qx::ev::raise(o, controlEvent(ControlEvent::MouseEnter), 0);
+        qx::events::raise(o, controlEvent(ControlEvent::MouseEnter), 0);
         if (!W(window)->view) return false;  // closed by the handler: o went with the window's controls
       }
       bool local = isCanvas(o);
-      qx::ev::raise(o, controlEvent(ControlEvent::MouseMove), 0, local ? x - c->bounds.left : x,
+      qx::events::raise(o, controlEvent(ControlEvent::MouseMove), 0, local ? x - c->bounds.left : x,
                     local ? y - c->bounds.top : y);
       return true;
     });
-    if (W(window)->view) qx::ev::raise(window, windowEvent(WindowEvent::MouseMove), 0, x, y);
+    if (W(window)->view) qx::events::raise(window, windowEvent(WindowEvent::MouseMove), 0, x, y);
   });
 }
 
@@ -326,11 +326,11 @@ void WindowView::mouseExit() {
     forEachEntry(window, [](QxObject* o) {
       if (isControl(o) && controlFields(o)->mouseInside) {
         controlFields(o)->mouseInside = 0;
-        qx::ev::raise(o, controlEvent(ControlEvent::MouseExit), 0);
+        qx::events::raise(o, controlEvent(ControlEvent::MouseExit), 0);
       }
       return true;
     });
-    if (W(window)->view) qx::ev::raise(window, windowEvent(WindowEvent::MouseExit), 0);
+    if (W(window)->view) qx::events::raise(window, windowEvent(WindowEvent::MouseExit), 0);
   });
 }
 

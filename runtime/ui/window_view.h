@@ -13,7 +13,7 @@ namespace qx::ui {
 
 class Pane;
 
-class WindowView final : public plat::WindowEvents {
+class WindowView final : public platform::WindowEvents {
  public:
   // Makes the view of a window whose bounds are final: the native window
   // (not shown yet), the link into the list, and the window's view field.
@@ -47,7 +47,7 @@ class WindowView final : public plat::WindowEvents {
   QxObject* window() const { return window_; }
   // Its Close handlers are running: the quit paths leave it to that close.
   bool closing() const { return closing_; }
-  plat::NativeWindow* native() const { return native_; }
+  platform::NativeWindow* native() const { return native_; }
   int32_t kind() const { return kind_; }
   bool wantedVisible = true;
   QxObject** globalVariable = nullptr;
@@ -64,7 +64,7 @@ class WindowView final : public plat::WindowEvents {
   WindowView* next() const { return next_; }
   static WindowView* first();
   static int32_t count();
-  static WindowView* ofNative(const plat::NativeWindow* w);
+  static WindowView* ofNative(const platform::NativeWindow* w);
 
   // Native events.
   void closeRequest() override;
@@ -85,7 +85,7 @@ class WindowView final : public plat::WindowEvents {
   void destroy();
   void destroyPanes();
   QxObject* window_ = nullptr;
-  plat::NativeWindow* native_ = nullptr;
+  platform::NativeWindow* native_ = nullptr;
   int32_t kind_ = 0;
   bool closing_ = false;
   bool resizedByProgram_ = false;

@@ -17,9 +17,9 @@ class RaiseLog : public ::testing::Test {
  protected:
   void SetUp() override {
     raised().clear();
-    previous_ = qx::lib::setRaiseInterceptor([](const char* c) { raised().push_back(c); });
+    previous_ = qx::library::setRaiseInterceptor([](const char* c) { raised().push_back(c); });
   }
-  void TearDown() override { qx::lib::setRaiseInterceptor(previous_); }
+  void TearDown() override { qx::library::setRaiseInterceptor(previous_); }
   static std::vector<std::string>& raised() {
     static std::vector<std::string> r;
     return r;
@@ -32,7 +32,7 @@ class RaiseLog : public ::testing::Test {
   }
 
  private:
-  qx::lib::RaiseInterceptor previous_ = nullptr;
+  qx::library::RaiseInterceptor previous_ = nullptr;
 };
 
 inline QxArray* makeArray(std::initializer_list<int32_t> bounds) {
@@ -42,7 +42,7 @@ inline QxArray* makeArray(std::initializer_list<int32_t> bounds) {
 }
 
 inline std::string text(QxString* s) {
-  std::string t(qx::str::text(s), qx::str::length(s));
+  std::string t(qx::strings::text(s), qx::strings::length(s));
   RuntimeUnlockString(s);
   return t;
 }

@@ -58,7 +58,7 @@ TEST_F(Arrays, EachElementTypeKeepsItsValues) {
 
 TEST_F(Arrays, StringElementsHoldOneReference) {
   QxArray* a = makeArray({2});
-  QxString* x = qx::str::fromCString("x");
+  QxString* x = qx::strings::fromCString("x");
   RuntimeDirectWriteStringArray(a, 0, x);
   RuntimeDirectWriteStringArray(a, 1, x);
   EXPECT_EQ(x->refs, 3u);
@@ -140,7 +140,7 @@ TEST_F(Arrays, CursorChecksEveryLevelEvenWhereNothingIsStored) {
 
 TEST_F(Arrays, CursorStringsAndDoublesInTwoDimensions) {
   QxArray* a = makeArray({1, 1});
-  QxString* s = qx::str::fromCString("deep");
+  QxString* s = qx::strings::fromCString("deep");
   RuntimeArrayStartWriteAccess(a, 1);
   RuntimeWriteStringArray(a, 1, s);
   RuntimeArrayStartReadAccess(a, 1);
@@ -172,7 +172,7 @@ TEST_F(Arrays, TwentyDimensionsAtMost) {
 
 TEST_F(Arrays, RedimReleasesWhatItCutsAndGrowsWithoutStoring) {
   QxArray* a = makeArray({5});
-  QxString* s = qx::str::fromCString("s");
+  QxString* s = qx::strings::fromCString("s");
   for (int32_t i = 0; i <= 5; i++) RuntimeDirectWriteStringArray(a, i, s);
   EXPECT_EQ(s->refs, 7u);
   RuntimeRedimStringArrayLevel(a, 0, 2);
@@ -190,7 +190,7 @@ TEST_F(Arrays, RedimReleasesWhatItCutsAndGrowsWithoutStoring) {
 
 TEST_F(Arrays, RedimOfAnInnerLevelCutsEverySubVector) {
   QxArray* a = makeArray({2, 5});
-  QxString* s = qx::str::fromCString("s");
+  QxString* s = qx::strings::fromCString("s");
   for (int32_t i = 0; i <= 2; i++) {
     RuntimeArrayStartWriteAccess(a, i);
     RuntimeWriteStringArray(a, 5, s);
@@ -237,7 +237,7 @@ TEST_F(Arrays, InsertBeyondTheStoredCount) {
 
 TEST_F(Arrays, RemovingTheOnlyStringLeavesBoundMinusOne) {
   QxArray* a = makeArray({-1});
-  QxString* s = qx::str::fromCString("only");
+  QxString* s = qx::strings::fromCString("only");
   RuntimeStringArrayAppend(a, s);
   RuntimeStringArrayRemove(a, 0);
   EXPECT_EQ(RuntimeUBound(a), -1);
@@ -275,10 +275,10 @@ TEST_F(Arrays, SortNumbersAscendingIncludingNeverWrittenElements) {
 
 TEST_F(Arrays, SortStringsInLocaleOrderKeepingEqualOnesInPlace) {
   QxArray* a = makeArray({-1});
-  QxString* b1 = qx::str::fromCString("b");
-  QxString* b2 = qx::str::fromCString("b");
+  QxString* b1 = qx::strings::fromCString("b");
+  QxString* b2 = qx::strings::fromCString("b");
   for (const char* t : {"b", "a", "B"}) {
-    QxString* s = qx::str::fromCString(t);
+    QxString* s = qx::strings::fromCString(t);
     RuntimeStringArrayAppend(a, s);
     RuntimeUnlockString(s);
   }

@@ -24,7 +24,7 @@ namespace {
 
 class TextEncodingObjects : public ::testing::Test {
  protected:
-  void SetUp() override { qx::rtc::buildAll(); }
+  void SetUp() override { qx::runtime_classes::buildAll(); }
 };
 
 std::string convert(int32_t srcBase, int32_t dstBase, int32_t dstFormat, const std::string& in) {
@@ -32,9 +32,9 @@ std::string convert(int32_t srcBase, int32_t dstBase, int32_t dstFormat, const s
   QxObject* dst = getTextEncoding(dstBase, 0, dstFormat);
   QxObject* c = getTextConverter(src, dst);
   EXPECT_NE(c, nullptr);
-  QxString* s = qx::str::make(in.data(), (int32_t)in.size());
+  QxString* s = qx::strings::make(in.data(), (int32_t)in.size());
   QxString* r = c ? textConverterConvert(c, s) : nullptr;
-  std::string out(qx::str::text(r), qx::str::length(r));
+  std::string out(qx::strings::text(r), qx::strings::length(r));
   RuntimeUnlockString(r);
   RuntimeUnlockString(s);
   RuntimeUnlockObject(c);
@@ -44,7 +44,7 @@ std::string convert(int32_t srcBase, int32_t dstBase, int32_t dstFormat, const s
 }
 
 int32_t guess(const std::string& text) {
-  QxString* s = qx::str::make(text.data(), (int32_t)text.size());
+  QxString* s = qx::strings::make(text.data(), (int32_t)text.size());
   QxObject* e = guessJapaneseEncoding(s);
   int32_t base = textEncodingBaseGetter(e, 0);
   EXPECT_EQ(textEncodingVariantGetter(e, 0), 0);
@@ -56,7 +56,7 @@ int32_t guess(const std::string& text) {
 
 TEST_F(TextEncodingObjects, EncodingHoldsItsNumbers) {
   QxObject* e = getTextEncoding(0x100, 3, 2);
-  EXPECT_EQ(e->cls, qx::rtc::get(qx::rtc::Id::TextEncoding));
+  EXPECT_EQ(e->cls, qx::runtime_classes::get(qx::runtime_classes::Id::TextEncoding));
   EXPECT_EQ(textEncodingBaseGetter(e, 0), 0x100);
   EXPECT_EQ(textEncodingVariantGetter(e, 0), 3);
   EXPECT_EQ(textEncodingFormatGetter(e, 0), 2);
@@ -72,7 +72,7 @@ TEST_F(TextEncodingObjects, ConvertersBetweenEncodings) {
   EXPECT_EQ(getTextConverter(latin, unknown), nullptr);
   EXPECT_EQ(getTextConverter(nullptr, latin), nullptr);
   QxObject* same = getTextConverter(latin, latin);
-  QxString* s = qx::str::fromCString("abc");
+  QxString* s = qx::strings::fromCString("abc");
   QxString* r = textConverterConvert(same, s);
   EXPECT_EQ(r, s) << "the same encoding converts nothing";
   RuntimeUnlockString(r);

@@ -9,9 +9,9 @@
 namespace {
 
 std::string conv(const std::string& s, int32_t src, int32_t dst) {
-  QxString* in = qx::str::make(s.data(), (int32_t)s.size());
-  QxString* r = qx::te::convert(in, src, dst);
-  std::string t(qx::str::text(r), qx::str::length(r));
+  QxString* in = qx::strings::make(s.data(), (int32_t)s.size());
+  QxString* r = qx::encodings::convert(in, src, dst);
+  std::string t(qx::strings::text(r), qx::strings::length(r));
   RuntimeUnlockString(r);
   RuntimeUnlockString(in);
   return t;
@@ -25,16 +25,16 @@ TEST(TextEncodings, BasesMapToCodePages) {
       {0x100, 3, -1},   {0x820, 0, 900001}, {0x920, 0, 900000}, {0xA01, 0, 932}, {0xC02, 0, 37},
       {0x777, 0, -1},   {0x420, 5, 932},
   };
-  for (const auto& c : cases) EXPECT_EQ(qx::te::codePageOf(c.base, c.format), c.cp) << std::hex << c.base;
+  for (const auto& c : cases) EXPECT_EQ(qx::encodings::codePageOf(c.base, c.format), c.cp) << std::hex << c.base;
 }
 
 TEST(TextEncodings, WhichPairsConvert) {
-  EXPECT_TRUE(qx::te::canConvert(1252, 1252));
-  EXPECT_TRUE(qx::te::canConvert(1252, 900000));
-  EXPECT_TRUE(qx::te::canConvert(900001, 932));
-  EXPECT_TRUE(qx::te::canConvert(10001, 10001));  // equal, though iconv lacks it
-  EXPECT_FALSE(qx::te::canConvert(10001, 1252));
-  EXPECT_FALSE(qx::te::canConvert(-1, 1252));
+  EXPECT_TRUE(qx::encodings::canConvert(1252, 1252));
+  EXPECT_TRUE(qx::encodings::canConvert(1252, 900000));
+  EXPECT_TRUE(qx::encodings::canConvert(900001, 932));
+  EXPECT_TRUE(qx::encodings::canConvert(10001, 10001));  // equal, though iconv lacks it
+  EXPECT_FALSE(qx::encodings::canConvert(10001, 1252));
+  EXPECT_FALSE(qx::encodings::canConvert(-1, 1252));
 }
 
 TEST(TextEncodings, Conversions) {
@@ -69,13 +69,13 @@ TEST(TextEncodings, LatinToEucGoesThroughShiftJis) {
 }
 
 TEST(TextEncodings, SameCodePageGivesTheSameRecord) {
-  QxString* s = qx::str::fromCString("abc");
-  QxString* r = qx::te::convert(s, 1252, 1252);
+  QxString* s = qx::strings::fromCString("abc");
+  QxString* r = qx::encodings::convert(s, 1252, 1252);
   EXPECT_EQ(r, s);
   EXPECT_EQ(s->refs, 2u);
   RuntimeUnlockString(r);
   RuntimeUnlockString(s);
-  EXPECT_EQ(qx::te::convert(nullptr, 1252, 1200), nullptr);
+  EXPECT_EQ(qx::encodings::convert(nullptr, 1252, 1200), nullptr);
 }
 
 }  // namespace

@@ -12,13 +12,13 @@
 namespace {
 
 void* firstRowScan(const std::string& name) {
-  for (int r = 0; r < qx::entry::kRows; r++) {
-    const char* row = qx::entry::table()[r].name;
+  for (int r = 0; r < qx::entry_points::kRows; r++) {
+    const char* row = qx::entry_points::table()[r].name;
     if (!row || std::string(row).size() != name.size()) continue;
     bool same = true;
     for (size_t i = 0; i < name.size() && same; i++)
       same = std::toupper(uint8_t(row[i])) == std::toupper(uint8_t(name[i]));
-    if (same) return qx::entry::table()[r].function;
+    if (same) return qx::entry_points::table()[r].function;
   }
   return nullptr;
 }
@@ -30,8 +30,8 @@ std::string withCase(const char* s, int (*f)(int)) {
 }
 
 TEST(EntryPointLookup, IndexAgreesWithAScanForEveryRowInEveryCase) {
-  for (int r = 0; r < qx::entry::kFilledRows; r++) {
-    const char* name = qx::entry::table()[r].name;
+  for (int r = 0; r < qx::entry_points::kFilledRows; r++) {
+    const char* name = qx::entry_points::table()[r].name;
     ASSERT_NE(name, nullptr) << r;
     for (const std::string& n : {std::string(name), withCase(name, ::tolower), withCase(name, ::toupper)})
       ASSERT_EQ(qx::loader::findEntryPoint(n.c_str()), firstRowScan(n)) << n;
@@ -52,13 +52,13 @@ TEST(EntryPointLookup, RuntimesOwnEntryPointsAreFoundByTheLinkerOnlyAndTakeNoRow
 }
 
 TEST(EntryPointLookup, ResolverForPlugInsFindsEveryNameIncludingRepeatedOnes) {
-  EXPECT_EQ(qx::loader::resolveEntryPoint("getSerialPortCount"), qx::entry::table()[864].function);
-  EXPECT_EQ(qx::loader::resolveEntryPoint("PluginRegisterClass"), qx::entry::table()[865].function);
-  EXPECT_EQ(qx::loader::resolveEntryPoint("runtimeinit"), qx::entry::table()[0].function);
+  EXPECT_EQ(qx::loader::resolveEntryPoint("getSerialPortCount"), qx::entry_points::table()[864].function);
+  EXPECT_EQ(qx::loader::resolveEntryPoint("PluginRegisterClass"), qx::entry_points::table()[865].function);
+  EXPECT_EQ(qx::loader::resolveEntryPoint("runtimeinit"), qx::entry_points::table()[0].function);
   EXPECT_EQ(qx::loader::resolveEntryPoint("NoSuchEntryPoint"), nullptr);
   EXPECT_EQ(qx::loader::resolveEntryPoint(nullptr), nullptr);
-  for (int r = 0; r < qx::entry::kFilledRows; r++)
-    ASSERT_EQ(qx::loader::resolveEntryPoint(qx::entry::table()[r].name), qx::entry::table()[r].function) << r;
+  for (int r = 0; r < qx::entry_points::kFilledRows; r++)
+    ASSERT_EQ(qx::loader::resolveEntryPoint(qx::entry_points::table()[r].name), qx::entry_points::table()[r].function) << r;
 }
 
 }  // namespace

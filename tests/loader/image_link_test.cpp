@@ -64,9 +64,9 @@ struct LinkedImage {
 };
 
 uint32_t rowFunction(const char* name) {
-  for (int r = 0; r < qx::entry::kRows; r++)
-    if (qx::entry::table()[r].name && std::strcmp(qx::entry::table()[r].name, name) == 0)
-      return uint32_t(reinterpret_cast<uintptr_t>(qx::entry::table()[r].function));
+  for (int r = 0; r < qx::entry_points::kRows; r++)
+    if (qx::entry_points::table()[r].name && std::strcmp(qx::entry_points::table()[r].name, name) == 0)
+      return uint32_t(reinterpret_cast<uintptr_t>(qx::entry_points::table()[r].function));
   return 0;
 }
 

@@ -3,13 +3,13 @@
 
 #include "core/strings.h"
 
-namespace str = qx::str;
+namespace strings = qx::strings;
 
 namespace {
 
 int cmp(const char* a, const char* b) {
-  QxString* x = str::fromCString(a);
-  QxString* y = str::fromCString(b);
+  QxString* x = strings::fromCString(a);
+  QxString* y = strings::fromCString(b);
   int r = RuntimeStringCompare(x, y);
   RuntimeUnlockString(x);
   RuntimeUnlockString(y);
@@ -18,40 +18,40 @@ int cmp(const char* a, const char* b) {
 
 TEST(FoldTable, DiffersFromIdentityIn56Entries) {
   int differing = 0;
-  for (int b = 0; b < 256; b++) differing += str::kFoldTable[b] != b;
+  for (int b = 0; b < 256; b++) differing += strings::kFoldTable[b] != b;
   EXPECT_EQ(differing, 56);
-  EXPECT_EQ(str::kFoldTable['a'], 'A');
-  EXPECT_EQ(str::kFoldTable['z'], 'Z');
-  EXPECT_EQ(str::kFoldTable['A'], 'A');
-  EXPECT_EQ(str::kFoldTable[0x87], 0xE7);
-  EXPECT_EQ(str::kFoldTable[0x9F], 0x86);
-  EXPECT_EQ(str::kFoldTable[0xF5], 0x49);
-  EXPECT_EQ(str::kFoldTable[0xE7], 0xE7);  // not symmetric
+  EXPECT_EQ(strings::kFoldTable['a'], 'A');
+  EXPECT_EQ(strings::kFoldTable['z'], 'Z');
+  EXPECT_EQ(strings::kFoldTable['A'], 'A');
+  EXPECT_EQ(strings::kFoldTable[0x87], 0xE7);
+  EXPECT_EQ(strings::kFoldTable[0x9F], 0x86);
+  EXPECT_EQ(strings::kFoldTable[0xF5], 0x49);
+  EXPECT_EQ(strings::kFoldTable[0xE7], 0xE7);  // not symmetric
 }
 
 TEST(KeywordComparison, IgnoresAsciiCaseOnly) {
-  QxString* s = str::fromCString("EditField");
-  EXPECT_TRUE(str::keywordEqualsC(s, "editfield"));
-  EXPECT_TRUE(str::keywordEqualsC(s, "EDITFIELD"));
-  EXPECT_FALSE(str::keywordEqualsC(s, "EditFields"));
-  EXPECT_LT(str::keywordCompareC(s, "EditFieldz"), 0);
-  EXPECT_GT(str::keywordCompareC(s, "Edit"), 0);
-  EXPECT_NE(str::exactCompareC(s, "editfield"), 0);
-  EXPECT_EQ(str::exactCompareC(s, "EditField"), 0);
-  QxString* prefix = str::fromCString("Edit");
-  QxString* lower = str::fromCString("EDITFIELD");
-  EXPECT_LT(str::keywordCompare(prefix, s), 0);  // a proper prefix is smaller
-  EXPECT_TRUE(str::keywordEquals(lower, s));
-  EXPECT_FALSE(str::keywordEquals(prefix, s));
-  EXPECT_TRUE(str::keywordEqualsC(nullptr, ""));
+  QxString* s = strings::fromCString("EditField");
+  EXPECT_TRUE(strings::keywordEqualsC(s, "editfield"));
+  EXPECT_TRUE(strings::keywordEqualsC(s, "EDITFIELD"));
+  EXPECT_FALSE(strings::keywordEqualsC(s, "EditFields"));
+  EXPECT_LT(strings::keywordCompareC(s, "EditFieldz"), 0);
+  EXPECT_GT(strings::keywordCompareC(s, "Edit"), 0);
+  EXPECT_NE(strings::exactCompareC(s, "editfield"), 0);
+  EXPECT_EQ(strings::exactCompareC(s, "EditField"), 0);
+  QxString* prefix = strings::fromCString("Edit");
+  QxString* lower = strings::fromCString("EDITFIELD");
+  EXPECT_LT(strings::keywordCompare(prefix, s), 0);  // a proper prefix is smaller
+  EXPECT_TRUE(strings::keywordEquals(lower, s));
+  EXPECT_FALSE(strings::keywordEquals(prefix, s));
+  EXPECT_TRUE(strings::keywordEqualsC(nullptr, ""));
   for (QxString* x : {s, prefix, lower}) RuntimeUnlockString(x);
 }
 
 TEST(KeywordComparison, FullLengthComparisonSeesPastZeroBytes) {
-  QxString* a = str::make("ab\0c", 4);
-  QxString* b = str::make("AB\0D", 4);
-  EXPECT_LT(str::keywordCompare(a, b), 0);
-  EXPECT_EQ(str::keywordCompareC(a, "AB"), 0);  // the zero-terminated view stops at the 0
+  QxString* a = strings::make("ab\0c", 4);
+  QxString* b = strings::make("AB\0D", 4);
+  EXPECT_LT(strings::keywordCompare(a, b), 0);
+  EXPECT_EQ(strings::keywordCompareC(a, "AB"), 0);  // the zero-terminated view stops at the 0
   RuntimeUnlockString(a);
   RuntimeUnlockString(b);
 }

@@ -8,18 +8,18 @@
 #include "core/block_alloc.h"
 #include "core/strings.h"
 
-namespace str = qx::str;
+namespace strings = qx::strings;
 
 namespace {
 
-std::string S(const QxString* s) { return std::string(str::text(s), static_cast<size_t>(str::length(s))); }
-QxString* M(const char* z) { return str::fromCString(z); }
+std::string S(const QxString* s) { return std::string(strings::text(s), static_cast<size_t>(strings::length(s))); }
+QxString* M(const char* z) { return strings::fromCString(z); }
 
 // Every test must give back all it took from the allocator.
 class Strings : public ::testing::Test {
  protected:
-  void SetUp() override { before_ = qx::blk::smallBytesInUse(); }
-  void TearDown() override { EXPECT_EQ(qx::blk::smallBytesInUse(), before_) << "string memory leaked"; }
+  void SetUp() override { before_ = qx::blocks::smallBytesInUse(); }
+  void TearDown() override { EXPECT_EQ(qx::blocks::smallBytesInUse(), before_) << "string memory leaked"; }
   uint32_t before_ = 0;
 };
 
@@ -27,7 +27,7 @@ TEST_F(Strings, RecordLayoutAndLengthByte) {
   for (int n : {1, 254, 255, 256, 300, 5000}) {
     std::string text(static_cast<size_t>(n), 'x');
     text[0] = 'a';
-    QxString* s = str::make(text.data(), n);
+    QxString* s = strings::make(text.data(), n);
     EXPECT_EQ(s->refs, 1u);
     EXPECT_EQ(s->length, n);
     EXPECT_EQ(s->bufferSize, static_cast<uint32_t>(n + 2));
@@ -41,25 +41,25 @@ TEST_F(Strings, RecordLayoutAndLengthByte) {
 
 TEST_F(Strings, EmptyResultsAreTheNullHandle) {
   QxString* abc = M("abc");
-  EXPECT_EQ(str::make("x", 0), nullptr);
-  EXPECT_EQ(str::make("x", -3), nullptr);
-  EXPECT_EQ(str::fromCString(""), nullptr);
-  EXPECT_EQ(str::left(abc, 0), nullptr);
-  EXPECT_EQ(str::right(abc, -1), nullptr);
-  EXPECT_EQ(str::tail(abc, 3), nullptr);
-  EXPECT_EQ(str::mid(abc, 5, 1), nullptr);
-  EXPECT_EQ(str::mid(abc, 1, 0), nullptr);
+  EXPECT_EQ(strings::make("x", 0), nullptr);
+  EXPECT_EQ(strings::make("x", -3), nullptr);
+  EXPECT_EQ(strings::fromCString(""), nullptr);
+  EXPECT_EQ(strings::left(abc, 0), nullptr);
+  EXPECT_EQ(strings::right(abc, -1), nullptr);
+  EXPECT_EQ(strings::tail(abc, 3), nullptr);
+  EXPECT_EQ(strings::mid(abc, 5, 1), nullptr);
+  EXPECT_EQ(strings::mid(abc, 1, 0), nullptr);
   EXPECT_EQ(RuntimeAddString(nullptr, nullptr), nullptr);
   RuntimeUnlockString(nullptr);  // ignored
   RuntimeLockString(nullptr);
   EXPECT_STREQ(StringToCString(nullptr), "");
   EXPECT_EQ(StringToPString(nullptr)[0], 0);
-  EXPECT_EQ(str::length(nullptr), 0);
+  EXPECT_EQ(strings::length(nullptr), 0);
   RuntimeUnlockString(abc);
 }
 
 TEST_F(Strings, NullBytesWithLengthLeaveTextToFill) {
-  QxString* s = str::make(nullptr, 3);
+  QxString* s = strings::make(nullptr, 3);
   ASSERT_NE(s, nullptr);
   EXPECT_EQ(s->length, 3);
   std::memcpy(s->buffer + 1, "xyz", 3);
@@ -75,10 +75,10 @@ TEST_F(Strings, SubstringOperations) {
     const char* want;
     bool same;  // the result is the argument itself
   };
-  auto L = [](QxString* s, int32_t n, int32_t) { return str::left(s, n); };
-  auto R = [](QxString* s, int32_t n, int32_t) { return str::right(s, n); };
-  auto T = [](QxString* s, int32_t k, int32_t) { return str::tail(s, k); };
-  auto Mi = [](QxString* s, int32_t k, int32_t n) { return str::mid(s, k, n); };
+  auto L = [](QxString* s, int32_t n, int32_t) { return strings::left(s, n); };
+  auto R = [](QxString* s, int32_t n, int32_t) { return strings::right(s, n); };
+  auto T = [](QxString* s, int32_t k, int32_t) { return strings::tail(s, k); };
+  auto Mi = [](QxString* s, int32_t k, int32_t n) { return strings::mid(s, k, n); };
   const Case cases[] = {
       {"left 2", L, 2, 0, "he", false},     {"left all", L, 5, 0, "hello", true},
       {"left more", L, 9, 0, "hello", true}, {"right 3", R, 3, 0, "llo", false},
@@ -108,16 +108,16 @@ TEST_F(Strings, ConcatenationSharesWhenOneSideIsEmpty) {
   EXPECT_EQ(a0, a);
   EXPECT_EQ(b0, b);
   EXPECT_EQ(a->refs, 2u);
-  QxString* ax = str::appendByte(a, '!');
+  QxString* ax = strings::appendByte(a, '!');
   EXPECT_EQ(S(ax), "foo!");
-  QxString* one = str::appendByte(nullptr, 'z');
+  QxString* one = strings::appendByte(nullptr, 'z');
   EXPECT_EQ(S(one), "z");
   for (QxString* s : {a, b, ab, a0, b0, ax, one}) RuntimeUnlockString(s);
 }
 
 TEST_F(Strings, LongConcatenationKeepsBothViews) {
   std::string big(200, 'q');
-  QxString* a = str::make(big.data(), 200);
+  QxString* a = strings::make(big.data(), 200);
   QxString* ab = RuntimeAddString(a, a);
   EXPECT_EQ(ab->length, 400);
   EXPECT_EQ(ab->buffer[0], 255);
@@ -130,13 +130,13 @@ TEST_F(Strings, CopyOnWriteLeavesOtherHoldersAlone) {
   QxString* original = M("shared");
   QxString* mine = original;
   RuntimeLockString(mine);  // two holders
-  *str::writableByte(&mine, 0) = 'S';
+  *strings::writableByte(&mine, 0) = 'S';
   EXPECT_NE(mine, original);
   EXPECT_EQ(S(original), "shared");
   EXPECT_EQ(S(mine), "Shared");
   EXPECT_EQ(original->refs, 1u);
   QxString* before = mine;
-  *str::writableByte(&mine, 5) = 'D';  // sole holder: changed in place
+  *strings::writableByte(&mine, 5) = 'D';  // sole holder: changed in place
   EXPECT_EQ(mine, before);
   EXPECT_EQ(S(mine), "ShareD");
   RuntimeUnlockString(original);
@@ -144,10 +144,10 @@ TEST_F(Strings, CopyOnWriteLeavesOtherHoldersAlone) {
 }
 
 TEST_F(Strings, EmbeddedZeroBytesCount) {
-  QxString* s = str::make("a\0b", 3);
+  QxString* s = strings::make("a\0b", 3);
   EXPECT_EQ(s->length, 3);
   EXPECT_STREQ(StringToCString(s), "a");
-  QxString* t = str::tail(s, 2);
+  QxString* t = strings::tail(s, 2);
   EXPECT_EQ(S(t), "b");
   RuntimeUnlockString(s);
   RuntimeUnlockString(t);
@@ -155,10 +155,10 @@ TEST_F(Strings, EmbeddedZeroBytesCount) {
 
 TEST_F(Strings, Constructors) {
   const uint8_t p[] = {3, 'a', 'b', 'c', 'd'};
-  QxString* fromP = str::fromPString(p);
+  QxString* fromP = strings::fromPString(p);
   EXPECT_EQ(S(fromP), "abc");
   for (int v : {0, 7, -7, 2147483647, -2147483647 - 1}) {
-    QxString* s = str::fromInt(v);
+    QxString* s = strings::fromInt(v);
     EXPECT_EQ(S(s), std::to_string(v));
     RuntimeUnlockString(s);
   }
@@ -172,14 +172,14 @@ TEST_F(Strings, IntegerValueOfText) {
   };
   for (const auto& [text, want] : cases) {
     QxString* s = M(text);
-    EXPECT_EQ(str::intValue(s), want) << text;
+    EXPECT_EQ(strings::intValue(s), want) << text;
     RuntimeUnlockString(s);
   }
 }
 
 TEST_F(Strings, OSType) {
   auto code = [](const char* z) {
-    QxString* s = str::fromCString(z);
+    QxString* s = strings::fromCString(z);
     uint32_t v = StringToOSType(s);
     RuntimeUnlockString(s);
     char out[5] = {};

@@ -11,8 +11,8 @@ TEST(LineTrace, WritesEachLineToAFreshFile) {
     std::ofstream old("trace.log");
     old << "left over from an earlier run\n";
   }
-  QxString* a = qx::str::fromCString("first");
-  QxString* b = qx::str::make("x\0y", 3);
+  QxString* a = qx::strings::fromCString("first");
+  QxString* b = qx::strings::make("x\0y", 3);
   lineTrace(a);
   lineTrace(nullptr);
   lineTrace(b);

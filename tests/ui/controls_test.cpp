@@ -36,8 +36,8 @@ extern "C" void setOwnValueInAction(QxObject* o) {
   checkBoxValueSetter(o, 0, 0);
 }
 extern "C" int32_t keyDownLog(QxObject*, QxString* key) {
-  log().push_back(std::string("KeyDown ") + qx::str::text(key));
-  return qx::str::keywordEqualsC(key, "K");
+  log().push_back(std::string("KeyDown ") + qx::strings::text(key));
+  return qx::strings::keywordEqualsC(key, "K");
 }
 
 class Controls : public ::testing::Test {
@@ -58,7 +58,7 @@ class Controls : public ::testing::Test {
     ASSERT_NE(w_, nullptr);
   }
   QxObject* get(const char* key) {
-    QxString* k = qx::str::fromCString(key);
+    QxString* k = qx::strings::fromCString(key);
     QxObject* c = RuntimeControlFetch(w_, k);
     RuntimeUnlockString(k);
     return c;
@@ -233,10 +233,10 @@ TEST_F(Controls, MouseEnterThatClosesTheWindowEndsTheMove) {
                                            {"MouseMove", (void*)mouseMoveLog}});
   windowClass_ = addClass("Window", {{"MouseMove", (void*)mouseMoveLog}});
   make({}, {{button, at("A", 10, 10, 50, 20)}});
-  int32_t live = qx::obj::liveCount();
+  int32_t live = qx::objects::liveCount();
   qx::ui::windowFields(w_)->view->mouseMove(20, 15);
   EXPECT_EQ(log(), (std::vector<std::string>{"A.MouseEnter closes the window"}));
-  EXPECT_EQ(qx::obj::liveCount(), live - 1) << "the control went with the window's controls";
+  EXPECT_EQ(qx::objects::liveCount(), live - 1) << "the control went with the window's controls";
 }
 
 extern "C" void RuntimeSetFocus(QxObject* control);

@@ -21,7 +21,7 @@ QxObject* RuntimeCloneControlReference(QxObject* window, QxString* name);
 
 bool gRaiseInOpen = false;
 void raiseInOpen(QxObject*) {
-  if (gRaiseInOpen) qx::exc::raiseNew("RuntimeException");
+  if (gRaiseInOpen) qx::exceptions::raiseNew("RuntimeException");
 }
 }
 
@@ -37,7 +37,7 @@ class HandlerExceptions : public ::testing::Test {
     qx::unwind::clearCodeRanges();
     qx::unwind::addCodeRange(ut_code_begin, ut_code_end - ut_code_begin);
     ut_caught = nullptr;
-    live_ = qx::obj::liveCount();
+    live_ = qx::objects::liveCount();
   }
   void TearDown() override { qx::unwind::clearCodeRanges(); }
 
@@ -71,7 +71,7 @@ TEST_F(HandlerExceptions, OpenHandlerExceptionCaughtByTheCallerLeavesNoObjectBeh
        [](void* d) { RuntimeCreateWindow(static_cast<const uint8_t*>(d), nullptr); }},
       {"a clone of a control", true,
        [](void*) {
-         QxString* name = qx::str::fromCString("Go");
+         QxString* name = qx::strings::fromCString("Go");
          QxObject* clone = RuntimeCloneControlReference(openWindow(), name);
          RuntimeUnlockString(name);
          RuntimeUnlockObject(clone);  // not reached when Open raises
@@ -92,7 +92,7 @@ TEST_F(HandlerExceptions, OpenHandlerExceptionCaughtByTheCallerLeavesNoObjectBeh
     }
     RuntimeCloseWindow(w);
     RuntimeUnlockObject(w);
-    EXPECT_EQ(qx::obj::liveCount(), live_) << "objects leaked";
+    EXPECT_EQ(qx::objects::liveCount(), live_) << "objects leaked";
   }
 }
 

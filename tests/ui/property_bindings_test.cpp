@@ -28,7 +28,7 @@ struct BoundProperty {
 #define QX_EVENT(...)
 #define QX_PROPERTY(cls, name, type, getter, setter, sel) {cls, name, type, getter, setter, sel},
 const BoundProperty kProperties[] = {
-#include "toolchain/compiler/bindings/runtime_classes.def"
+#include "toolchain/compiler/bindings/runtime_bindings.def"
 };
 #undef QX_CLASS
 #undef QX_METHOD
@@ -37,8 +37,8 @@ const BoundProperty kProperties[] = {
 
 // Colours are Integers to the language.
 bool sameType(const QxString* runtime, const char* bound) {
-  if (qx::str::keywordEqualsC(runtime, "Color")) return std::string(bound) == "Integer";
-  return qx::str::keywordEqualsC(runtime, bound);
+  if (qx::strings::keywordEqualsC(runtime, "Color")) return std::string(bound) == "Integer";
+  return qx::strings::keywordEqualsC(runtime, bound);
 }
 
 // An entry point, or a deferred member ("!G" class "!" property) that the
@@ -51,13 +51,13 @@ void* entry(const char* name) {
 }
 
 TEST(PropertyBindings, CompilerRowsMatchTheRuntimeTables) {
-  qx::rtc::buildAll();
+  qx::runtime_classes::buildAll();
   int compared = 0;
   for (const BoundProperty& b : kProperties) {
-    QxClass* c = qx::reg::findC(b.cls);
+    QxClass* c = qx::registry::findC(b.cls);
     ASSERT_NE(c, nullptr) << b.cls;
     if (!c->properties) continue;  // its subsystem has no property table yet
-    const QxPropertyNode* p = qx::cls::findPropertyC(c, b.name);
+    const QxPropertyNode* p = qx::classes::findPropertyC(c, b.name);
     ASSERT_NE(p, nullptr) << b.cls << "." << b.name << " is not in the runtime's table";
     EXPECT_TRUE(sameType(p->type, b.type)) << b.cls << "." << b.name;
     EXPECT_EQ(p->getter, entry(b.getter)) << b.cls << "." << b.name << " getter " << b.getter;

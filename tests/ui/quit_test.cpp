@@ -5,6 +5,7 @@
 
 #include <cstdio>
 
+#include "core/application_state.h"
 #include "core/objects.h"
 #include "loader/startup.h"
 #include "ui/window_builder.h"
@@ -59,7 +60,7 @@ TEST_F(Quit, ARefusingWindowKeepsTheApplicationRunning) {
 TEST_F(Quit, AQuitWithinTheQuitCheckDoesNothing) {
   QxObject* w = make((void*)cancelCloseQuitsAgain);
   ASSERT_NE(w, nullptr);
-  EXPECT_TRUE(qx::startup::quitCheck());
+  EXPECT_TRUE(qx::application::quitCheck());
   EXPECT_EQ(qx::ui::windowFields(w)->view, nullptr) << "the check closed the window";
   EXPECT_EQ(log(), (std::vector<std::string>{"CancelClose quits", "returned", "Close"}));
   RuntimeUnlockObject(w);

@@ -65,35 +65,35 @@ std::vector<std::string>& log() {
 }
 
 void resetClasses() {
-  qx::rtc::buildAll();
+  qx::runtime_classes::buildAll();
   gTable.clear();
   gTable.reserve(256);
   for (const char* n : {"Window", "PushButton", "CheckBox", "RadioButton", "StaticText"})
-    gTable.push_back(qx::reg::findC(n));
-  qx::ctab::setForTesting(gTable.data(), static_cast<int32_t>(gTable.size()));
+    gTable.push_back(qx::registry::findC(n));
+  qx::class_table::setForTesting(gTable.data(), static_cast<int32_t>(gTable.size()));
 }
 
 int32_t addClass(const char* runtimeSuper, std::vector<std::pair<const char*, void*>> handlers) {
-  QxClass* super = qx::reg::findC(runtimeSuper);
-  QxClass* c = qx::cls::create(nullptr, false);
+  QxClass* super = qx::registry::findC(runtimeSuper);
+  QxClass* c = qx::classes::create(nullptr, false);
   c->super = super;
   c->instanceSize = super->instanceSize;
   for (auto& [name, code] : handlers) {
-    QxString* s = qx::str::fromCString(name);
-    qx::cls::appendHandler(c, s, code);
+    QxString* s = qx::strings::fromCString(name);
+    qx::classes::appendHandler(c, s, code);
     RuntimeUnlockString(s);
   }
   gTable.push_back(c);
-  qx::ctab::setForTesting(gTable.data(), static_cast<int32_t>(gTable.size()));
+  qx::class_table::setForTesting(gTable.data(), static_cast<int32_t>(gTable.size()));
   return static_cast<int32_t>(gTable.size()) - 1;
 }
 
 int32_t addRuntimeClass(const char* name) {
-  gTable.push_back(qx::reg::findC(name));
-  qx::ctab::setForTesting(gTable.data(), static_cast<int32_t>(gTable.size()));
+  gTable.push_back(qx::registry::findC(name));
+  qx::class_table::setForTesting(gTable.data(), static_cast<int32_t>(gTable.size()));
   return static_cast<int32_t>(gTable.size()) - 1;
 }
 
-std::string nameOf(QxObject* control) { return qx::str::text(qx::ui::controlFields(control)->name); }
+std::string nameOf(QxObject* control) { return qx::strings::text(qx::ui::controlFields(control)->name); }
 
 }  // namespace uitest

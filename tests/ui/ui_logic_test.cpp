@@ -20,7 +20,7 @@ TEST(PropertyText, IntegersAccumulateEveryDigitAndBooleansNeedTrue) {
   } ints[] = {{"518", 518}, {"1a2", 12}, {"-", 0}, {"", 0}, {"-2147483648", INT32_MIN},
               {"4294967297", 1}, {"-12x3", -123}, {"16777215", 16777215}};
   for (const auto& c : ints) {
-    QxString* s = qx::str::fromCString(c.text);
+    QxString* s = qx::strings::fromCString(c.text);
     EXPECT_EQ(parseInteger(s), c.value) << c.text;
     RuntimeUnlockString(s);
   }
@@ -29,7 +29,7 @@ TEST(PropertyText, IntegersAccumulateEveryDigitAndBooleansNeedTrue) {
     bool value;
   } bools[] = {{"True", true}, {"TRUE", true}, {"true", true}, {"False", false}, {"1", false}, {"True ", false}};
   for (const auto& c : bools) {
-    QxString* s = qx::str::fromCString(c.text);
+    QxString* s = qx::strings::fromCString(c.text);
     EXPECT_EQ(parseBoolean(s), c.value) << c.text;
     RuntimeUnlockString(s);
   }
@@ -80,11 +80,11 @@ TEST(Locks, RightAndBottomLocksMoveOrStretch) {
 }
 
 TEST(ControlKeys, ArrayMembersCarryDollarAndIndex) {
-  QxString* name = qx::str::fromCString("Button");
+  QxString* name = qx::strings::fromCString("Button");
   QxString* bare = controlKey(name, kNotInArray);
   QxString* member = controlKey(name, 3);
-  EXPECT_STREQ(qx::str::text(bare), "Button");
-  EXPECT_STREQ(qx::str::text(member), "Button$3");
+  EXPECT_STREQ(qx::strings::text(bare), "Button");
+  EXPECT_STREQ(qx::strings::text(member), "Button$3");
   RuntimeUnlockString(bare);
   RuntimeUnlockString(member);
   RuntimeUnlockString(name);
@@ -107,9 +107,9 @@ namespace {
 
 // Text crosses to the toolkit as UTF-8, NUL bytes and all.
 TEST(NativeText, AnsiBytesBecomeUtf8) {
-  qx::cp::setSystemCodePage(1252);
+  qx::code_page::setSystemCodePage(1252);
   const char bytes[] = {'c', 'a', 'f', '\xE9', ' ', '\x80', '\0', 'x'};
-  QxString* s = qx::str::make(bytes, sizeof bytes);
+  QxString* s = qx::strings::make(bytes, sizeof bytes);
   EXPECT_EQ(toNative(s), std::string("caf\xC3\xA9 \xE2\x82\xAC", 9) + std::string(1, '\0') + "x");
   RuntimeUnlockString(s);
   EXPECT_EQ(toNative(nullptr), "");
@@ -117,8 +117,8 @@ TEST(NativeText, AnsiBytesBecomeUtf8) {
 
 // Labels never show toolkit symbols: every '@' is doubled.
 TEST(NativeText, AtSignsInLabelsAreLiteral) {
-  EXPECT_EQ(qx::plat::labelText("@->a@b", 6), "@@->a@@b");
-  EXPECT_EQ(qx::plat::labelText("&Save", 5), "&Save");
+  EXPECT_EQ(qx::platform::labelText("@->a@b", 6), "@@->a@@b");
+  EXPECT_EQ(qx::platform::labelText("&Save", 5), "&Save");
 }
 
 }  // namespace
@@ -141,15 +141,15 @@ namespace {
 // pane's places above them do not disturb it. Without a pane only the
 // control is written.
 TEST(PaneMirrored, AccessorsUseTheControlsPlace) {
-  qx::rtc::buildAll();
-  QxObject* c = qx::obj::create(qx::reg::findC("StaticText"));
+  qx::runtime_classes::buildAll();
+  QxObject* c = qx::objects::create(qx::registry::findC("StaticText"));
   const int32_t packed = 108 | 40 << 10 | 44 << 20;
   paneIntSetter(c, packed, 0x123456);
-  EXPECT_EQ(qx::obj::field<int32_t>(c, 108), 0x123456);
+  EXPECT_EQ(qx::objects::field<int32_t>(c, 108), 0x123456);
   EXPECT_EQ(paneIntGetter(c, packed), 0x123456);
   paneShortSetter(c, 104 | 7 << 10, -5);
   EXPECT_EQ(paneShortGetter(c, 104 | 9 << 10), -5);
-  QxString* s = qx::str::fromCString("text");
+  QxString* s = qx::strings::fromCString("text");
   paneStringSetter(c, 100 | 3 << 10, s);
   QxString* back = paneStringGetter(c, 100);
   EXPECT_EQ(back, s);

@@ -27,7 +27,7 @@ QxObject* build(const std::vector<uint8_t>& d, QxObject** global = nullptr) {
 }
 
 QxObject* fetch(QxObject* w, const char* key) {
-  QxString* k = qx::str::fromCString(key);
+  QxString* k = qx::strings::fromCString(key);
   QxObject* c = RuntimeControlFetch(w, k);
   RuntimeUnlockString(k);
   return c;
@@ -54,9 +54,9 @@ class WindowBuilder : public ::testing::Test {
   void SetUp() override {
     resetClasses();
     log().clear();
-    live_ = qx::obj::liveCount();
+    live_ = qx::objects::liveCount();
   }
-  void TearDown() override { EXPECT_EQ(qx::obj::liveCount(), live_) << "objects leaked"; }
+  void TearDown() override { EXPECT_EQ(qx::objects::liveCount(), live_) << "objects leaked"; }
   int32_t live_ = 0;
 };
 
@@ -74,7 +74,7 @@ TEST_F(WindowBuilder, PairsApplyInStreamOrderAndUnknownKeysAreSkipped) {
                                  {}));
   ASSERT_NE(w, nullptr);
   QxString* title = windowTitleGetter(w, 0);
-  EXPECT_STREQ(qx::str::text(title), "Second");
+  EXPECT_STREQ(qx::strings::text(title), "Second");
   RuntimeUnlockString(title);
   EXPECT_EQ(windowPosGetter(w, 2), 12);
   EXPECT_EQ(windowPosGetter(w, 3), 0);
@@ -106,7 +106,7 @@ TEST_F(WindowBuilder, ControlsAreFiledUnderNameOrNameDollarIndex) {
   QxObject* box2 = fetch(w, "Box$2");
   ASSERT_NE(box2, nullptr);
   EXPECT_EQ(controlFields(box2)->index, 2);
-  QxString* name = qx::str::fromCString("Box");
+  QxString* name = qx::strings::fromCString("Box");
   QxObject* item = RuntimeControlArrayItemReference(w, name, 2);
   EXPECT_EQ(item, box2);
   RuntimeUnlockObject(item);
@@ -164,7 +164,7 @@ TEST_F(WindowBuilder, AControlOpenHandlerThatClosesTheWindowEndsTheOpenEvents) {
     EXPECT_EQ(build(d, withGlobal ? &global : nullptr), nullptr);
     EXPECT_EQ(global, nullptr);
     EXPECT_EQ(log(), (std::vector<std::string>{"Closer.Open closes the window", "Window.Close"}));
-    EXPECT_EQ(qx::obj::liveCount(), live_);
+    EXPECT_EQ(qx::objects::liveCount(), live_);
   }
 }
 
@@ -214,7 +214,7 @@ extern "C" QxObject* RuntimeCloneControlReference(QxObject* window, QxString* na
 namespace {
 
 QxObject* cloneOf(QxObject* w, const char* name) {
-  QxString* n = qx::str::fromCString(name);
+  QxString* n = qx::strings::fromCString(name);
   QxObject* c = RuntimeCloneControlReference(w, n);
   RuntimeUnlockString(n);
   return c;
@@ -270,7 +270,7 @@ TEST_F(WindowBuilder, ShowModalReturnsOnceTheWindowIsHidden) {
 
 }  // namespace
 
-#include "loader/startup_hooks.h"
+#include "core/startup_hooks.h"
 
 namespace {
 

@@ -14,7 +14,7 @@ class Collections : public qxtest::RuntimeFixture {
  protected:
   void SetUp() override {
     RuntimeFixture::SetUp();
-    c_ = qx::obj::create(qx::rtc::get(qx::rtc::Id::Collection));
+    c_ = qx::objects::create(qx::runtime_classes::get(qx::runtime_classes::Id::Collection));
   }
   void TearDown() override {
     RuntimeUnlockObject(c_);
@@ -24,7 +24,7 @@ class Collections : public qxtest::RuntimeFixture {
   // is released, the collection keeps its own).
   QxObject* add(int32_t value, const char* key) {
     QxObject* v = intToVariant(value);
-    QxString* k = qx::str::fromCString(key);
+    QxString* k = qx::strings::fromCString(key);
     collectionAdd(c_, v, k);
     RuntimeUnlockString(k);
     RuntimeUnlockObject(v);
@@ -37,7 +37,7 @@ class Collections : public qxtest::RuntimeFixture {
     return x;
   }
   int32_t valueOf(const char* key) {
-    QxString* k = qx::str::fromCString(key);
+    QxString* k = qx::strings::fromCString(key);
     QxObject* v = collectionItem(c_, k);
     RuntimeUnlockString(k);
     int32_t x = v ? variantToInt(v) : -999;
@@ -45,7 +45,7 @@ class Collections : public qxtest::RuntimeFixture {
     return x;
   }
   void removeKey(const char* key) {
-    QxString* k = qx::str::fromCString(key);
+    QxString* k = qx::strings::fromCString(key);
     collectionKeyRemove(c_, k);
     RuntimeUnlockString(k);
   }
@@ -94,7 +94,7 @@ TEST_F(Collections, PositionsOutOfRangeRaise) {
 
 TEST_F(Collections, EntriesHoldAndReleaseTheirValuesAndKeys) {
   QxObject* v = intToVariant(5);
-  QxString* k = qx::str::fromCString("key");
+  QxString* k = qx::strings::fromCString("key");
   collectionAdd(c_, v, k);
   collectionAdd(c_, v, k);
   EXPECT_EQ(v->refs, 3u);
@@ -103,7 +103,7 @@ TEST_F(Collections, EntriesHoldAndReleaseTheirValuesAndKeys) {
   EXPECT_EQ(v->refs, 2u);
   EXPECT_EQ(k->refs, 2u);
   RuntimeUnlockObject(c_);  // the destructor releases the rest
-  c_ = qx::obj::create(qx::rtc::get(qx::rtc::Id::Collection));
+  c_ = qx::objects::create(qx::runtime_classes::get(qx::runtime_classes::Id::Collection));
   EXPECT_EQ(v->refs, 1u);
   EXPECT_EQ(k->refs, 1u);
   collectionAdd(c_, nullptr, nullptr);  // nil value and empty key are allowed

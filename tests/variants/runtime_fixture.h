@@ -10,7 +10,7 @@ namespace qxtest {
 class RuntimeFixture : public RaiseLog {
  protected:
   void SetUp() override {
-    qx::rtc::buildAll();
+    qx::runtime_classes::buildAll();
     RaiseLog::SetUp();
   }
 };

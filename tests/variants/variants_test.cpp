@@ -13,7 +13,7 @@ namespace {
 using Variants = qxtest::RuntimeFixture;
 
 std::string text(QxString* s) {
-  std::string t(qx::str::text(s), qx::str::length(s));
+  std::string t(qx::strings::text(s), qx::strings::length(s));
   RuntimeUnlockString(s);
   return t;
 }
@@ -27,7 +27,7 @@ TEST_F(Variants, KindsAndTests) {
     EXPECT_EQ(VarType(vs[i]), kinds[i]);
     EXPECT_EQ(IsNumeric(vs[i]), numeric[i]) << kinds[i];
     EXPECT_EQ(IsNull(vs[i]), kinds[i] == 1) << kinds[i];
-    EXPECT_EQ(vs[i]->cls, qx::rtc::get(qx::rtc::Id::Variant));
+    EXPECT_EQ(vs[i]->cls, qx::runtime_classes::get(qx::runtime_classes::Id::Variant));
     EXPECT_EQ(vs[i]->refs, 1u);
     RuntimeUnlockObject(vs[i]);
   }
@@ -68,7 +68,7 @@ TEST_F(Variants, NumericConversions) {
 }
 
 TEST_F(Variants, StringAndObjectKindsHoldTheirReference) {
-  QxString* s = qx::str::fromCString("hi");
+  QxString* s = qx::strings::fromCString("hi");
   QxObject* v = stringToVariant(s);
   EXPECT_EQ(s->refs, 2u);
   QxString* back = variantToString(v);

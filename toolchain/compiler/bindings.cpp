@@ -52,7 +52,7 @@ std::vector<ClassBinding> buildClasses() {
   classNamed(all, cls)->methods.push_back(MethodDef{name, entry, result, splitTypes(params)});
 #define QX_EVENT(cls, name, params, result) \
   classNamed(all, cls)->events.push_back(EventDef{name, splitTypes(params), result});
-#include "compiler/bindings/runtime_classes.def"
+#include "compiler/bindings/runtime_bindings.def"
 #undef QX_CLASS
 #undef QX_PROPERTY
 #undef QX_METHOD

@@ -26,7 +26,7 @@ void releaseCaptioned(QxObject* o, const CaptionedFields& f) {
 QxString* fontFace(QxObject* o, const FontFields& f) {
   QxString* s;
   std::memcpy(&s, at(o, f.face), sizeof s);
-  return qx::str::retain(s);
+  return qx::strings::retain(s);
 }
 
 void setFontFace(QxObject* o, const FontFields& f, QxString* s) {

@@ -47,7 +47,7 @@ Fields* F(QxObject* o) { return reinterpret_cast<Fields*>(o); }
 
 // After the check state changed: Value follows it, then Action (guarded).
 void afterChange(QxObject* o) {
-  guarded(o, offsetof(Fields, inHandler), [o] { qx::ev::raise(o, gEvents[0].declaration, 0); });
+  guarded(o, offsetof(Fields, inHandler), [o] { qx::events::raise(o, gEvents[0].declaration, 0); });
 }
 
 // Without a pane the value is only stored (design-time texts, closed
@@ -55,13 +55,13 @@ void afterChange(QxObject* o) {
 void setValue(QxObject* o, bool v) {
   F(o)->value = v;
   if (!F(o)->common.pane) return;
-  plat::widgetSetChecked(F(o)->common.pane->native(), v);
+  platform::widgetSetChecked(F(o)->common.pane->native(), v);
   afterChange(o);
 }
 
 void click(QxObject* o) { setValue(o, !F(o)->value); }
 
-const PaneClass kPaneClass = {plat::WidgetKind::CheckBox, click, nullptr,
+const PaneClass kPaneClass = {platform::WidgetKind::CheckBox, click, nullptr,
                               [](QxObject* o) { return controlFields(o)->pane->visible(); }, false};
 
 }  // namespace
@@ -75,7 +75,7 @@ namespace {
 int32_t createPane(QxObject* o) {
   Pane* p = createCaptionedPane(o, &kPaneClass, kCaptioned);
   if (!p) return 0;
-  plat::widgetSetChecked(p->native(), F(o)->value);
+  platform::widgetSetChecked(p->native(), F(o)->value);
   return 0;
 }
 
@@ -96,7 +96,7 @@ extern "C" int32_t checkBoxValueGetter(QxObject* o, int32_t) { return F(o)->valu
 extern "C" void checkBoxValueSetter(QxObject* o, int32_t, int32_t v) {
   qx::ui::checkbox::setValueFromCode(o, (v & 0xFF) != 0);
 }
-extern "C" QxString* checkBoxTitleGetter(QxObject* o, int32_t) { return qx::str::retain(F(o)->caption); }
+extern "C" QxString* checkBoxTitleGetter(QxObject* o, int32_t) { return qx::strings::retain(F(o)->caption); }
 extern "C" void checkBoxTitleSetter(QxObject* o, int32_t, QxString* s) {
   qx::ui::replaceString(o, 88, s);
   qx::ui::checkbox::passCaption(o);

@@ -45,9 +45,9 @@ QxEventRow gEvents[] = {{0, "Action", "", "", 1001, nullptr}};
 
 Fields* F(QxObject* o) { return reinterpret_cast<Fields*>(o); }
 
-void click(QxObject* o) { qx::ev::raise(o, gEvents[0].declaration, 0); }
+void click(QxObject* o) { qx::events::raise(o, gEvents[0].declaration, 0); }
 
-const PaneClass kPaneClass = {plat::WidgetKind::PushButton, click, nullptr,
+const PaneClass kPaneClass = {platform::WidgetKind::PushButton, click, nullptr,
                               [](QxObject* o) { return controlFields(o)->pane->visible(); }, true};
 
 void passFont(QxObject* o) { passPaneFont(o, kFont); }
@@ -76,7 +76,7 @@ void press(QxObject* o) { click(o); }
 
 using qx::ui::button::F;
 
-extern "C" QxString* pushButtonTitleGetter(QxObject* o, int32_t) { return qx::str::retain(F(o)->caption); }
+extern "C" QxString* pushButtonTitleGetter(QxObject* o, int32_t) { return qx::strings::retain(F(o)->caption); }
 extern "C" void pushButtonTitleSetter(QxObject* o, int32_t, QxString* s) {
   qx::ui::replaceString(o, 88, s);
   qx::ui::button::passCaption(o);

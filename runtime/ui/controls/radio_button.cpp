@@ -67,9 +67,9 @@ void setValue(QxObject* o, bool v) {
   F(o)->value = v;
   Pane* pane = F(o)->common.pane;
   if (!pane) return;
-  plat::widgetSetChecked(pane->native(), v);
+  platform::widgetSetChecked(pane->native(), v);
   if (v) uncheckOthers(pane);
-  if (v) guarded(o, offsetof(Fields, inHandler), [o] { qx::ev::raise(o, gEvents[0].declaration, 0); });
+  if (v) guarded(o, offsetof(Fields, inHandler), [o] { qx::events::raise(o, gEvents[0].declaration, 0); });
 }
 
 void uncheck(QxObject* o) {
@@ -78,7 +78,7 @@ void uncheck(QxObject* o) {
 
 void click(QxObject* o) { setValue(o, true); }
 
-const PaneClass kPaneClass = {plat::WidgetKind::RadioButton, click, uncheck,
+const PaneClass kPaneClass = {platform::WidgetKind::RadioButton, click, uncheck,
                               [](QxObject* o) {
                                 const Pane* p = controlFields(o)->pane;
                                 return p->visible() && p->enabled() && F(o)->value != 0;
@@ -96,7 +96,7 @@ namespace {
 int32_t createPane(QxObject* o) {
   Pane* p = createCaptionedPane(o, &kPaneClass, kCaptioned);
   if (!p) return 0;
-  plat::widgetSetChecked(p->native(), F(o)->value);
+  platform::widgetSetChecked(p->native(), F(o)->value);
   return 0;
 }
 
@@ -114,7 +114,7 @@ using qx::ui::radio::F;
 
 extern "C" int32_t radioValueGetter(QxObject* o, int32_t) { return F(o)->value; }
 extern "C" void radioValueSetter(QxObject* o, int32_t, int32_t v) { qx::ui::radio::setValueFromCode(o, (v & 0xFF) != 0); }
-extern "C" QxString* radioTitleGetter(QxObject* o, int32_t) { return qx::str::retain(F(o)->caption); }
+extern "C" QxString* radioTitleGetter(QxObject* o, int32_t) { return qx::strings::retain(F(o)->caption); }
 extern "C" void radioTitleSetter(QxObject* o, int32_t, QxString* s) {
   qx::ui::replaceString(o, 88, s);
   qx::ui::radio::passCaption(o);

@@ -40,9 +40,9 @@ constexpr FontFields kFont = {offsetof(Fields, textFont), offsetof(Fields, textS
                               offsetof(Fields, italic), offsetof(Fields, underline)};
 
 Fields* F(QxObject* o) { return reinterpret_cast<Fields*>(o); }
-plat::NativeWidget* native(QxObject* o) { return F(o)->common.pane ? F(o)->common.pane->native() : nullptr; }
+platform::NativeWidget* native(QxObject* o) { return F(o)->common.pane ? F(o)->common.pane->native() : nullptr; }
 
-const PaneClass kPaneClass = {plat::WidgetKind::Label, nullptr, nullptr, nullptr, false};
+const PaneClass kPaneClass = {platform::WidgetKind::Label, nullptr, nullptr, nullptr, false};
 
 }  // namespace
 
@@ -55,9 +55,9 @@ namespace {
 int32_t createPane(QxObject* o) {
   Pane* p = Pane::create(o, &kPaneClass);
   if (!p) return 0;
-  plat::widgetSetMultiLine(p->native(), F(o)->multiLine);
-  plat::widgetSetAlignment(p->native(), F(o)->textAlign);
-  plat::widgetSetTextColor(p->native(), F(o)->textColor);
+  platform::widgetSetMultiLine(p->native(), F(o)->multiLine);
+  platform::widgetSetAlignment(p->native(), F(o)->textAlign);
+  platform::widgetSetTextColor(p->native(), F(o)->textColor);
   passFont(o);
   passText(o);
   return 0;
@@ -82,12 +82,12 @@ extern "C" void staticCaptionSetter(QxObject* o, int32_t, QxString* s) {
 }
 extern "C" void staticTextAlignSetter(QxObject* o, int32_t, int32_t v) {
   F(o)->textAlign = static_cast<int16_t>(v);
-  if (qx::ui::statictext::native(o)) qx::plat::widgetSetAlignment(qx::ui::statictext::native(o), v);
+  if (qx::ui::statictext::native(o)) qx::platform::widgetSetAlignment(qx::ui::statictext::native(o), v);
 }
 extern "C" void staticTextColorSetter(QxObject* o, int32_t, int32_t v) {
   bool changed = F(o)->textColor != (v & 0xFFFFFF);
   F(o)->textColor = v & 0xFFFFFF;
-  if (changed && qx::ui::statictext::native(o)) qx::plat::widgetSetTextColor(qx::ui::statictext::native(o), v);
+  if (changed && qx::ui::statictext::native(o)) qx::platform::widgetSetTextColor(qx::ui::statictext::native(o), v);
 }
 extern "C" void staticTextFontSetter(QxObject* o, int32_t, QxString* s) {
   qx::ui::replaceString(o, 88, s);
@@ -100,7 +100,7 @@ extern "C" void staticTextSizeSetter(QxObject* o, int32_t, int32_t v) {
 // One setter for Bold, Italic and Underline: the row's parameter is the field.
 extern "C" void staticAttributeSetter(QxObject* o, int32_t pos, int32_t v) {
   if (pos < 92 || pos > 94) return;
-  qx::obj::field<uint8_t>(o, pos) = (v & 0xFF) != 0;
+  qx::objects::field<uint8_t>(o, pos) = (v & 0xFF) != 0;
   qx::ui::statictext::passFont(o);
 }
 

@@ -34,13 +34,13 @@ class Checks : public ::testing::Test {
     myEnd.name = "MyEnd";
     myEnd.super = 5;
     qxtest::ensureRuntimeClasses();
-    auto r = qx::ctab::build(img_.projectTable({img_.external("Window"), img_.own(shape), img_.own(myWindow),
+    auto r = qx::class_table::build(img_.projectTable({img_.external("Window"), img_.own(shape), img_.own(myWindow),
                                                 img_.own(other), img_.own(myEnd), img_.external("EndException")},
                                                {}),
                              {});
     ASSERT_TRUE(r.ok) << r.message;
   }
-  QxObject* make(int32_t index) { return qx::obj::create(qx::ctab::get(index)); }
+  QxObject* make(int32_t index) { return qx::objects::create(qx::class_table::get(index)); }
   qxtest::ImageBuilder img_;
 };
 
@@ -76,7 +76,7 @@ TEST_F(Checks, UnhandledExceptionsNameTheirClassAndExitNonZero) {
   const char* classes[] = {"NilObjectException", "OutOfBoundsException", "typeMismatchException",
                            "stackOverflowException", "RuntimeException"};
   for (const char* c : classes)
-    EXPECT_EXIT(qx::exc::raiseNew(c), ExitedWithCode(qx::exc::kUnhandledExitStatus),
+    EXPECT_EXIT(qx::exceptions::raiseNew(c), ExitedWithCode(qx::exceptions::kUnhandledExitStatus),
                 std::string("An exception of class ") + c + " was not handled") << c;
   EXPECT_EXIT(RuntimeNilObject(), ExitedWithCode(1), "NilObjectException");
   EXPECT_EXIT(RuntimeRaiseException(make(2)), ExitedWithCode(1), "class MyWindow was not handled");
@@ -84,7 +84,7 @@ TEST_F(Checks, UnhandledExceptionsNameTheirClassAndExitNonZero) {
 }
 
 TEST_F(Checks, EndExceptionEndsSilentlyButItsSubclassesDoNot) {
-  EXPECT_EXIT(qx::exc::raiseNew("EndException"), ExitedWithCode(0), "^$");
+  EXPECT_EXIT(qx::exceptions::raiseNew("EndException"), ExitedWithCode(0), "^$");
   EXPECT_EXIT(RuntimeRaiseException(make(4)), ExitedWithCode(1), "class MyEnd was not handled");
   EXPECT_EXIT(ApplicationQuit(), ExitedWithCode(0), "^$");
 }
@@ -95,17 +95,17 @@ void announceDestroyed(QxObject* o, QxClass*) {
 }
 
 TEST_F(Checks, UnhandledExceptionTearsDownTheExitList) {
-  QxClass* c = qx::cls::create("PortLike", false);
+  QxClass* c = qx::classes::create("PortLike", false);
   c->destructor = announceDestroyed;
   auto body = [&] {
-    QxObject* port = qx::obj::create(c);
+    QxObject* port = qx::objects::create(c);
     qx::exitlist::add(port);
     RuntimeNilObject();
   };
   EXPECT_EXIT(body(), ExitedWithCode(1), "not handled.*\n.*torn down");
   auto quiet = [&] {
-    qx::exitlist::add(qx::obj::create(c));
-    qx::exc::raiseNew("EndException");
+    qx::exitlist::add(qx::objects::create(c));
+    qx::exceptions::raiseNew("EndException");
   };
   EXPECT_EXIT(quiet(), ExitedWithCode(0), "^torn down\n$");
 }
@@ -117,10 +117,10 @@ TEST_F(Checks, UnboundEntryPointRaisesRuntimeExceptionNamingIt) {
 
 TEST(ExitList, TeardownDestroysWhateverTheCountsAndEmptiesTheList) {
   qxtest::ensureRuntimeClasses();
-  QxClass* c = qx::cls::create("Teardown", false);
-  int32_t before = qx::obj::liveCount();
-  QxObject* a = qx::obj::create(c);
-  QxObject* b = qx::obj::create(c);
+  QxClass* c = qx::classes::create("Teardown", false);
+  int32_t before = qx::objects::liveCount();
+  QxObject* a = qx::objects::create(c);
+  QxObject* b = qx::objects::create(c);
   RuntimeLockObject(b);  // two counts: destroyed anyway
   qx::exitlist::add(a);
   qx::exitlist::add(b);
@@ -128,7 +128,7 @@ TEST(ExitList, TeardownDestroysWhateverTheCountsAndEmptiesTheList) {
   qx::exitlist::teardown();
   EXPECT_FALSE(qx::exitlist::contains(a));
   EXPECT_FALSE(qx::exitlist::contains(b));
-  EXPECT_EQ(qx::obj::liveCount(), before);
+  EXPECT_EQ(qx::objects::liveCount(), before);
 }
 
 }  // namespace

@@ -21,7 +21,7 @@ TEST_F(Latin1Test, CaseFollowsTheCodePage) {
   }
   Str s("abc");
   std::string u = take(StringUCase(s));
-  EXPECT_EQ(std::string(qx::str::text(s)), "abc");  // the argument is not changed
+  EXPECT_EQ(std::string(qx::strings::text(s)), "abc");  // the argument is not changed
 }
 
 TEST_F(Latin1Test, TitleCaseSplitsWordsOnlyAtWhiteSpace) {

@@ -5,7 +5,9 @@
 #include <set>
 #include <thread>
 
-#include "core/ticks_random_bitwise.h"
+#include "core/bitwise.h"
+#include "core/clock.h"
+#include "core/random.h"
 
 namespace {
 
@@ -37,10 +39,10 @@ TEST(TicksRandomBitwise, TicksAreSixtiethsOfASecondAndWrapModulo32Bits) {
       {(int64_t{1} << 32) * 1000000 / 60 + 1, 0},      // 2^32 ticks: wrapped to 0
       {((int64_t{1} << 32) + 5) * 1000000 / 60 + 1, 5},  // and counting on
   };
-  for (const auto& c : cases) EXPECT_EQ(qx::clk::ticksIn(c.micros), c.ticks) << c.micros;
+  for (const auto& c : cases) EXPECT_EQ(qx::clock::ticksIn(c.micros), c.ticks) << c.micros;
   // the difference of two readings across the wrap, in Integer arithmetic
-  uint32_t before = qx::clk::ticksIn(((int64_t{1} << 32) - 10) * 1000000 / 60 + 1);
-  uint32_t after = qx::clk::ticksIn(((int64_t{1} << 32) + 20) * 1000000 / 60 + 1);
+  uint32_t before = qx::clock::ticksIn(((int64_t{1} << 32) - 10) * 1000000 / 60 + 1);
+  uint32_t after = qx::clock::ticksIn(((int64_t{1} << 32) + 20) * 1000000 / 60 + 1);
   EXPECT_EQ(static_cast<int32_t>(after - before), 30);
 }
 

@@ -8,7 +8,7 @@ using namespace qxtest;
 namespace {
 
 TEST_F(Latin1Test, SingleByteCodePageHasNoLeadBytes) {
-  const qx::cc::Tables& t = qx::cc::tables();
+  const qx::char_classes::Tables& t = qx::char_classes::tables();
   EXPECT_EQ(t.codePage, 1252);
   EXPECT_FALSE(t.doubleByte);
   for (int b = 0; b < 256; b++) EXPECT_FALSE(t.lead[b]) << b;
@@ -20,7 +20,7 @@ TEST_F(Latin1Test, SingleByteCodePageHasNoLeadBytes) {
 }
 
 TEST_F(ShiftJisTest, ShiftJisLeadBytes) {
-  const qx::cc::Tables& t = qx::cc::tables();
+  const qx::char_classes::Tables& t = qx::char_classes::tables();
   EXPECT_TRUE(t.doubleByte);
   for (int b = 0; b < 256; b++) {
     bool lead = (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
@@ -30,21 +30,21 @@ TEST_F(ShiftJisTest, ShiftJisLeadBytes) {
 
 TEST(CodePage, OnlySingleAndDoubleByteCodePagesHoldStringText) {
   for (int32_t cp : {65001, 1200, 4711}) {
-    qx::cp::setSystemCodePage(cp);
-    EXPECT_EQ(qx::cp::systemCodePage(), 1252) << cp;
+    qx::code_page::setSystemCodePage(cp);
+    EXPECT_EQ(qx::code_page::systemCodePage(), 1252) << cp;
   }
-  qx::cp::setSystemCodePage(936);
-  EXPECT_EQ(qx::cp::systemCodePage(), 936);
-  EXPECT_TRUE(qx::cc::tables().lead[0x81]);
-  qx::cp::setSystemCodePage(qx::cp::kDefaultCodePage);
+  qx::code_page::setSystemCodePage(936);
+  EXPECT_EQ(qx::code_page::systemCodePage(), 936);
+  EXPECT_TRUE(qx::char_classes::tables().lead[0x81]);
+  qx::code_page::setSystemCodePage(qx::code_page::kDefaultCodePage);
 }
 
 TEST(CodePage, KnownAndUnknownCodePages) {
-  EXPECT_TRUE(qx::cp::isValid(1252));
-  EXPECT_TRUE(qx::cp::isValid(932));
-  EXPECT_TRUE(qx::cp::isValid(65001));
-  EXPECT_FALSE(qx::cp::isValid(12345));
-  EXPECT_EQ(qx::cp::iconvName(4711), nullptr);
+  EXPECT_TRUE(qx::code_page::isValid(1252));
+  EXPECT_TRUE(qx::code_page::isValid(932));
+  EXPECT_TRUE(qx::code_page::isValid(65001));
+  EXPECT_FALSE(qx::code_page::isValid(12345));
+  EXPECT_EQ(qx::code_page::iconvName(4711), nullptr);
 }
 
 }  // namespace

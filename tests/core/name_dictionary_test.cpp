@@ -10,18 +10,18 @@
 namespace {
 
 uint32_t hashOf(const std::string& s) {
-  return qx::dict::hashKey(reinterpret_cast<const uint8_t*>(s.data()), static_cast<int32_t>(s.size()));
+  return qx::dictionary::hashKey(reinterpret_cast<const uint8_t*>(s.data()), static_cast<int32_t>(s.size()));
 }
 
-std::vector<std::string> keysInOrder(const qx::dict::Dictionary* d) {
+std::vector<std::string> keysInOrder(const qx::dictionary::Dictionary* d) {
   std::vector<std::string> keys;
-  for (const qx::dict::Node* n = d->first; n; n = n->nextInOrder) keys.push_back(qx::str::text(n->key));
+  for (const qx::dictionary::Node* n = d->first; n; n = n->nextInOrder) keys.push_back(qx::strings::text(n->key));
   return keys;
 }
 
 struct DictionaryTest : ::testing::Test {
-  qx::dict::Dictionary* d = qx::dict::create();
-  ~DictionaryTest() override { qx::dict::destroy(d); }
+  qx::dictionary::Dictionary* d = qx::dictionary::create();
+  ~DictionaryTest() override { qx::dictionary::destroy(d); }
 };
 
 TEST(NameDictionaryHash, FoldsLowerCaseAndSignExtendsHighBytes) {
@@ -47,75 +47,75 @@ TEST(NameDictionaryHash, FoldsLowerCaseAndSignExtendsHighBytes) {
 }
 
 TEST_F(DictionaryTest, EmptyDictionaryFindsNothing) {
-  EXPECT_EQ(qx::dict::lookupC(d, "RuntimeInit"), 0u);
+  EXPECT_EQ(qx::dictionary::lookupC(d, "RuntimeInit"), 0u);
   EXPECT_EQ(d->first, nullptr);
   EXPECT_EQ(d->last, nullptr);
-  for (qx::dict::Node* b : d->buckets) EXPECT_EQ(b, nullptr);
+  for (qx::dictionary::Node* b : d->buckets) EXPECT_EQ(b, nullptr);
 }
 
 TEST_F(DictionaryTest, KeysMatchWithoutRegardToAsciiCase) {
-  qx::dict::insertC(d, "RuntimeInit", 11);
-  EXPECT_EQ(qx::dict::lookupC(d, "runtimeinit"), 11u);
-  EXPECT_EQ(qx::dict::lookupC(d, "RUNTIMEINIT"), 11u);
-  EXPECT_EQ(qx::dict::lookupC(d, "RuntimeIni"), 0u);
-  EXPECT_EQ(qx::dict::lookupC(d, "RuntimeInitX"), 0u);
-  QxString* k = qx::str::fromCString("rUNTIMEiNIT");
-  EXPECT_EQ(qx::dict::lookup(d, k), 11u);
+  qx::dictionary::insertC(d, "RuntimeInit", 11);
+  EXPECT_EQ(qx::dictionary::lookupC(d, "runtimeinit"), 11u);
+  EXPECT_EQ(qx::dictionary::lookupC(d, "RUNTIMEINIT"), 11u);
+  EXPECT_EQ(qx::dictionary::lookupC(d, "RuntimeIni"), 0u);
+  EXPECT_EQ(qx::dictionary::lookupC(d, "RuntimeInitX"), 0u);
+  QxString* k = qx::strings::fromCString("rUNTIMEiNIT");
+  EXPECT_EQ(qx::dictionary::lookup(d, k), 11u);
   RuntimeUnlockString(k);
 }
 
 TEST_F(DictionaryTest, ReinsertingAnEqualKeyReplacesTheValueInPlace) {
-  qx::dict::insertC(d, "getSerialPortCount", 1);
-  qx::dict::insertC(d, "Other", 2);
-  qx::dict::insertC(d, "GETSERIALPORTCOUNT", 3);
-  EXPECT_EQ(qx::dict::lookupC(d, "getSerialPortCount"), 3u);
+  qx::dictionary::insertC(d, "getSerialPortCount", 1);
+  qx::dictionary::insertC(d, "Other", 2);
+  qx::dictionary::insertC(d, "GETSERIALPORTCOUNT", 3);
+  EXPECT_EQ(qx::dictionary::lookupC(d, "getSerialPortCount"), 3u);
   // No second node: the first spelling keeps its place in the order.
   EXPECT_EQ(keysInOrder(d), (std::vector<std::string>{"getSerialPortCount", "Other"}));
 }
 
 TEST_F(DictionaryTest, InsertionOrderIsKeptAcrossBuckets) {
   const char* names[] = {"zeta", "alpha", "Mid", "beta", "A"};
-  for (uint32_t i = 0; i < 5; i++) qx::dict::insertC(d, names[i], i + 1);
+  for (uint32_t i = 0; i < 5; i++) qx::dictionary::insertC(d, names[i], i + 1);
   EXPECT_EQ(keysInOrder(d), (std::vector<std::string>{"zeta", "alpha", "Mid", "beta", "A"}));
   EXPECT_EQ(d->last->value, 5u);
-  for (uint32_t i = 0; i < 5; i++) EXPECT_EQ(qx::dict::lookupC(d, names[i]), i + 1);
+  for (uint32_t i = 0; i < 5; i++) EXPECT_EQ(qx::dictionary::lookupC(d, names[i]), i + 1);
 }
 
 TEST_F(DictionaryTest, NewNodesGoToTheHeadOfTheirBucket) {
   // "A" hashes to 65 and "@A" to (64 * 4) ^ 65 = 321: same bucket 65.
   ASSERT_EQ(hashOf("@A") & 0xFF, 65u);
-  qx::dict::insertC(d, "A", 1);
-  qx::dict::insertC(d, "@A", 2);
-  const qx::dict::Node* head = d->buckets[65];
+  qx::dictionary::insertC(d, "A", 1);
+  qx::dictionary::insertC(d, "@A", 2);
+  const qx::dictionary::Node* head = d->buckets[65];
   ASSERT_NE(head, nullptr);
-  EXPECT_EQ(std::string(qx::str::text(head->key)), "@A");
+  EXPECT_EQ(std::string(qx::strings::text(head->key)), "@A");
   EXPECT_EQ(head->hash, 321u);
   ASSERT_NE(head->nextInBucket, nullptr);
-  EXPECT_EQ(std::string(qx::str::text(head->nextInBucket->key)), "A");
-  EXPECT_EQ(qx::dict::lookupC(d, "a"), 1u);
-  EXPECT_EQ(qx::dict::lookupC(d, "@a"), 2u);
+  EXPECT_EQ(std::string(qx::strings::text(head->nextInBucket->key)), "A");
+  EXPECT_EQ(qx::dictionary::lookupC(d, "a"), 1u);
+  EXPECT_EQ(qx::dictionary::lookupC(d, "@a"), 2u);
 }
 
 TEST_F(DictionaryTest, EqualHashesAloneDoNotMakeKeysEqual) {
   // "\x10\x01" hashes to (16 * 4) ^ 1 = 65, the hash of "A".
   ASSERT_EQ(hashOf("\x10\x01"), hashOf("A"));
-  qx::dict::insertC(d, "A", 1);
-  qx::dict::insertC(d, "\x10\x01", 2);
-  EXPECT_EQ(qx::dict::lookupC(d, "A"), 1u);
-  EXPECT_EQ(qx::dict::lookupC(d, "\x10\x01"), 2u);
+  qx::dictionary::insertC(d, "A", 1);
+  qx::dictionary::insertC(d, "\x10\x01", 2);
+  EXPECT_EQ(qx::dictionary::lookupC(d, "A"), 1u);
+  EXPECT_EQ(qx::dictionary::lookupC(d, "\x10\x01"), 2u);
   EXPECT_EQ(keysInOrder(d).size(), 2u);
 }
 
 TEST_F(DictionaryTest, HoldsOneReferenceOnEachStoredKey) {
-  QxString* k = qx::str::fromCString("PluginRegisterClass");
+  QxString* k = qx::strings::fromCString("PluginRegisterClass");
   ASSERT_EQ(k->refs, 1u);
-  qx::dict::insert(d, k, 7);
+  qx::dictionary::insert(d, k, 7);
   EXPECT_EQ(k->refs, 2u);
-  qx::dict::insert(d, k, 8);  // same key again: no further reference
+  qx::dictionary::insert(d, k, 8);  // same key again: no further reference
   EXPECT_EQ(k->refs, 2u);
-  EXPECT_EQ(qx::dict::lookupC(d, "pluginregisterclass"), 8u);
-  qx::dict::destroy(d);
-  d = qx::dict::create();
+  EXPECT_EQ(qx::dictionary::lookupC(d, "pluginregisterclass"), 8u);
+  qx::dictionary::destroy(d);
+  d = qx::dictionary::create();
   EXPECT_EQ(k->refs, 1u);
   RuntimeUnlockString(k);
 }
@@ -123,8 +123,8 @@ TEST_F(DictionaryTest, HoldsOneReferenceOnEachStoredKey) {
 TEST_F(DictionaryTest, ManyKeysStayFindable) {
   std::vector<std::string> keys;
   for (int i = 0; i < 3000; i++) keys.push_back("name" + std::to_string(i * 7919));
-  for (size_t i = 0; i < keys.size(); i++) qx::dict::insertC(d, keys[i].c_str(), static_cast<uint32_t>(i + 1));
-  for (size_t i = 0; i < keys.size(); i++) ASSERT_EQ(qx::dict::lookupC(d, keys[i].c_str()), i + 1) << keys[i];
+  for (size_t i = 0; i < keys.size(); i++) qx::dictionary::insertC(d, keys[i].c_str(), static_cast<uint32_t>(i + 1));
+  for (size_t i = 0; i < keys.size(); i++) ASSERT_EQ(qx::dictionary::lookupC(d, keys[i].c_str()), i + 1) << keys[i];
   EXPECT_EQ(keysInOrder(d), keys);
 }
 

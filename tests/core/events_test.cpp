@@ -3,12 +3,12 @@
 #include <gtest/gtest.h>
 
 #include "core/application_class.h"
+#include "core/application_state.h"
 #include "core/class_table.h"
 #include "core/events.h"
 #include "core/field_accessors.h"
 #include "core/menu_item_class.h"
 #include "image_builder.h"
-#include "loader/startup.h"
 
 namespace {
 
@@ -18,15 +18,15 @@ extern "C" int32_t handlerC(QxObject*) { return 33; }
 extern "C" int32_t handlerWithArg(QxObject*, int32_t x) { return x * 2; }
 
 QxClass* sub(const char* name, QxClass* super) {
-  QxClass* c = qx::cls::create(name, false);
+  QxClass* c = qx::classes::create(name, false);
   c->super = super;
   c->instanceSize = super ? super->instanceSize : 24;
   return c;
 }
 
 void handle(QxClass* c, const char* name, void* code) {
-  QxString* s = qx::str::fromCString(name);
-  qx::cls::appendHandler(c, s, code);
+  QxString* s = qx::strings::fromCString(name);
+  qx::classes::appendHandler(c, s, code);
   RuntimeUnlockString(s);
 }
 
@@ -36,12 +36,12 @@ class HandlerLookup : public ::testing::Test {
   void SetUp() override {
     qxtest::ensureRuntimeClasses();
     base_ = sub("Base", nullptr);
-    open_ = qx::cls::appendEvent(base_, "Open", "", "");
+    open_ = qx::classes::appendEvent(base_, "Open", "", "");
     handle(base_, "Open", (void*)handlerC);  // a class never handles its own event
   }
   void* lookup(QxClass* c) {
-    QxObject* o = qx::obj::create(c);
-    void* code = qx::ev::findHandler(o, open_);
+    QxObject* o = qx::objects::create(c);
+    void* code = qx::events::findHandler(o, open_);
     RuntimeUnlockObject(o);
     return code;
   }
@@ -62,8 +62,8 @@ TEST_F(HandlerLookup, HandlerNearestTheDeclaringClassWins) {
 TEST_F(HandlerLookup, SubclassHandlerRunsWhenNoOneNearerHandlesIt) {
   QxClass* leaf = sub("Leaf", sub("Mid", base_));
   handle(leaf, "Open", (void*)handlerB);
-  QxObject* o = qx::obj::create(leaf);
-  EXPECT_EQ(qx::ev::raise(o, open_, -1), 22);
+  QxObject* o = qx::objects::create(leaf);
+  EXPECT_EQ(qx::events::raise(o, open_, -1), 22);
   RuntimeUnlockObject(o);
 }
 
@@ -83,7 +83,7 @@ TEST_F(HandlerLookup, LaterHandlerOfTheSameNameInOneListWins) {
 
 TEST_F(HandlerLookup, RedeclarationHidesHandlersBelowIt) {
   QxClass* mid = sub("Mid", base_);
-  qx::cls::appendEvent(mid, "OPEN", "", "Boolean");  // declared anew
+  qx::classes::appendEvent(mid, "OPEN", "", "Boolean");  // declared anew
   QxClass* leaf = sub("Leaf", mid);
   handle(leaf, "Open", (void*)handlerB);
   EXPECT_EQ(lookup(leaf), nullptr);
@@ -99,14 +99,14 @@ TEST_F(HandlerLookup, ChainWithoutTheDeclaringClassFindsNothing) {
 }
 
 TEST_F(HandlerLookup, RaiseUsesTheDefaultWithoutHandlerAndPassesArguments) {
-  QxEventDecl* ev = qx::cls::appendEvent(base_, "Twice", "x As Integer", "Integer");
+  QxEventDecl* ev = qx::classes::appendEvent(base_, "Twice", "x As Integer", "Integer");
   QxClass* leaf = sub("Leaf", base_);
-  QxObject* o = qx::obj::create(base_);
-  EXPECT_EQ(qx::ev::raise(o, ev, 77, 5), 77);
+  QxObject* o = qx::objects::create(base_);
+  EXPECT_EQ(qx::events::raise(o, ev, 77, 5), 77);
   RuntimeUnlockObject(o);
   handle(leaf, "Twice", (void*)handlerWithArg);
-  o = qx::obj::create(leaf);
-  EXPECT_EQ(qx::ev::raise(o, ev, 77, 5), 10);
+  o = qx::objects::create(leaf);
+  EXPECT_EQ(qx::events::raise(o, ev, 77, 5), 10);
   RuntimeUnlockObject(o);
 }
 
@@ -114,9 +114,9 @@ TEST(RuntimeClassEvents, ControlSubclassActionAndApplicationOpenInAnyCase) {
   QxClass* app = qxtest::runtimeClass("Application");
   QxClass* myApp = sub("MyApp", app);
   handle(myApp, "open", (void*)handlerA);
-  QxObject* o = qx::obj::create(myApp);
-  EXPECT_EQ(qx::ev::findHandler(o, qx::app::event(qx::app::Event::Open)), (void*)handlerA);
-  EXPECT_EQ(qx::ev::findHandler(o, qx::app::event(qx::app::Event::Close)), nullptr);
+  QxObject* o = qx::objects::create(myApp);
+  EXPECT_EQ(qx::events::findHandler(o, qx::application::event(qx::application::Event::Open)), (void*)handlerA);
+  EXPECT_EQ(qx::events::findHandler(o, qx::application::event(qx::application::Event::Close)), nullptr);
   RuntimeUnlockObject(o);
 }
 
@@ -127,7 +127,7 @@ TEST(HookCode, KeyComparesDeclarationWordsMostDerivedFirst) {
   handle(base, "X", (void*)handlerA);
   handle(leaf, "Y", (void*)handlerB);
   base->handlers->declaration = 0x1234;
-  QxObject* o = qx::obj::create(leaf);
+  QxObject* o = qx::objects::create(leaf);
   EXPECT_EQ(RuntimeFindHookCode(o, 0), (void*)handlerB);
   EXPECT_EQ(RuntimeFindHookCode(o, 0x1234), (void*)handlerA);
   EXPECT_EQ(RuntimeFindHookCode(o, 0x9999), nullptr);
@@ -150,10 +150,10 @@ TEST(VTables, VirtualAndInterfaceTables) {
   qxtest::OwnClass leaf;
   leaf.super = 2;
   qxtest::ensureRuntimeClasses();
-  auto r = qx::ctab::build(img.projectTable({img.own(iface), img.own(other), img.own(base), img.own(leaf)}, {}), {});
+  auto r = qx::class_table::build(img.projectTable({img.own(iface), img.own(other), img.own(base), img.own(leaf)}, {}), {});
   ASSERT_TRUE(r.ok) << r.message;
-  QxObject* b = qx::obj::create(qx::ctab::get(2));
-  QxObject* l = qx::obj::create(qx::ctab::get(3));
+  QxObject* b = qx::objects::create(qx::class_table::get(2));
+  QxObject* l = qx::objects::create(qx::class_table::get(3));
   EXPECT_EQ(FindVTableCode(b, 1), (void*)handlerC);
   EXPECT_EQ(FindInterfaceVTableCode(b, 1, 0), (void*)handlerA);
   EXPECT_EQ(FindInterfaceVTableCode(l, 1, 0), (void*)handlerA);  // implemented by the superclass only
@@ -174,23 +174,23 @@ TEST(MenuItems, QuitMenuItemEnablesItselfAndQuitsUnlessItsActionIsHandled) {
   handle(keeps, "Action", (void*)quitHandledByApp);
   QxClass* plain = sub("PlainQuit", quit);
 
-  QxObject* item = qx::obj::create(keeps);
-  EXPECT_TRUE(qx::ev::raiseBoolean(item, qx::menuitem::enableMenuEvent()) == false);
-  EXPECT_EQ(qx::obj::field<uint8_t>(item, qx::menuitem::kEnabled), 1);
-  EXPECT_TRUE(qx::ev::raiseBoolean(item, qx::menuitem::actionEvent()));
-  EXPECT_FALSE(qx::startup::quitFlag());
+  QxObject* item = qx::objects::create(keeps);
+  EXPECT_TRUE(qx::events::raiseBoolean(item, qx::menuitem::enableMenuEvent()) == false);
+  EXPECT_EQ(qx::objects::field<uint8_t>(item, qx::menuitem::kEnabled), 1);
+  EXPECT_TRUE(qx::events::raiseBoolean(item, qx::menuitem::actionEvent()));
+  EXPECT_FALSE(qx::application::quitFlag());
   RuntimeUnlockObject(item);
 
-  item = qx::obj::create(plain);
-  EXPECT_TRUE(qx::ev::raiseBoolean(item, qx::menuitem::actionEvent()));
-  EXPECT_TRUE(qx::startup::quitFlag());
+  item = qx::objects::create(plain);
+  EXPECT_TRUE(qx::events::raiseBoolean(item, qx::menuitem::actionEvent()));
+  EXPECT_TRUE(qx::application::quitFlag());
   RuntimeUnlockObject(item);
 }
 
 TEST(MenuItems, MenuItemDestructorReleasesItsStrings) {
   QxClass* menuItem = qxtest::runtimeClass("MenuItem");
-  QxObject* item = qx::obj::create(menuItem);
-  QxString* text = qx::str::fromCString("Quit");
+  QxObject* item = qx::objects::create(menuItem);
+  QxString* text = qx::strings::fromCString("Quit");
   stringSetter(item, qx::menuitem::kText, text);
   EXPECT_EQ(text->refs, 2u);
   RuntimeUnlockObject(item);

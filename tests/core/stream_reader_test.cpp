@@ -1,6 +1,6 @@
-// The image stream reader: compact integers, counted strings, words, and
+// The stream reader: compact integers, counted strings, words, and
 // what a read past the end does (fails, keeps the field and the position).
-#include "loader/image_stream.h"
+#include "core/stream_reader.h"
 
 #include <gtest/gtest.h>
 
@@ -27,7 +27,7 @@ TEST(ImageStream, CompactIntegers) {
       {{0xC5, 0x80, 0x00}, -5},  // a zero continuation byte
   };
   for (const Case& c : cases) {
-    qx::image::StreamReader r(c.bytes.data(), uint32_t(c.bytes.size()));
+    qx::StreamReader r(c.bytes.data(), uint32_t(c.bytes.size()));
     int32_t v = 12345;
     ASSERT_TRUE(r.readCompact(&v));
     EXPECT_EQ(v, c.value);
@@ -37,11 +37,11 @@ TEST(ImageStream, CompactIntegers) {
 
 TEST(ImageStream, CountedStrings) {
   Bytes bytes = {0x05, 's', 'a', 'v', 'e', 'r', 0x00, 0x41, 0x03, 'a'};
-  qx::image::StreamReader r(bytes.data(), uint32_t(bytes.size()));
+  qx::StreamReader r(bytes.data(), uint32_t(bytes.size()));
   QxString* s = nullptr;
   ASSERT_TRUE(r.readCountedString(&s));
-  EXPECT_STREQ(qx::str::text(s), "saver");
-  EXPECT_EQ(qx::str::length(s), 5);
+  EXPECT_STREQ(qx::strings::text(s), "saver");
+  EXPECT_EQ(qx::strings::length(s), 5);
   RuntimeUnlockString(s);
   // Lengths 0 and -1 are empty strings that consume only their integer.
   for (uint32_t at : {7u, 8u}) {
@@ -59,7 +59,7 @@ TEST(ImageStream, CountedStrings) {
 
 TEST(ImageStream, WordsAndShortReads) {
   Bytes bytes = {0x00, 0x00, 0x00, 0x0D, 0x01, 0x02, 0x03, 0x04, 0x99, 0x80};
-  qx::image::StreamReader r(bytes.data(), uint32_t(bytes.size()));
+  qx::StreamReader r(bytes.data(), uint32_t(bytes.size()));
   uint32_t w = 0;
   ASSERT_TRUE(r.readU32Big(&w));
   EXPECT_EQ(w, 13u);

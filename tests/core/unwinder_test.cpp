@@ -37,7 +37,7 @@ QxString* g_raiseString;
 
 // A runtime function between compiled frames: it raises, so the String
 // argument that its caller's call-site record names must be released.
-void test_raise_with_string(int32_t, QxString*) { qx::exc::raiseNew("OutOfBoundsException"); }
+void test_raise_with_string(int32_t, QxString*) { qx::exceptions::raiseNew("OutOfBoundsException"); }
 
 // A runtime frame larger than a page between two compiled frames.
 int32_t test_big_runtime_frame() {
@@ -58,13 +58,13 @@ class Unwinder : public ::testing::Test {
  protected:
   void SetUp() override {
     qxtest::ensureRuntimeClasses();
-    table_[0] = qx::rtc::get(qx::rtc::Id::RuntimeException);
-    table_[1] = qx::rtc::get(qx::rtc::Id::NilObjectException);
-    table_[2] = qx::rtc::get(qx::rtc::Id::OutOfBoundsException);
-    qx::ctab::setForTesting(table_, 3);
+    table_[0] = qx::runtime_classes::get(qx::runtime_classes::Id::RuntimeException);
+    table_[1] = qx::runtime_classes::get(qx::runtime_classes::Id::NilObjectException);
+    table_[2] = qx::runtime_classes::get(qx::runtime_classes::Id::OutOfBoundsException);
+    qx::class_table::setForTesting(table_, 3);
     qx::unwind::clearCodeRanges();
     qx::unwind::addCodeRange(cf_code_begin, cf_code_end - cf_code_begin);
-    local_ = qx::cls::create("Local", false);
+    local_ = qx::classes::create("Local", false);
     local_->destructor = countDestroyed;
     g_caught = nullptr;
     g_middleEbp = 0;
@@ -75,14 +75,14 @@ class Unwinder : public ::testing::Test {
   // Gives cf_middle an object local and a String local; the test keeps a
   // second reference to the string to watch its count.
   void giveMiddleLocals() {
-    g_middleObject = qx::obj::create(local_);
-    g_middleString = qx::str::fromCString("held by a frame");
+    g_middleObject = qx::objects::create(local_);
+    g_middleString = qx::strings::fromCString("held by a frame");
     RuntimeLockString(g_middleString);
   }
   // Takes the caught exception: its class name, and one count released.
   std::string takeCaught() {
     if (!g_caught) return "(none)";
-    std::string name = qx::str::text(g_caught->cls->name);
+    std::string name = qx::strings::text(g_caught->cls->name);
     EXPECT_EQ(g_caught->refs, 1u) << "the handler's slot holds the only count";
     RuntimeUnlockObject(g_caught);
     g_caught = nullptr;
@@ -94,14 +94,14 @@ class Unwinder : public ::testing::Test {
 
 TEST_F(Unwinder, HandlerCatchesTwoCallsDeeperAfterTheCalleesLocalsWentAway) {
   giveMiddleLocals();
-  int32_t before = qx::obj::liveCount();
+  int32_t before = qx::objects::liveCount();
   EXPECT_EQ(cf_outer(reinterpret_cast<void*>(cf_middle)), 1);
   EXPECT_EQ(takeCaught(), "NilObjectException");
   EXPECT_EQ(gDestroyed, 1);
   EXPECT_EQ(g_middleString->refs, 1u) << "the frame's reference was released";
   EXPECT_EQ(g_seenObject, 0u) << "the object local was cleared";
   EXPECT_EQ(g_seenString, 0u) << "the String local was cleared";
-  EXPECT_EQ(qx::obj::liveCount(), before - 1);
+  EXPECT_EQ(qx::objects::liveCount(), before - 1);
   RuntimeUnlockString(g_middleString);
 }
 
@@ -124,14 +124,14 @@ TEST_F(Unwinder, EntryZeroSevenSkipsOnlyTheHandlersOfItsOwnFunction) {
 }
 
 TEST_F(Unwinder, CallArgumentsNamedByTheCallSiteRecordAreReleased) {
-  QxObject* x = qx::obj::create(table_[2]);  // the argument's count
+  QxObject* x = qx::objects::create(table_[2]);  // the argument's count
   g_raiseArgument = x;
   g_innerFunction = reinterpret_cast<void*>(cf_raise_argument);
   EXPECT_EQ(cf_outer(reinterpret_cast<void*>(cf_middle_handles)), 2);
   EXPECT_EQ(g_caught, x);
   EXPECT_EQ(takeCaught(), "OutOfBoundsException");  // one count: the temporary was released
 
-  QxString* s = qx::str::fromCString("temporary");
+  QxString* s = qx::strings::fromCString("temporary");
   RuntimeLockString(s);
   g_raiseString = s;
   g_innerFunction = reinterpret_cast<void*>(cf_string_argument);
@@ -161,7 +161,7 @@ TEST_F(Unwinder, CodeOutsideTheRegisteredRangesIsNeverRead) {
   giveMiddleLocals();
   EXPECT_EXIT(cf_outer(reinterpret_cast<void*>(cf_middle)), ::testing::ExitedWithCode(1),
               "NilObjectException was not handled");
-  qx::obj::release(g_middleObject);
+  qx::objects::release(g_middleObject);
   RuntimeUnlockString(g_middleString);
   RuntimeUnlockString(g_middleString);
 }

@@ -8,7 +8,7 @@
 
 #include "core/strings.h"
 
-namespace qx::image {
+namespace qx {
 
 class StreamReader {
  public:
@@ -36,4 +36,4 @@ class StreamReader {
   uint32_t pos_ = 0;
 };
 
-}  // namespace qx::image
+}  // namespace qx

@@ -27,14 +27,14 @@ struct BoundEvent {
 #define QX_METHOD(...)
 #define QX_EVENT(...)
 const BoundClass kClasses[] = {
-#include "toolchain/compiler/bindings/runtime_classes.def"
+#include "toolchain/compiler/bindings/runtime_bindings.def"
 };
 #undef QX_CLASS
 #undef QX_EVENT
 #define QX_CLASS(...)
 #define QX_EVENT(cls, name, params, result) {cls, name, result},
 const BoundEvent kEvents[] = {
-#include "toolchain/compiler/bindings/runtime_classes.def"
+#include "toolchain/compiler/bindings/runtime_bindings.def"
 };
 #undef QX_CLASS
 #undef QX_PROPERTY
@@ -44,10 +44,10 @@ const BoundEvent kEvents[] = {
 TEST(BindingsAgreement, ClassesHaveTheSameSuperclassAndSize) {
   qxtest::ensureRuntimeClasses();
   for (const BoundClass& b : kClasses) {
-    QxClass* c = qx::reg::findC(b.name);
+    QxClass* c = qx::registry::findC(b.name);
     ASSERT_NE(c, nullptr) << b.name;
     EXPECT_EQ(c->instanceSize, b.size) << b.name;
-    EXPECT_STREQ(c->super ? qx::str::text(c->super->name) : "", b.super) << b.name;
+    EXPECT_STREQ(c->super ? qx::strings::text(c->super->name) : "", b.super) << b.name;
   }
 }
 
@@ -55,13 +55,13 @@ TEST(BindingsAgreement, ClassesHaveTheSameSuperclassAndSize) {
 TEST(BindingsAgreement, DeclaredEventsOfTheRuntimeAreKnownToTheCompiler) {
   qxtest::ensureRuntimeClasses();
   for (const BoundEvent& b : kEvents) {
-    QxClass* c = qx::reg::findC(b.cls);
+    QxClass* c = qx::registry::findC(b.cls);
     ASSERT_NE(c, nullptr) << b.cls;
     if (!c->events) continue;
     const QxEventDecl* d = c->events;
-    while (d && !qx::str::keywordEqualsC(d->name, b.name)) d = d->next;
+    while (d && !qx::strings::keywordEqualsC(d->name, b.name)) d = d->next;
     ASSERT_NE(d, nullptr) << b.cls << "." << b.name << " is not declared by the runtime";
-    EXPECT_TRUE(qx::str::keywordEqualsC(d->result, b.result)) << b.cls << "." << b.name;
+    EXPECT_TRUE(qx::strings::keywordEqualsC(d->result, b.result)) << b.cls << "." << b.name;
   }
 }
 

@@ -16,14 +16,14 @@ extern "C" int32_t codeA(QxObject*) { return 1; }
 extern "C" int32_t codeB(QxObject*) { return 2; }
 extern "C" int32_t codeC(QxObject*) { return 3; }
 
-qx::ctab::BuildResult build(qxtest::ImageBuilder& img, const std::vector<const uint32_t*>& classes) {
+qx::class_table::BuildResult build(qxtest::ImageBuilder& img, const std::vector<const uint32_t*>& classes) {
   qxtest::ensureRuntimeClasses();
-  return qx::ctab::build(img.projectTable(classes, {}), {});
+  return qx::class_table::build(img.projectTable(classes, {}), {});
 }
 
 std::vector<std::string> names(const QxMethodNode* m) {
   std::vector<std::string> v;
-  for (; m; m = m->next) v.push_back(qx::str::text(m->name));
+  for (; m; m = m->next) v.push_back(qx::strings::text(m->name));
   return v;
 }
 
@@ -39,28 +39,28 @@ TEST(ClassTable, ExternalAndOwnRecordsWithTheirListsInImageOrder) {
   w.vtable = {nullptr};
   auto r = build(img, {img.external("applet"), img.own(w)});
   ASSERT_TRUE(r.ok) << r.message;
-  EXPECT_EQ(qx::ctab::count(), 2);
-  EXPECT_EQ(qx::ctab::get(0), qxtest::runtimeClass("Applet"));  // found by keyword equality
-  QxClass* c = qx::ctab::get(1);
+  EXPECT_EQ(qx::class_table::count(), 2);
+  EXPECT_EQ(qx::class_table::get(0), qxtest::runtimeClass("Applet"));  // found by keyword equality
+  QxClass* c = qx::class_table::get(1);
   ASSERT_NE(c, nullptr);
-  EXPECT_STREQ(qx::str::text(c->name), "Window1");
+  EXPECT_STREQ(qx::strings::text(c->name), "Window1");
   EXPECT_EQ(c->format, 3u);
   EXPECT_EQ(c->runtimeClass, 0);
   EXPECT_EQ(c->instanceSize, 124);
-  EXPECT_EQ(c->super, qx::ctab::get(0));
+  EXPECT_EQ(c->super, qx::class_table::get(0));
   EXPECT_EQ(names(c->methods), (std::vector<std::string>{"PointSelected", "HexWord"}));
   EXPECT_EQ(c->methods->record.code, (void*)codeA);
   EXPECT_EQ(c->methods->record.paramCount, 0u);
   // Handlers and named values are pushed at the front: reverse image order.
   ASSERT_NE(c->handlers, nullptr);
-  EXPECT_STREQ(qx::str::text(c->handlers->name), "Open");
-  EXPECT_STREQ(qx::str::text(c->handlers->next->name), "Close");
+  EXPECT_STREQ(qx::strings::text(c->handlers->name), "Open");
+  EXPECT_STREQ(qx::strings::text(c->handlers->next->name), "Close");
   EXPECT_EQ(c->handlers->declaration, 0u);
   EXPECT_EQ(c->namedValues->value, 2u);
   EXPECT_EQ(c->vtableLength, 1u);
   EXPECT_EQ(c->vtable[0], nullptr);
-  EXPECT_EQ(qx::ctab::get(2), nullptr);
-  EXPECT_EQ(qx::ctab::get(-1), nullptr);
+  EXPECT_EQ(qx::class_table::get(2), nullptr);
+  EXPECT_EQ(qx::class_table::get(-1), nullptr);
 }
 
 TEST(ClassTable, HooksFlagMovesTheInterfaceFlag) {
@@ -73,18 +73,18 @@ TEST(ClassTable, HooksFlagMovesTheInterfaceFlag) {
   hooked.isInterface = true;
   auto r = build(img, {img.own(plain), img.own(hooked)});
   ASSERT_TRUE(r.ok) << r.message;
-  EXPECT_EQ(qx::ctab::get(0)->isInterface, 1);
-  EXPECT_EQ(qx::ctab::get(1)->isInterface, 1);
-  EXPECT_EQ(qx::ctab::get(1)->constructor, hooked.ctor);
-  EXPECT_EQ(qx::ctab::get(1)->destructor, hooked.dtor);
+  EXPECT_EQ(qx::class_table::get(0)->isInterface, 1);
+  EXPECT_EQ(qx::class_table::get(1)->isInterface, 1);
+  EXPECT_EQ(qx::class_table::get(1)->constructor, hooked.ctor);
+  EXPECT_EQ(qx::class_table::get(1)->destructor, hooked.dtor);
 }
 
 TEST(ClassTable, UnknownExternalClassLeavesItsSlotEmpty) {
   qxtest::ImageBuilder img;
   auto r = build(img, {img.external("NoSuchClassAnywhere"), img.external("PushButton")});
   ASSERT_TRUE(r.ok) << r.message;
-  EXPECT_EQ(qx::ctab::get(0), nullptr);
-  EXPECT_EQ(qx::ctab::get(1), qxtest::runtimeClass("PushButton"));
+  EXPECT_EQ(qx::class_table::get(0), nullptr);
+  EXPECT_EQ(qx::class_table::get(1), qxtest::runtimeClass("PushButton"));
 }
 
 TEST(ClassTable, MalformedRecordsAreRejectedWithAMessage) {
@@ -145,7 +145,7 @@ TEST(ClassTable, ApplicationClassIsTheLastOwnSubclass) {
     }
     auto r = build(img, recs);
     ASSERT_TRUE(r.ok) << r.message;
-    EXPECT_EQ(qx::ctab::findApplicationClass(), c.expect);
+    EXPECT_EQ(qx::class_table::findApplicationClass(), c.expect);
   }
 }
 
@@ -169,45 +169,45 @@ TEST(ClassLinking, DispatchTablesFindMethodsInSuperclassesByKeyword) {
   broken.methods = {{"Area", (void*)codeC}};  // no Draw anywhere
   auto r = build(img, {img.own(iface), img.own(base), img.own(square), img.own(broken)});
   ASSERT_TRUE(r.ok) << r.message;
-  QxClass* shape = qx::ctab::get(0);
+  QxClass* shape = qx::class_table::get(0);
   EXPECT_EQ(shape->methods->slot, 1u);
   EXPECT_EQ(shape->methods->next->slot, 2u);
   EXPECT_TRUE(shape->methods->flags & kMethodInInterface);
 
-  QxInterfaceNode* n = qx::ctab::get(2)->interfaces;
+  QxInterfaceNode* n = qx::class_table::get(2)->interfaces;
   ASSERT_NE(n, nullptr);
   EXPECT_EQ(n->iface, shape);
   ASSERT_EQ(n->tableLength, 3u);
   EXPECT_EQ(n->table[1], (void*)codeA);
   EXPECT_EQ(n->table[2], (void*)codeB);  // found in the superclass
 
-  QxInterfaceNode* b = qx::ctab::get(3)->interfaces;
+  QxInterfaceNode* b = qx::class_table::get(3)->interfaces;
   ASSERT_EQ(b->tableLength, 3u);
   EXPECT_EQ(b->table[1], (void*)codeC);
   EXPECT_EQ(b->table[2], nullptr);  // unfilled, and linking went on
 
   // Linking again in the same generation leaves the tables alone.
   void** table = n->table;
-  EXPECT_TRUE(qx::link::linkClass(qx::ctab::get(2)));
+  EXPECT_TRUE(qx::link::linkClass(qx::class_table::get(2)));
   EXPECT_EQ(n->table, table);
 }
 
 TEST(ClassLinking, ParameterCountsMustMatch) {
   qxtest::ensureRuntimeClasses();
   static const QxParamRecord one[1] = {{0, 7, {}}};
-  QxClass* iface = qx::cls::create("Counted", false);
+  QxClass* iface = qx::classes::create("Counted", false);
   iface->isInterface = 1;
   QxMethodRecord im{};
   im.name = "Run";
   im.params = one;
   im.paramCount = 1;
-  QxString* run = qx::str::fromCString("Run");
-  qx::cls::appendMethod(iface, run, im);
-  QxClass* impl = qx::cls::create("Runner", false);
+  QxString* run = qx::strings::fromCString("Run");
+  qx::classes::appendMethod(iface, run, im);
+  QxClass* impl = qx::classes::create("Runner", false);
   QxMethodRecord m{};
   m.code = (void*)codeA;
-  qx::cls::appendMethod(impl, run, m);  // no parameters
-  qx::cls::pushInterface(impl, iface);
+  qx::classes::appendMethod(impl, run, m);  // no parameters
+  qx::classes::pushInterface(impl, iface);
   RuntimeUnlockString(run);
   EXPECT_FALSE(qx::link::linkAll());
   EXPECT_EQ(impl->interfaces->table[1], nullptr);

@@ -11,7 +11,7 @@ ImageBuilder::~ImageBuilder() {
 }
 
 QxString* ImageBuilder::constant(const char* text) {
-  QxString* s = qx::str::fromCString(text);
+  QxString* s = qx::strings::fromCString(text);
   strings_.push_back(s);
   return s;
 }
@@ -57,11 +57,11 @@ const uint32_t* ImageBuilder::projectTable(const std::vector<const uint32_t*>& c
   return words(std::move(w));
 }
 
-void ensureRuntimeClasses() { qx::rtc::buildAll(); }
+void ensureRuntimeClasses() { qx::runtime_classes::buildAll(); }
 
 QxClass* runtimeClass(const char* name) {
   ensureRuntimeClasses();
-  return qx::reg::findC(name);
+  return qx::registry::findC(name);
 }
 
 }  // namespace qxtest

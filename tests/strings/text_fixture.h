@@ -14,7 +14,7 @@ namespace qxtest {
 // A String made from a literal, released at the end of the scope.
 class Str {
  public:
-  Str(const std::string& s) : s_(qx::str::make(s.data(), (int32_t)s.size())) {}
+  Str(const std::string& s) : s_(qx::strings::make(s.data(), (int32_t)s.size())) {}
   ~Str() { RuntimeUnlockString(s_); }
   Str(const Str&) = delete;
   operator QxString*() const { return s_; }
@@ -26,7 +26,7 @@ class Str {
 
 // The text of a result String, which is released.
 inline std::string take(QxString* r) {
-  std::string t(qx::str::text(r), qx::str::length(r));
+  std::string t(qx::strings::text(r), qx::strings::length(r));
   if (r) EXPECT_GE(r->length, 1) << "a result record of length 0";
   RuntimeUnlockString(r);
   return t;
@@ -36,8 +36,8 @@ inline std::string take(QxString* r) {
 template <int CodePage>
 class CodePageTest : public ::testing::Test {
  protected:
-  void SetUp() override { qx::cp::setSystemCodePage(CodePage); }
-  void TearDown() override { qx::cp::setSystemCodePage(qx::cp::kDefaultCodePage); }
+  void SetUp() override { qx::code_page::setSystemCodePage(CodePage); }
+  void TearDown() override { qx::code_page::setSystemCodePage(qx::code_page::kDefaultCodePage); }
 };
 
 using Latin1Test = CodePageTest<1252>;

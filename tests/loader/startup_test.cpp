@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "core/application_state.h"
 #include "core/class_table.h"
 #include "core/project_objects.h"
 #include "core/runtime_classes.h"
@@ -82,19 +83,19 @@ TEST_F(Startup, WithoutApplicationSubclassTheRuntimeApplicationIsCreated) {
   RuntimeInit(img_.projectTable({img_.external("Application"), img_.external("Window")}, {}));
   QxObject* app = getAppObject();
   ASSERT_NE(app, nullptr);
-  EXPECT_EQ(app->cls, qx::rtc::get(qx::rtc::Id::Application));
+  EXPECT_EQ(app->cls, qx::runtime_classes::get(qx::runtime_classes::Id::Application));
   EXPECT_EQ(app->refs, 2u);
   EXPECT_EQ(gOpenCalls, 0);
-  EXPECT_EQ(qx::startup::applicationClassIndex(), -1);
+  EXPECT_EQ(qx::application::applicationClassIndex(), -1);
   RuntimeUnlockObject(app);
 }
 
 TEST_F(Startup, TheLastApplicationSubclassWinsAndItsOpenRuns) {
   RuntimeInit(img_.projectTable(
       {img_.external("Application"), appClass("FirstApp", (void*)openA), appClass("SecondApp", (void*)openB)}, {}));
-  EXPECT_EQ(qx::startup::applicationClassIndex(), 2);
-  QxObject* app = qx::startup::appObject();
-  EXPECT_STREQ(qx::str::text(app->cls->name), "SecondApp");
+  EXPECT_EQ(qx::application::applicationClassIndex(), 2);
+  QxObject* app = qx::application::appObject();
+  EXPECT_STREQ(qx::strings::text(app->cls->name), "SecondApp");
   EXPECT_EQ(gOpenCalls, 1);
   EXPECT_EQ(gOpenedBy, app);
 }
@@ -113,19 +114,19 @@ TEST_F(Startup, ProjectItemsBecomeObjectsAndSettings) {
        img_.words(autoCreated), img_.words(unknown)});
   RuntimeInit(table);
 
-  EXPECT_EQ(qx::proj::itemCount(), 7);
+  EXPECT_EQ(qx::project::itemCount(), 7);
   QxObject* pic = RuntimeProjectObject(1);
   ASSERT_NE(pic, nullptr);
-  EXPECT_EQ(pic->cls, qx::rtc::get(qx::rtc::Id::Picture));
+  EXPECT_EQ(pic->cls, qx::runtime_classes::get(qx::runtime_classes::Id::Picture));
   RuntimeUnlockObject(pic);
   for (int32_t slot : {2, 3, 4, 6, 7}) EXPECT_EQ(RuntimeProjectObject(slot), nullptr) << slot;
   QxObject* snd = RuntimeProjectObject(5);
   ASSERT_NE(snd, nullptr);
-  EXPECT_EQ(qx::obj::field<uint32_t>(snd, 16), 4242u);
+  EXPECT_EQ(qx::objects::field<uint32_t>(snd, 16), 4242u);
   RuntimeUnlockObject(snd);
   EXPECT_TRUE(qx::startup::menuBarPresent());
   ASSERT_NE(global, nullptr);
-  EXPECT_EQ(global->cls, qx::ctab::get(1));
+  EXPECT_EQ(global->cls, qx::class_table::get(1));
   EXPECT_EQ(global->refs, 1u);
   RuntimeUnlockObject(global);
 
@@ -134,13 +135,13 @@ TEST_F(Startup, ProjectItemsBecomeObjectsAndSettings) {
   EXPECT_EQ(ai.charsetRegion, 13u);
   EXPECT_EQ(qx::appinfo::charset(), 128);
   ASSERT_NE(ai.fileTypes, nullptr);
-  EXPECT_STREQ(qx::str::text(ai.fileTypes->name), "text");
+  EXPECT_STREQ(qx::strings::text(ai.fileTypes->name), "text");
   EXPECT_EQ(ai.fileTypes->extensions, nullptr);
   ASSERT_NE(ai.fileTypes->next, nullptr);
-  EXPECT_STREQ(qx::str::text(ai.fileTypes->next->extensions), ".dat");
-  EXPECT_STREQ(qx::str::text(ai.messages[1]), "second");
+  EXPECT_STREQ(qx::strings::text(ai.fileTypes->next->extensions), ".dat");
+  EXPECT_STREQ(qx::strings::text(ai.messages[1]), "second");
   EXPECT_FALSE(ai.mdi);
-  EXPECT_STREQ(qx::str::text(ai.mdiCaption), "Editor");
+  EXPECT_STREQ(qx::strings::text(ai.mdiCaption), "Editor");
 }
 
 TEST_F(Startup, MalformedApplicationInformationRejectsTheImage) {
@@ -194,7 +195,7 @@ TEST_F(Startup, ProjectItemsOutsideTheDataBlockRejectTheImage) {
     if (c.item.size() > 2 && c.item[0] == 4) block[5] = base + kFar * 4;
     if (c.item.size() > 2 && c.item[0] == 5) block[6] = base + kFar * 4;
     if (c.item.size() > 2 && c.item[0] == 10) block[6] = base + 8 * 4;
-    qx::ctab::DataRange range{begin, begin + block.size() * 4};
+    qx::class_table::DataRange range{begin, begin + block.size() * 4};
     EXPECT_EXIT(
         {
           unsetenv("DISPLAY");
@@ -215,6 +216,6 @@ TEST_F(Startup, ProjectItemsOutsideTheDataBlockRejectTheImage) {
   qx::startup::readProjectItems(block.data(), {begin, begin + block.size() * 4});
   QxObject* snd = RuntimeProjectObject(1);
   ASSERT_NE(snd, nullptr);
-  EXPECT_EQ(qx::obj::field<uint32_t>(snd, 16), 77u);
+  EXPECT_EQ(qx::objects::field<uint32_t>(snd, 16), 77u);
   RuntimeUnlockObject(snd);
 }

@@ -22,7 +22,7 @@ void dtorBase(QxObject*, QxClass*) { gHookLog += "d:base "; }
 void dtorDerived(QxObject*, QxClass*) { gHookLog += "d:derived "; }
 
 QxClass* makeClass(const char* name, int32_t size, QxClass* super = nullptr) {
-  QxClass* c = qx::cls::create(name, false);
+  QxClass* c = qx::classes::create(name, false);
   c->instanceSize = size;
   c->super = super;
   return c;
@@ -30,8 +30,8 @@ QxClass* makeClass(const char* name, int32_t size, QxClass* super = nullptr) {
 
 TEST(Objects, BlockIsInstanceSizeRoundedUpAndZeroed) {
   QxClass* c = makeClass("Odd", 26);
-  EXPECT_EQ(qx::obj::blockBytes(c), 28);
-  QxObject* o = qx::obj::create(c);
+  EXPECT_EQ(qx::objects::blockBytes(c), 28);
+  QxObject* o = qx::objects::create(c);
   auto bytes = reinterpret_cast<uint8_t*>(o);
   for (int i = 16; i < 28; i++) EXPECT_EQ(bytes[i], 0) << "byte " << i;
   EXPECT_EQ(o->refs, 1u);
@@ -48,7 +48,7 @@ TEST(Objects, ConstructorsRootFirstDestructorsMostDerivedFirst) {
   derived->constructor = ctorDerived;
   derived->destructor = dtorDerived;
   gHookLog.clear();
-  QxObject* o = qx::obj::create(derived);
+  QxObject* o = qx::objects::create(derived);
   EXPECT_EQ(gHookLog, "c:base c:derived ");
   gHookLog.clear();
   RuntimeLockObject(o);
@@ -60,23 +60,23 @@ TEST(Objects, ConstructorsRootFirstDestructorsMostDerivedFirst) {
 
 TEST(Objects, LiveListIsNewestFirstAndHealsOnDestroy) {
   QxClass* c = makeClass("Listed", 24);
-  int32_t before = qx::obj::liveCount();
-  QxObject* a = qx::obj::create(c);
-  QxObject* b = qx::obj::create(c);
-  QxObject* d = qx::obj::create(c);
-  EXPECT_EQ(qx::obj::newest(), d);
+  int32_t before = qx::objects::liveCount();
+  QxObject* a = qx::objects::create(c);
+  QxObject* b = qx::objects::create(c);
+  QxObject* d = qx::objects::create(c);
+  EXPECT_EQ(qx::objects::newest(), d);
   EXPECT_EQ(d->next, b);
   EXPECT_EQ(b->next, a);
   EXPECT_EQ(b->prev, d);
-  EXPECT_EQ(qx::obj::liveCount(), before + 3);
+  EXPECT_EQ(qx::objects::liveCount(), before + 3);
   RuntimeUnlockObject(b);  // middle
   EXPECT_EQ(d->next, a);
   EXPECT_EQ(a->prev, d);
   RuntimeUnlockObject(d);  // head
-  EXPECT_EQ(qx::obj::newest(), a);
+  EXPECT_EQ(qx::objects::newest(), a);
   EXPECT_EQ(a->prev, nullptr);
   RuntimeUnlockObject(a);
-  EXPECT_EQ(qx::obj::liveCount(), before);
+  EXPECT_EQ(qx::objects::liveCount(), before);
 }
 
 TEST(Objects, NilIsIgnoredByLockAndUnlock) {
@@ -97,11 +97,11 @@ void dtorTouchingSelf(QxObject* o, QxClass*) {
 TEST(Objects, DestructorTouchingItsOwnObjectDoesNotFreeTwice) {
   QxClass* c = makeClass("SelfToucher", 24);
   c->destructor = dtorTouchingSelf;
-  int32_t before = qx::obj::liveCount();
+  int32_t before = qx::objects::liveCount();
   gSelfDestroyCount = 0;
-  RuntimeUnlockObject(qx::obj::create(c));
+  RuntimeUnlockObject(qx::objects::create(c));
   EXPECT_EQ(gSelfDestroyCount, 1);
-  EXPECT_EQ(qx::obj::liveCount(), before);
+  EXPECT_EQ(qx::objects::liveCount(), before);
 }
 
 class FieldAccessors : public ::testing::Test {
@@ -109,11 +109,11 @@ class FieldAccessors : public ::testing::Test {
   void SetUp() override {
     qxtest::ensureRuntimeClasses();
     cls_ = makeClass("Fields", 40);
-    o_ = qx::obj::create(cls_);
+    o_ = qx::objects::create(cls_);
   }
   void TearDown() override {
-    RuntimeUnlockString(qx::obj::field<QxString*>(o_, 16));
-    RuntimeUnlockObject(qx::obj::field<QxObject*>(o_, 20));
+    RuntimeUnlockString(qx::objects::field<QxString*>(o_, 16));
+    RuntimeUnlockObject(qx::objects::field<QxObject*>(o_, 20));
     RuntimeUnlockObject(o_);
   }
   QxClass* cls_;
@@ -121,8 +121,8 @@ class FieldAccessors : public ::testing::Test {
 };
 
 TEST_F(FieldAccessors, StringSetterKeepsOneReferenceAndReleasesTheOld) {
-  QxString* a = qx::str::fromCString("alpha");
-  QxString* b = qx::str::fromCString("beta");
+  QxString* a = qx::strings::fromCString("alpha");
+  QxString* b = qx::strings::fromCString("beta");
   stringSetter(o_, 16, a);
   EXPECT_EQ(a->refs, 2u);
   stringSetter(o_, 16, b);
@@ -139,7 +139,7 @@ TEST_F(FieldAccessors, StringSetterKeepsOneReferenceAndReleasesTheOld) {
 }
 
 TEST_F(FieldAccessors, ObjSetterWithTheStoredObjectKeepsItsCount) {
-  QxObject* v = qx::obj::create(cls_);
+  QxObject* v = qx::objects::create(cls_);
   objSetter(o_, 20, v);
   EXPECT_EQ(v->refs, 2u);
   objSetter(o_, 20, v);
@@ -166,12 +166,12 @@ TEST_F(FieldAccessors, NumericWidthsAndSignExtension) {
       {qx::fields::byteSetter, qx::fields::byteGetter, 0x17F, 127},
   };
   for (const Case& c : cases) {
-    qx::obj::field<uint32_t>(o_, 24) = 0xAAAAAAAA;
+    qx::objects::field<uint32_t>(o_, 24) = 0xAAAAAAAA;
     c.set(o_, 24, c.in);
     EXPECT_EQ(c.get(o_, 24), c.out) << c.in;
   }
   qx::fields::byteSetter(o_, 24, 1);
-  EXPECT_EQ(qx::obj::field<uint32_t>(o_, 24) & 0xFFFFFF00u, 0xAAAAAA00u) << "a byte write touches one byte";
+  EXPECT_EQ(qx::objects::field<uint32_t>(o_, 24) & 0xFFFFFF00u, 0xAAAAAA00u) << "a byte write touches one byte";
 }
 
 TEST(FieldTexts, BooleanTextsUseKeywordEquality) {
@@ -181,14 +181,14 @@ TEST(FieldTexts, BooleanTextsUseKeywordEquality) {
   };
   const Case cases[] = {{"True", 1}, {"TRUE", 1}, {"true", 1}, {"False", 0}, {"Truee", 0}, {"", 0}, {"1", 0}};
   for (const Case& c : cases) {
-    QxString* s = qx::str::fromCString(c.text);
+    QxString* s = qx::strings::fromCString(c.text);
     EXPECT_EQ(qx::fields::textToBoolean(s), c.value) << c.text;
     RuntimeUnlockString(s);
   }
   QxString* t = qx::fields::booleanToText(1);
   QxString* f = qx::fields::booleanToText(0);
-  EXPECT_STREQ(qx::str::text(t), "True");
-  EXPECT_STREQ(qx::str::text(f), "False");
+  EXPECT_STREQ(qx::strings::text(t), "True");
+  EXPECT_STREQ(qx::strings::text(f), "False");
   RuntimeUnlockString(t);
   RuntimeUnlockString(f);
 }
@@ -196,9 +196,9 @@ TEST(FieldTexts, BooleanTextsUseKeywordEquality) {
 TEST(ProjectObjects, SlotsGiveCountedReferencesAndNilForEmptyOrZero) {
   qxtest::ensureRuntimeClasses();
   QxClass* c = makeClass("Item", 24);
-  qx::proj::create(3);
-  QxObject* item = qx::obj::create(c);
-  qx::proj::put(2, item);  // the table takes the count
+  qx::project::create(3);
+  QxObject* item = qx::objects::create(c);
+  qx::project::put(2, item);  // the table takes the count
   EXPECT_EQ(RuntimeProjectObject(0), nullptr);
   EXPECT_EQ(RuntimeProjectObject(1), nullptr);  // e.g. the menu bar's slot
   QxObject* got = RuntimeProjectObject(2);
@@ -218,9 +218,9 @@ namespace {
 
 TEST(DebugDump, LiveObjectsByClassAndAllocatorBytesOnStderr) {
   qxtest::ensureRuntimeClasses();
-  QxClass* c = qx::cls::create("Dumped", false);
-  QxObject* a = qx::obj::create(c);
-  QxObject* b = qx::obj::create(c);
+  QxClass* c = qx::classes::create("Dumped", false);
+  QxObject* a = qx::objects::create(c);
+  QxObject* b = qx::objects::create(c);
   ::testing::internal::CaptureStderr();
   debugDumpObjects();
   std::string with = ::testing::internal::GetCapturedStderr();

@@ -1,9 +1,9 @@
-// The image stream reader: bounds-checked reads over a byte range.
-#include "loader/image_stream.h"
+// The stream reader: bounds-checked reads over a byte range.
+#include "core/stream_reader.h"
 
 #include <cstring>
 
-namespace qx::image {
+namespace qx {
 
 bool StreamReader::readBytes(void* out, uint32_t n) {
   if (n > remaining()) return false;
@@ -69,8 +69,8 @@ bool StreamReader::readCountedString(QxString** out) {
   const uint8_t* text;
   int32_t n;
   if (!readCountedBytes(&text, &n)) return false;
-  *out = n > 0 ? qx::str::make(text, n) : nullptr;
+  *out = n > 0 ? qx::strings::make(text, n) : nullptr;
   return true;
 }
 
-}  // namespace qx::image
+}  // namespace qx

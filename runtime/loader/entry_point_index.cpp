@@ -49,7 +49,7 @@ void* findEntryPoint(const char* name) {
   const qx::entry_points::Row* rows = qx::entry_points::table();
   for (uint32_t i = hashName(name) & (kSlots - 1); gSlots[i]; i = (i + 1) & (kSlots - 1))
     if (sameName(rows[gSlots[i] - 1].name, name)) return rows[gSlots[i] - 1].function;
-  return qx::entry::findOwn(name);
+  return qx::entry_points::findOwn(name);
 }
 
 }  // namespace qx::loader

@@ -11,7 +11,7 @@
 
 #include "platform/fltk_classes.h"
 
-namespace qx::plat {
+namespace qx::platform {
 namespace {
 
 void clickCallback(Fl_Widget*, void* data) {
@@ -103,4 +103,4 @@ Fl_Widget* makeButton(NativeWidget* n, int x, int y, int w, int h) {
 
 Fl_Widget* makeLabel(NativeWidget* n, int x, int y, int w, int h) { return new Label(n, x, y, w, h); }
 
-}  // namespace qx::plat
+}  // namespace qx::platform

@@ -6,7 +6,7 @@
 
 #include "platform/fltk_classes.h"
 
-namespace qx::plat {
+namespace qx::platform {
 namespace {
 
 struct SelfDrawn : Fl_Widget {
@@ -61,4 +61,4 @@ struct SelfDrawn : Fl_Widget {
 
 Fl_Widget* makeSelfDrawn(NativeWidget* n, int x, int y, int w, int h) { return new SelfDrawn(n, x, y, w, h); }
 
-}  // namespace qx::plat
+}  // namespace qx::platform

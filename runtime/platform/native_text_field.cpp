@@ -8,7 +8,7 @@
 
 #include "platform/fltk_classes.h"
 
-namespace qx::plat {
+namespace qx::platform {
 namespace {
 
 struct TextField : Fl_Input {
@@ -173,4 +173,4 @@ void widgetEditCommand(NativeWidget* n, EditCommand c) {
 
 bool textPasteAvailable() { return Fl::clipboard_contains(Fl::clipboard_plain_text) != 0; }
 
-}  // namespace qx::plat
+}  // namespace qx::platform

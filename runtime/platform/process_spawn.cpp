@@ -15,7 +15,7 @@
 
 extern char** environ;
 
-namespace qx::plat {
+namespace qx::platform {
 namespace {
 
 void* reap(void* pid) {
@@ -61,4 +61,4 @@ bool spawnDetached(const char* program, const char* const* argv) {
   return true;
 }
 
-}  // namespace qx::plat
+}  // namespace qx::platform

@@ -4,11 +4,11 @@
 #pragma once
 #include <cstdint>
 
-namespace qx::plat {
+namespace qx::platform {
 
 // Starts program with the null-terminated argument list (argv[0] is the
 // program's name as it sees it). True when the program was started; false
 // when it cannot be found or started.
 bool spawnDetached(const char* program, const char* const* argv);
 
-}  // namespace qx::plat
+}  // namespace qx::platform

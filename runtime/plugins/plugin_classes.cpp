@@ -36,7 +36,7 @@ void plainDestroy(QxObject* o, QxClass* c) {
 void addGlobal(const char* declaration, void* code) {
   Declaration d;
   if (!code || !parseDeclaration(declaration, d)) return;
-  QxString* name = qx::str::fromCString(d.name.c_str());
+  QxString* name = qx::strings::fromCString(d.name.c_str());
   addGlobalRoutine(name, code);
   RuntimeUnlockString(name);
 }
@@ -49,7 +49,7 @@ using namespace qx::plugins;
 extern "C" void PluginRegisterClass(qx::plugin_abi::ClassRecord* r) {
   if (!r || !r->name || !*r->name || !modernPlugin()) return;
   if (findClassAnywhere(r->name)) return;
-  QxClass* c = qx::cls::create(r->name, true);
+  QxClass* c = qx::classes::create(r->name, true);
   auto* h = new PlainHooks{gHooks, c, reinterpret_cast<void (*)(QxObject*)>(r->constructor),
                            reinterpret_cast<void (*)(QxObject*)>(r->destructor)};
   gHooks = h;

@@ -50,7 +50,7 @@ void addInterfaces(QxClass* c, const char* list) {
     size_t a = part.find_first_not_of(" \t"), b = part.find_last_not_of(" \t");
     if (a != std::string::npos) {
       QxClass* iface = findClassAnywhere(part.substr(a, b - a + 1).c_str());
-      if (iface && iface->isInterface) qx::cls::pushInterface(c, iface);
+      if (iface && iface->isInterface) qx::classes::pushInterface(c, iface);
     }
     start = comma + 1;
   }
@@ -61,22 +61,22 @@ void addEventInstances(QxClass* c, const ControlDefinition* d) {
     const EventInstance& e = d->eventInstances[i];
     void* code = exportFunction(currentPlugin(), e.exportNumber);
     if (!e.name || !code) continue;
-    QxString* name = qx::str::fromCString(e.name);
-    qx::cls::appendHandler(c, name, code);
+    QxString* name = qx::strings::fromCString(e.name);
+    qx::classes::appendHandler(c, name, code);
     RuntimeUnlockString(name);
   }
 }
 
 void registerDefinition(ControlDefinition* d) {
   if (!d->name || !*d->name) return;
-  QxClass* c = qx::cls::create(d->name, true);
-  c->super = qx::rtc::get(qx::rtc::Id::RectControl);
+  QxClass* c = qx::classes::create(d->name, true);
+  c->super = qx::runtime_classes::get(qx::runtime_classes::Id::RectControl);
   c->instanceSize = static_cast<int32_t>(kDataOffset + d->dataSize);
   c->constructor = constructHook;
   c->destructor = destroyHook;
-  QxString* hook = qx::str::fromCString("CreatePane");
+  QxString* hook = qx::strings::fromCString("CreatePane");
   void* create = (d->flags & kNoPane) ? reinterpret_cast<void*>(createNoPane) : reinterpret_cast<void*>(createPluginPane);
-  qx::cls::appendHandler(c, hook, create);
+  qx::classes::appendHandler(c, hook, create);
   RuntimeUnlockString(hook);
   d->dataOffset = kDataOffset;
   // Findable from here on, so that its own members may name the class.

@@ -100,7 +100,7 @@ std::string knownType(const std::string& type) {
   for (const char* v : kValueTypes)
     if (sameWord(type, v)) return v;
   QxClass* c = findClassAnywhere(type.c_str());
-  return c ? std::string(qx::str::text(c->name)) : std::string();
+  return c ? std::string(qx::strings::text(c->name)) : std::string();
 }
 
 std::string Declaration::paramText() const {

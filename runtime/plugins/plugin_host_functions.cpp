@@ -14,20 +14,20 @@
 
 using qx::plugin_abi::Bounds16;
 
-extern "C" void ZOLTLockObject(QxObject* o) { qx::obj::retain(o); }
-extern "C" void ZOLTUnlockObject(QxObject* o) { qx::obj::release(o); }
-extern "C" void ZOLTLockString(QxString* s) { qx::str::retain(s); }
+extern "C" void ZOLTLockObject(QxObject* o) { qx::objects::retain(o); }
+extern "C" void ZOLTUnlockObject(QxObject* o) { qx::objects::release(o); }
+extern "C" void ZOLTLockString(QxString* s) { qx::strings::retain(s); }
 extern "C" void ZOLTUnlockString(QxString* s) { RuntimeUnlockString(s); }
 
 extern "C" QxString* ZOLTBuildString(const char* bytes, int32_t length) {
   if (!bytes || length <= 0) return nullptr;
-  return qx::str::make(bytes, length);
+  return qx::strings::make(bytes, length);
 }
 
 
-extern "C" QxString* PluginInterpretConstantValue(QxString* s) { return qx::str::retain(s); }
-extern "C" QxString* PluginDefaultControlFont() { return qx::str::fromCString("System"); }
-extern "C" QxString* PluginDefaultControlCaption() { return qx::str::fromCString("Untitled"); }
+extern "C" QxString* PluginInterpretConstantValue(QxString* s) { return qx::strings::retain(s); }
+extern "C" QxString* PluginDefaultControlFont() { return qx::strings::fromCString("System"); }
+extern "C" QxString* PluginDefaultControlCaption() { return qx::strings::fromCString("Untitled"); }
 extern "C" int32_t PluginDefaultControlFontSize() { return 12; }
 extern "C" int32_t ZOLTGetWin32Charset() { return qx::appinfo::charset(); }
 
@@ -51,12 +51,12 @@ extern "C" QxObject* PluginNewInstance(const char* className) {
   if (!className) return nullptr;
   QxClass* c = qx::plugins::findClassAnywhere(className);
   if (!c || c->isInterface) return nullptr;
-  return qx::obj::create(c);
+  return qx::objects::create(c);
 }
 
 extern "C" void* GetEventInstance(QxObject* control, uint32_t handle) {
   if (!control || !handle) return nullptr;
-  return qx::ev::findHandler(control, reinterpret_cast<const QxEventDecl*>(static_cast<uintptr_t>(handle)));
+  return qx::events::findHandler(control, reinterpret_cast<const QxEventDecl*>(static_cast<uintptr_t>(handle)));
 }
 
 // The interface's method: the dispatch table slot of the method of that name
@@ -68,12 +68,12 @@ extern "C" void* GetInterfaceRoutine(QxObject* o, const char* interfaceName, con
   if (!iface || !iface->isInterface) return nullptr;
   uint32_t slot = 1;
   const QxMethodNode* m = iface->methods;
-  for (; m && !qx::str::keywordEqualsC(m->name, routine); m = m->next) slot++;
+  for (; m && !qx::strings::keywordEqualsC(m->name, routine); m = m->next) slot++;
   for (const QxClass* c = o->cls; c; c = c->super)
     for (const QxInterfaceNode* n = c->interfaces; n; n = n->next) {
       if (n->iface != iface) continue;
       if (m && n->table && slot < n->tableLength && n->table[slot]) return n->table[slot];
-      QxMethodNode* found = qx::cls::findMethodC(o->cls, routine);
+      QxMethodNode* found = qx::classes::findMethodC(o->cls, routine);
       return found ? found->record.code : nullptr;
     }
   return nullptr;

@@ -10,7 +10,7 @@
 #include <cstring>
 #include <string>
 
-#include "loader/startup_hooks.h"
+#include "core/startup_hooks.h"
 #include "platform/private_files.h"
 #include "platform/shared_library.h"
 #include "plugins/plugin_host.h"

@@ -19,8 +19,8 @@ void addMethods(QxClass* c, const plugin_abi::MethodRecord* records, uint32_t n)
     r.word1 = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(records[i].setter));
     r.paramCount = static_cast<uint32_t>(d.params.size());
     r.code = records[i].function;
-    QxString* name = qx::str::fromCString(d.name.c_str());
-    qx::cls::appendMethod(c, name, r);
+    QxString* name = qx::strings::fromCString(d.name.c_str());
+    qx::classes::appendMethod(c, name, r);
     RuntimeUnlockString(name);
   }
 }
@@ -29,7 +29,7 @@ void addEvents(QxClass* c, plugin_abi::EventRecord* records, uint32_t n) {
   for (uint32_t i = 0; records && i < n; i++) {
     Declaration d;
     if (!parseDeclaration(records[i].declaration, d)) continue;
-    QxEventDecl* e = qx::cls::appendEvent(c, d.name.c_str(), d.paramText().c_str(), d.result.c_str());
+    QxEventDecl* e = qx::classes::appendEvent(c, d.name.c_str(), d.paramText().c_str(), d.result.c_str());
     records[i].handle = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(e));
   }
 }

@@ -32,7 +32,7 @@ bool acceptsFocus(QxObject* control) {
   return cc && (cc->definition->flags & kTakesFocus) && p && p->visible() && p->enabled();
 }
 
-const qx::ui::PaneClass kPaneClass = {qx::plat::WidgetKind::SelfDrawn, nullptr, nullptr, acceptsFocus, false};
+const qx::ui::PaneClass kPaneClass = {qx::platform::WidgetKind::SelfDrawn, nullptr, nullptr, acceptsFocus, false};
 
 class PluginPane final : public qx::ui::Pane {
  public:
@@ -46,9 +46,9 @@ class PluginPane final : public qx::ui::Pane {
 
   void created() override {
     const ControlClass* cc = controlClassOf(control());
-    qx::plat::widgetSetFocusable(native(), cc && (cc->definition->flags & kTakesFocus));
+    qx::platform::widgetSetFocusable(native(), cc && (cc->definition->flags & kTakesFocus));
     if (slot<ObjectSlot>(kIdle)) {
-      lastIdle_ = qx::plat::tickCount() / 16;
+      lastIdle_ = qx::platform::tickCount() / 16;
       setWantsIdle(true);
     }
     if (auto f = slot<ObjectSlot>(kPaneCreated)) f(control());
@@ -85,13 +85,13 @@ class PluginPane final : public qx::ui::Pane {
   // A consumed key does not capture the mouse.
   bool onKeyDown(QxString* text, int32_t virtualKey, int32_t modifiers) override {
     auto f = slot<KeySlot>(kKeyDown);
-    int32_t character = qx::str::length(text) ? static_cast<uint8_t>(qx::str::text(text)[0]) : 0;
+    int32_t character = qx::strings::length(text) ? static_cast<uint8_t>(qx::strings::text(text)[0]) : 0;
     return f && (f(control(), character, virtualKey, modifiers) & 0xFF);
   }
 
   // Called about every tick; the plug-in's idle slot every kIdlePeriod.
   void onIdle() override {
-    uint32_t now = qx::plat::tickCount() / 16;
+    uint32_t now = qx::platform::tickCount() / 16;
     if (!qx::ui::periodicDue(now, lastIdle_, kIdlePeriod)) return;
     lastIdle_ = now;
     if (auto f = slot<ObjectSlot>(kIdle)) f(control());
@@ -145,9 +145,9 @@ extern "C" void* ZOLTGraphicsDC(QxObject* graphics) { return graphics ? qx::gfx:
 // pane of its own, its window's (an Fl_Window*); null without either.
 extern "C" void* GetControlHWND(QxObject* control) {
   if (!control) return nullptr;
-  if (qx::ui::Pane* p = qx::plugins::paneOf(control)) return qx::plat::widgetToolkitObject(p->native());
+  if (qx::ui::Pane* p = qx::plugins::paneOf(control)) return qx::platform::widgetToolkitObject(p->native());
   qx::ui::WindowView* view = qx::ui::controlFields(control)->view;
-  return view ? qx::plat::windowToolkitObject(view->native()) : nullptr;
+  return view ? qx::platform::windowToolkitObject(view->native()) : nullptr;
 }
 
 // The colour behind the control: its window's back colour when it has one,

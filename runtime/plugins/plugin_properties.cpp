@@ -25,10 +25,10 @@ FieldKind kindOf(const std::string& type) {
   return FieldKind::Int;
 }
 
-int32_t intField(QxObject* o, int32_t at) { return qx::obj::field<int32_t>(o, at + kData); }
-void setIntField(QxObject* o, int32_t at, int32_t v) { qx::obj::field<int32_t>(o, at + kData) = v; }
-int32_t boolField(QxObject* o, int32_t at) { return qx::obj::field<uint8_t>(o, at + kData) != 0; }
-void setBoolField(QxObject* o, int32_t at, int32_t v) { qx::obj::field<uint8_t>(o, at + kData) = (v & 0xFF) != 0; }
+int32_t intField(QxObject* o, int32_t at) { return qx::objects::field<int32_t>(o, at + kData); }
+void setIntField(QxObject* o, int32_t at, int32_t v) { qx::objects::field<int32_t>(o, at + kData) = v; }
+int32_t boolField(QxObject* o, int32_t at) { return qx::objects::field<uint8_t>(o, at + kData) != 0; }
+void setBoolField(QxObject* o, int32_t at, int32_t v) { qx::objects::field<uint8_t>(o, at + kData) = (v & 0xFF) != 0; }
 QxString* stringField(QxObject* o, int32_t at) { return stringGetter(o, at + kData); }
 void setStringField(QxObject* o, int32_t at, QxString* s) { stringSetter(o, at + kData, s); }
 QxObject* objField(QxObject* o, int32_t at) { return objGetter(o, at + kData); }
@@ -68,8 +68,8 @@ bool addProperty(QxClass* c, const plugin_abi::PropertyRecord& r) {
   if (type.empty()) return false;
   FieldKind kind = kindOf(type);
   QxPropertyNode* p = static_cast<QxPropertyNode*>(std::calloc(1, sizeof(QxPropertyNode)));
-  p->name = qx::str::fromCString(r.name);
-  p->type = qx::str::fromCString(type.c_str());
+  p->name = qx::strings::fromCString(r.name);
+  p->type = qx::strings::fromCString(type.c_str());
   p->flags = r.flags;
   p->getter = isHostField(r.getter) ? hostGetter(kind) : r.getter;
   p->setter = isHostField(r.setter) ? hostSetter(kind, r.flags & plugin_abi::kRedrawOnSet) : r.setter;

@@ -41,7 +41,7 @@ void runPluginMain(plugin_abi::PluginMain main) {
   p->version = 1;
   p->next = gPlugins;
   gPlugins = p;
-  qx::reg::setPluginLookup(findPluginClass);
+  qx::registry::setPluginLookup(findPluginClass);
   gCurrent = p;
   main(qx::loader::resolveEntryPoint);
   gCurrent = nullptr;
@@ -64,7 +64,7 @@ void addControlClass(QxClass* c, const plugin_abi::ControlDefinition* d) {
   n->plugin = gCurrent;
   n->next = gControls;
   gControls = n;
-  qx::reg::setPluginLookup(findPluginClass);
+  qx::registry::setPluginLookup(findPluginClass);
 }
 
 const ControlClass* controlClassOf(const QxObject* o) {
@@ -86,20 +86,20 @@ void addPlainClass(QxClass* c) {
   n->cls = c;
   n->next = gPlain;
   gPlain = n;
-  qx::reg::setPluginLookup(findPluginClass);
+  qx::registry::setPluginLookup(findPluginClass);
 }
 
 QxClass* findPluginClass(const QxString* name) {
   for (ControlClass* n = gControls; n; n = n->next)
-    if (qx::str::keywordEquals(n->cls->name, name)) return n->cls;
+    if (qx::strings::keywordEquals(n->cls->name, name)) return n->cls;
   for (PlainClass* n = gPlain; n; n = n->next)
-    if (qx::str::keywordEquals(n->cls->name, name)) return n->cls;
+    if (qx::strings::keywordEquals(n->cls->name, name)) return n->cls;
   return nullptr;
 }
 
 QxClass* findClassAnywhere(const char* name) {
-  QxString* s = qx::str::fromCString(name);
-  QxClass* c = qx::reg::find(s);
+  QxString* s = qx::strings::fromCString(name);
+  QxClass* c = qx::registry::find(s);
   if (!c) c = findPluginClass(s);
   RuntimeUnlockString(s);
   return c;
@@ -107,7 +107,7 @@ QxClass* findClassAnywhere(const char* name) {
 
 void addGlobalRoutine(QxString* name, void* code) {
   GlobalRoutine* r = newNode<GlobalRoutine>();
-  r->name = qx::str::retain(name);
+  r->name = qx::strings::retain(name);
   r->code = code;
   r->next = gRoutines;
   gRoutines = r;
@@ -118,6 +118,6 @@ void addGlobalRoutine(QxString* name, void* code) {
 // The deferred imports' global routines: the newest registration of a name wins.
 void* qx::members::globalRoutine(const char* name) {
   for (qx::plugins::GlobalRoutine* r = qx::plugins::gRoutines; r; r = r->next)
-    if (qx::str::keywordEqualsC(r->name, name)) return r->code;
+    if (qx::strings::keywordEqualsC(r->name, name)) return r->code;
   return nullptr;
 }

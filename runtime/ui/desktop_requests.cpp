@@ -33,7 +33,7 @@ void openUrl(const QxString* text) {
     return;
   }
   const char* argv[] = {"xdg-open", url.c_str(), nullptr};
-  qx::plat::spawnDetached("xdg-open", argv);
+  qx::platform::spawnDetached("xdg-open", argv);
 }
 
 }  // namespace
@@ -48,4 +48,4 @@ bool urlMayOpen(const std::string& url) {
 
 extern "C" void RuntimeShowURL(QxObject*, QxString* url) { qx::ui::openUrl(url); }
 extern "C" void GlobalShowURL(QxString* url) { qx::ui::openUrl(url); }
-extern "C" void RuntimeBeep() { qx::plat::beep(); }
+extern "C" void RuntimeBeep() { qx::platform::beep(); }

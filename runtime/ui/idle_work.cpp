@@ -63,12 +63,12 @@ void runReadyDescriptors() {
     Watch* w = findWatch(r.fd);
     if (!w || w->ready != r.ready || w->data != r.data) continue;  // unwatched meanwhile
     r.ready(r.data);
-    if (findWatch(r.fd)) plat::watchFd(r.fd, descriptorReady, nullptr);
+    if (findWatch(r.fd)) platform::watchFd(r.fd, descriptorReady, nullptr);
   }
 }
 
 void runTimedServices() {
-  uint32_t now = plat::tickCount();
+  uint32_t now = platform::tickCount();
   std::vector<TimedService> due;
   for (const Timed& t : gTimed)
     if (!t.ran || t.lastRun != now) due.push_back(t.service);
@@ -92,11 +92,11 @@ void deferAction(IdleAction action, void* data) { gDeferred.push_back({action, d
 void watchDescriptor(int fd, IdleAction ready, void* data) {
   if (Watch* w = findWatch(fd)) *w = {fd, ready, data, false};
   else gWatches.push_back({fd, ready, data, false});
-  plat::watchFd(fd, descriptorReady, nullptr);
+  platform::watchFd(fd, descriptorReady, nullptr);
 }
 
 void unwatchDescriptor(int fd) {
-  plat::unwatchFd(fd);
+  platform::unwatchFd(fd);
   gWatches.erase(std::remove_if(gWatches.begin(), gWatches.end(), [fd](const Watch& w) { return w.fd == fd; }),
                  gWatches.end());
 }
@@ -121,7 +121,7 @@ int32_t idleWaitLimit() {
   if (!gDeferred.empty()) return 0;
   for (const Watch& w : gWatches)
     if (w.pending) return 0;
-  uint32_t now = plat::tickCount();
+  uint32_t now = platform::tickCount();
   int32_t limit = -1;
   for (const Timed& t : gTimed) {
     if (!t.ran) return 0;

@@ -46,9 +46,9 @@ TEST(EntryPointLookup, NamesNoRowCarriesAreNotFound) {
 TEST(EntryPointLookup, RuntimesOwnEntryPointsAreFoundByTheLinkerOnlyAndTakeNoRow) {
   void* own = qx::loader::findEntryPoint("stringstrinteger");
   ASSERT_NE(own, nullptr);
-  EXPECT_EQ(own, qx::entry::findOwn("StringStrInteger"));
+  EXPECT_EQ(own, qx::entry_points::findOwn("StringStrInteger"));
   EXPECT_EQ(qx::loader::resolveEntryPoint("StringStrInteger"), nullptr);
-  for (int r = 0; r < qx::entry::kRows; r++) EXPECT_NE(qx::entry::table()[r].function, own) << r;
+  for (int r = 0; r < qx::entry_points::kRows; r++) EXPECT_NE(qx::entry_points::table()[r].function, own) << r;
 }
 
 TEST(EntryPointLookup, ResolverForPlugInsFindsEveryNameIncludingRepeatedOnes) {

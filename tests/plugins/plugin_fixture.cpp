@@ -10,7 +10,7 @@
 
 #include "core/class_members.h"
 #include "core/runtime_classes.h"
-#include "loader/startup_hooks.h"
+#include "core/startup_hooks.h"
 #include "plugins/plugin_host.h"
 
 namespace plugtest {
@@ -45,7 +45,7 @@ void installAll() {
   static bool done = false;
   if (done) return;
   done = true;
-  qx::rtc::buildAll();
+  qx::runtime_classes::buildAll();
   // The chain, in list order: v4 probe, v3 probe, v1 probe, the appearance plug-in.
   static std::vector<std::vector<uint8_t>> entries;
   const std::pair<const char*, std::string> libs[] = {{"probe_v4.so", probePath("probe_v4.so")},
@@ -66,12 +66,12 @@ void installAll() {
 
 QxClass* pluginClass(const char* name) { return qx::plugins::findClassAnywhere(name); }
 
-QxPropertyNode* property(QxClass* c, const char* name) { return c ? qx::cls::findPropertyC(c, name) : nullptr; }
-QxMethodNode* method(QxClass* c, const char* name) { return c ? qx::cls::findMethodC(c, name) : nullptr; }
+QxPropertyNode* property(QxClass* c, const char* name) { return c ? qx::classes::findPropertyC(c, name) : nullptr; }
+QxMethodNode* method(QxClass* c, const char* name) { return c ? qx::classes::findMethodC(c, name) : nullptr; }
 
 QxEventDecl* event(QxClass* c, const char* name) {
   for (QxEventDecl* e = c ? c->events : nullptr; e; e = e->next)
-    if (qx::str::keywordEqualsC(e->name, name)) return e;
+    if (qx::strings::keywordEqualsC(e->name, name)) return e;
   return nullptr;
 }
 

@@ -45,14 +45,14 @@ R call(void* f, A... args) {
   return reinterpret_cast<R (*)(A...)>(f)(args...);
 }
 
-QxString* text(const char* z) { return qx::str::fromCString(z); }
+QxString* text(const char* z) { return qx::strings::fromCString(z); }
 
 TEST_F(PluginHost, ControlClassIsARectControlWithTheDataBehindOffset92) {
   QxClass* c = pluginClass("probecontrol");
   ASSERT_NE(c, nullptr);
-  EXPECT_STREQ(qx::str::text(c->super->name), "RectControl");
+  EXPECT_STREQ(qx::strings::text(c->super->name), "RectControl");
   EXPECT_EQ(c->instanceSize, 92 + 24);
-  EXPECT_EQ(qx::reg::findC("ProbeControl"), nullptr) << "plug-in classes stay out of the runtime's registry";
+  EXPECT_EQ(qx::registry::findC("ProbeControl"), nullptr) << "plug-in classes stay out of the runtime's registry";
 }
 
 TEST_F(PluginHost, HostFieldPropertiesReadAndWriteBehindTheControlPart) {
@@ -61,18 +61,18 @@ TEST_F(PluginHost, HostFieldPropertiesReadAndWriteBehindTheControlPart) {
   ASSERT_NE(o, nullptr);
   QxPropertyNode* count = property(c, "Count");
   ASSERT_NE(count, nullptr);
-  EXPECT_STREQ(qx::str::text(count->type), "Integer") << "type names match in any case";
+  EXPECT_STREQ(qx::strings::text(count->type), "Integer") << "type names match in any case";
   // slot 0 stored 5 at data offset 20: the getter with parameter 20 reads offset 112
-  EXPECT_EQ(qx::obj::field<int32_t>(o, 112), 5);
+  EXPECT_EQ(qx::objects::field<int32_t>(o, 112), 5);
   EXPECT_EQ(call<int32_t>(count->getter, o, int32_t(count->parameter)), 5);
   call<void>(count->setter, o, int32_t(count->parameter), int32_t(-9));
-  EXPECT_EQ(qx::obj::field<int32_t>(o, 112), -9);
+  EXPECT_EQ(qx::objects::field<int32_t>(o, 112), -9);
 
   QxPropertyNode* flag = property(c, "Flag");
   call<void>(flag->setter, o, int32_t(flag->parameter), int32_t(0x100));  // only the low byte counts
   EXPECT_EQ(call<int32_t>(flag->getter, o, int32_t(flag->parameter)), 0);
   call<void>(flag->setter, o, int32_t(flag->parameter), int32_t(1));
-  EXPECT_EQ(qx::obj::field<uint8_t>(o, 92), 1);
+  EXPECT_EQ(qx::objects::field<uint8_t>(o, 92), 1);
 
   QxPropertyNode* label = property(c, "Label");
   QxString* s = text("hello");
@@ -92,8 +92,8 @@ TEST_F(PluginHost, HostFieldPropertiesReadAndWriteBehindTheControlPart) {
   EXPECT_EQ(coll->refs, 2u);
   call<void>(thing->setter, o, int32_t(thing->parameter), static_cast<QxObject*>(nullptr));
   EXPECT_EQ(coll->refs, 1u) << "the old object is released";
-  qx::obj::release(o);
-  qx::obj::release(coll);
+  qx::objects::release(o);
+  qx::objects::release(coll);
 }
 
 TEST_F(PluginHost, UnknownPropertyTypesSkipOnlyThatProperty) {
@@ -110,7 +110,7 @@ TEST_F(PluginHost, PluginAccessorsGetTheRecordsParameter) {
   EXPECT_EQ(p->parameter, 7u);
   call<void>(p->setter, o, int32_t(p->parameter), int32_t(10));  // stores 10 - 7
   EXPECT_EQ(call<int32_t>(p->getter, o, int32_t(p->parameter)), 7 * 2 + 3);
-  qx::obj::release(o);
+  qx::objects::release(o);
 }
 
 TEST_F(PluginHost, MethodsWithInvalidDeclarationsAreSkipped) {
@@ -130,7 +130,7 @@ TEST_F(PluginHost, AMethodWithASetterCanBeReadAndAssigned) {
   ASSERT_NE(get, nullptr);
   ASSERT_NE(set, nullptr);
   QxString* s = call<QxString*>(get, static_cast<QxObject*>(nullptr), int32_t(1));
-  EXPECT_EQ(std::string(qx::str::text(s)), "item");
+  EXPECT_EQ(std::string(qx::strings::text(s)), "item");
   RuntimeUnlockString(s);
   call<void>(set, static_cast<QxObject*>(nullptr), int32_t(6), static_cast<QxString*>(nullptr));
   EXPECT_EQ(call<int32_t>(global("ProbeLastItemSet")), 6);
@@ -140,8 +140,8 @@ TEST_F(PluginHost, EventsGetHandlesAndFindTheApplicationsHandler) {
   QxClass* c = pluginClass("ProbeControl");
   QxEventDecl* ping = event(c, "Ping");
   ASSERT_NE(ping, nullptr);
-  EXPECT_STREQ(qx::str::text(ping->params), "n As Integer");
-  EXPECT_STREQ(qx::str::text(ping->result), "Boolean");
+  EXPECT_STREQ(qx::strings::text(ping->params), "n As Integer");
+  EXPECT_STREQ(qx::strings::text(ping->result), "Boolean");
   EXPECT_EQ(event(c, "Bad"), nullptr);
   QxObject* o = PluginNewInstance("ProbeControl");
   uint32_t pingHandle = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(ping));
@@ -150,15 +150,15 @@ TEST_F(PluginHost, EventsGetHandlesAndFindTheApplicationsHandler) {
   EXPECT_EQ(GetEventInstance(o, 0), nullptr);
   // The definition's event instance handles Control's Open with the
   // plug-in's export 0.
-  void* open = qx::ev::findHandler(o, qx::ui::controlEvent(qx::ui::ControlEvent::Open));
+  void* open = qx::events::findHandler(o, qx::ui::controlEvent(qx::ui::ControlEvent::Open));
   ASSERT_NE(open, nullptr);
   EXPECT_EQ(call<int32_t>(open, o), 42);
-  qx::obj::release(o);
+  qx::objects::release(o);
 }
 
 TEST_F(PluginHost, KnownInterfacesAreAddedAndUnknownOnesSkipped) {
   QxClass* c = pluginClass("ProbeControl");
-  EXPECT_TRUE(qx::cls::implements(c, qx::reg::findC("actionSource")));
+  EXPECT_TRUE(qx::classes::implements(c, qx::registry::findC("actionSource")));
   int n = 0;
   for (QxInterfaceNode* i = c->interfaces; i; i = i->next) n++;
   EXPECT_EQ(n, 1);
@@ -167,7 +167,7 @@ TEST_F(PluginHost, KnownInterfacesAreAddedAndUnknownOnesSkipped) {
 TEST_F(PluginHost, ConstructAndDestroyCallBehaviourSlots) {
   int32_t before = call<int32_t>(global("ProbeDestroyed"));
   QxObject* o = PluginNewInstance("ProbeControl");
-  qx::obj::release(o);
+  qx::objects::release(o);
   EXPECT_EQ(call<int32_t>(global("ProbeDestroyed")), before + 1);
 }
 
@@ -178,7 +178,7 @@ TEST_F(PluginHost, VersionTwoRegistersNothingAndVersionThreeSkipsVersionFourFiel
   EXPECT_EQ(three->interfaces, nullptr);
   QxObject* o = PluginNewInstance("ProbeThree");
   EXPECT_EQ(GetEventInstance(o, static_cast<uint32_t>(reinterpret_cast<uintptr_t>(event(three, "Click")))), nullptr);
-  qx::obj::release(o);
+  qx::objects::release(o);
   EXPECT_NE(pluginClass("ProbeThreeClass"), nullptr) << "version 3 may register classes";
 }
 
@@ -191,12 +191,12 @@ TEST_F(PluginHost, VersionOneRecordsAreConverted) {
   EXPECT_EQ(property(c, "Odd"), nullptr);
   QxObject* o = PluginNewInstance("ProbeOne");
   call<void>(level->setter, o, int32_t(level->parameter), int32_t(77));
-  EXPECT_EQ(qx::obj::field<int32_t>(o, 92 + 4), 77);
+  EXPECT_EQ(qx::objects::field<int32_t>(o, 92 + 4), 77);
   QxMethodNode* triple = method(c, "Triple");
   ASSERT_NE(triple, nullptr);
   EXPECT_EQ(call<int32_t>(triple->record.code, o, int32_t(5)), 15) << "the export numbered in the record";
   EXPECT_NE(event(c, "Changed"), nullptr);
-  qx::obj::release(o);
+  qx::objects::release(o);
   EXPECT_EQ(call<int32_t>(global("ProbeNegate"), int32_t(4)), -4);
   EXPECT_EQ(pluginClass("ProbeOneClass"), nullptr) << "version 1 cannot register classes";
 }
@@ -213,8 +213,8 @@ TEST_F(PluginHost, PlainClassesExtensionsAndDuplicates) {
   EXPECT_EQ(call<int32_t>(describe->record.code, before), 99);
   EXPECT_NE(property(before->cls, "Extra"), nullptr);
   EXPECT_NE(event(before->cls, "Poked"), nullptr);
-  qx::obj::release(before);
-  qx::obj::release(again);
+  qx::objects::release(before);
+  qx::objects::release(again);
   EXPECT_EQ(PluginNewInstance("NoSuchClass"), nullptr);
   EXPECT_EQ(PluginNewInstance(nullptr), nullptr);
 }
@@ -222,13 +222,13 @@ TEST_F(PluginHost, PlainClassesExtensionsAndDuplicates) {
 TEST_F(PluginHost, ClassLookupTriesRuntimeClassesThenControlsThenPlainClasses) {
   // The probe registered a control named Collection and a plain class named
   // like its control ProbeNoPane: the runtime's class and the control win.
-  EXPECT_EQ(pluginClass("Collection"), qx::reg::findC("Collection"));
+  EXPECT_EQ(pluginClass("Collection"), qx::registry::findC("Collection"));
   QxClass* noPane = pluginClass("ProbeNoPane");
   ASSERT_NE(noPane, nullptr);
-  EXPECT_STREQ(qx::str::text(noPane->super->name), "RectControl");
+  EXPECT_STREQ(qx::strings::text(noPane->super->name), "RectControl");
   QxObject* c = PluginNewInstance("Collection");
-  EXPECT_EQ(c->cls, qx::reg::findC("Collection"));
-  qx::obj::release(c);
+  EXPECT_EQ(c->cls, qx::registry::findC("Collection"));
+  qx::objects::release(c);
 }
 
 TEST_F(PluginHost, GlobalMethodsAndTheResolver) {
@@ -242,8 +242,8 @@ TEST_F(PluginHost, DefaultsStringsAndReferences) {
   EXPECT_EQ(PluginDefaultControlFontSize(), 12);
   QxString* caption = PluginDefaultControlCaption();
   QxString* font = PluginDefaultControlFont();
-  EXPECT_STREQ(qx::str::text(caption), "Untitled");
-  EXPECT_STREQ(qx::str::text(font), "System");
+  EXPECT_STREQ(qx::strings::text(caption), "Untitled");
+  EXPECT_STREQ(qx::strings::text(font), "System");
   QxString* same = PluginInterpretConstantValue(caption);
   EXPECT_EQ(same, caption);
   EXPECT_EQ(caption->refs, 2u);
@@ -254,7 +254,7 @@ TEST_F(PluginHost, DefaultsStringsAndReferences) {
   ZOLTUnlockString(caption);
   ZOLTUnlockString(font);
   QxString* built = ZOLTBuildString("abc\0d", 5);
-  EXPECT_EQ(qx::str::length(built), 5);
+  EXPECT_EQ(qx::strings::length(built), 5);
   EXPECT_EQ(built->refs, 1u);
   ZOLTUnlockString(built);
   EXPECT_EQ(ZOLTBuildString("x", 0), nullptr);
@@ -282,7 +282,7 @@ TEST_F(PluginHost, ControlQueries) {
   EXPECT_EQ(GetControlVisible(o), 0);
   SetControlVisible(o, 1);
   EXPECT_EQ(GetControlVisible(o), 1);
-  qx::obj::release(o);
+  qx::objects::release(o);
 }
 
 }  // namespace

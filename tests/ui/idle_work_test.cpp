@@ -45,13 +45,13 @@ void readOne(void*) {
 // a wait first, but a readable pipe always ends it.
 void waitForReads(int n) {
   for (int i = 0; i < 1000 && gReads < n; i++) {
-    qx::plat::waitEvents(-1);
+    qx::platform::waitEvents(-1);
     runIdleWork();
   }
 }
 
 TEST(IdleWork, AReadableDescriptorEndsTheWaitAndItsActionRuns) {
-  ASSERT_TRUE(qx::plat::displayOpen());
+  ASSERT_TRUE(qx::platform::displayOpen());
   ASSERT_EQ(pipe(gPipe), 0);
   gReads = 0;
   watchDescriptor(gPipe[0], readOne, nullptr);
@@ -62,7 +62,7 @@ TEST(IdleWork, AReadableDescriptorEndsTheWaitAndItsActionRuns) {
   EXPECT_EQ(gReads, 2);
   unwatchDescriptor(gPipe[0]);
   ASSERT_EQ(write(gPipe[1], "c", 1), 1);
-  qx::plat::waitEvents(0);
+  qx::platform::waitEvents(0);
   runIdleWork();
   EXPECT_EQ(gReads, 2);  // no longer watched
   close(gPipe[0]);

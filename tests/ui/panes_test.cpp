@@ -45,7 +45,7 @@ class Panes : public ::testing::Test {
     ASSERT_NE(w_, nullptr);
   }
   QxObject* get(const char* key) {
-    QxString* k = qx::str::fromCString(key);
+    QxString* k = qx::strings::fromCString(key);
     QxObject* c = RuntimeControlFetch(w_, k);
     RuntimeUnlockString(k);
     return c;
@@ -60,7 +60,7 @@ class Panes : public ::testing::Test {
 };
 
 std::string str(QxString* s) {
-  std::string r(qx::str::text(s), static_cast<size_t>(qx::str::length(s)));
+  std::string r(qx::strings::text(s), static_cast<size_t>(qx::strings::length(s)));
   RuntimeUnlockString(s);
   return r;
 }
@@ -71,15 +71,15 @@ TEST_F(Panes, AHiddenWidgetGetsItsTextOnlyWhenItShows) {
   std::string big(1 << 18, 'x');
   big[5] = '\0';
   big[6] = '\xE9';  // e acute in the default code page
-  QxString* s = qx::str::make(big.data(), static_cast<int32_t>(big.size()));
+  QxString* s = qx::strings::make(big.data(), static_cast<int32_t>(big.size()));
   staticCaptionSetter(all, 0, s);
   RuntimeUnlockString(s);
   Pane* p = controlFields(all)->pane;
-  EXPECT_EQ(qx::plat::widgetText(p->native()), "") << "nothing converted or copied while hidden";
+  EXPECT_EQ(qx::platform::widgetText(p->native()), "") << "nothing converted or copied while hidden";
   EXPECT_EQ(str(p->text()), big) << "the pane's text is the control's meanwhile";
 
   ControlVisibleSetter(all, 0, 1);
-  std::string shown = qx::plat::widgetText(p->native());
+  std::string shown = qx::platform::widgetText(p->native());
   EXPECT_EQ(shown.size(), big.size() + 1) << "NUL kept, e acute as two UTF-8 bytes";
   EXPECT_EQ(shown.substr(5, 3), std::string("\0\xC3\xA9", 3));
   EXPECT_EQ(str(p->text()), big) << "back to the code page";
@@ -90,7 +90,7 @@ struct Probe : Pane {
   std::string* log;
   explicit Probe(std::string* l) : log(l) {}
   bool onKeyDown(QxString* text, int32_t key, int32_t mods) override {
-    *log += "key " + std::string(qx::str::text(text), static_cast<size_t>(qx::str::length(text))) + " " +
+    *log += "key " + std::string(qx::strings::text(text), static_cast<size_t>(qx::strings::length(text))) + " " +
             std::to_string(key) + " " + std::to_string(mods) + ";";
     return key == 'A';
   }
@@ -104,8 +104,8 @@ struct Probe : Pane {
   void closing() override { *log += "closing;"; }
 };
 
-const qx::ui::PaneClass kProbeClass = {qx::plat::WidgetKind::SelfDrawn, nullptr, nullptr, nullptr, false};
-const qx::ui::PaneClass kFieldClass = {qx::plat::WidgetKind::TextField, nullptr, nullptr, nullptr, false};
+const qx::ui::PaneClass kProbeClass = {qx::platform::WidgetKind::SelfDrawn, nullptr, nullptr, nullptr, false};
+const qx::ui::PaneClass kFieldClass = {qx::platform::WidgetKind::TextField, nullptr, nullptr, nullptr, false};
 
 TEST_F(Panes, ADerivedPaneHearsTheNativeReportsInTheCodePage) {
   make({{kStaticText, at("Host")}});
@@ -159,21 +159,21 @@ TEST_F(Panes, TextFieldsKeepTextAndSelectionInCharacters) {
   std::string log;
   Probe* host = Pane::make<Probe>(get("Host"), &kProbeClass, &log);
   Probe* f = host->makeChild<Probe>(&kFieldClass, {10, 10, 30, 110}, &log);
-  qx::plat::NativeWidget* n = f->native();
-  qx::plat::widgetSetText(n, "a\xC3\xA9" "bcd", 6);
-  qx::plat::widgetSetSelection(n, 1, 3);
+  qx::platform::NativeWidget* n = f->native();
+  qx::platform::widgetSetText(n, "a\xC3\xA9" "bcd", 6);
+  qx::platform::widgetSetSelection(n, 1, 3);
   int32_t start = -1, end = -1;
-  qx::plat::widgetSelection(n, &start, &end);
+  qx::platform::widgetSelection(n, &start, &end);
   EXPECT_EQ(start, 1);
   EXPECT_EQ(end, 3);
-  qx::plat::widgetReplaceSelection(n, "XY", 2);
+  qx::platform::widgetReplaceSelection(n, "XY", 2);
   EXPECT_EQ(str(f->text()), "aXYcd");
-  qx::plat::widgetSelection(n, &start, &end);
+  qx::platform::widgetSelection(n, &start, &end);
   EXPECT_EQ(start, 3);
   EXPECT_EQ(end, 3);
   EXPECT_EQ(log, "") << "changes made by the runtime are not reported";
 
-  QxString* s = qx::str::make("a\xE9z", 3);
+  QxString* s = qx::strings::make("a\xE9z", 3);
   EXPECT_EQ(qx::ui::charsBefore(s, 2), 2);
   EXPECT_EQ(qx::ui::bytesOfChars(s, 2), 2);
   EXPECT_EQ(qx::ui::bytesOfChars(s, 9), 3);

@@ -4,7 +4,7 @@
 
 #include "core/code_page.h"
 
-namespace qx::cp {
+namespace qx::code_page {
 namespace {
 
 void appendUtf8(std::string& out, uint32_t c) {
@@ -72,8 +72,8 @@ int32_t charLength(const uint8_t* p, int32_t n, int32_t i) {
 
 std::string toUtf8(const QxString* s) {
   std::string out;
-  const auto* p = reinterpret_cast<const uint8_t*>(qx::str::text(s));
-  int32_t n = qx::str::length(s);
+  const auto* p = reinterpret_cast<const uint8_t*>(qx::strings::text(s));
+  int32_t n = qx::strings::length(s);
   Codec& codec = systemCodec();
   for (int32_t i = 0; i < n;) {
     if (p[i] < 0x80) {
@@ -101,7 +101,7 @@ QxString* fromUtf8(const char* text, size_t length) {
     if (k == 0) bytes += '?';
     else bytes.append(reinterpret_cast<const char*>(out), size_t(k));
   }
-  return bytes.empty() ? nullptr : qx::str::make(bytes.data(), int32_t(bytes.size()));
+  return bytes.empty() ? nullptr : qx::strings::make(bytes.data(), int32_t(bytes.size()));
 }
 
-}  // namespace qx::cp
+}  // namespace qx::code_page

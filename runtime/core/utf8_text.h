@@ -6,7 +6,7 @@
 
 #include "core/strings.h"
 
-namespace qx::cp {
+namespace qx::code_page {
 
 // A byte that is no character of the code page becomes U+FFFD.
 std::string toUtf8(const QxString* s);
@@ -16,4 +16,4 @@ QxString* fromUtf8(const char* text, size_t length);
 // The byte length (1 or 2) of the String character at byte i of p (n bytes).
 int32_t charLength(const uint8_t* p, int32_t n, int32_t i);
 
-}  // namespace qx::cp
+}  // namespace qx::code_page

@@ -16,13 +16,13 @@ namespace {
 
 constexpr int32_t kLittleEndianField = 20;
 
-bool bigEndian(QxObject* s) { return obj::field<uint8_t>(s, kLittleEndianField) == 0; }
+bool bigEndian(QxObject* s) { return objects::field<uint8_t>(s, kLittleEndianField) == 0; }
 
 // Reads exactly n bytes into the value's little-endian bytes; false (and
 // value bytes zero) when fewer could be read.
 bool readValue(QxObject* s, void* value, int n) {
   uint8_t bytes[8] = {};
-  if (plat::fileRead(files::handle(s), bytes, n) != n) {
+  if (platform::fileRead(files::handle(s), bytes, n) != n) {
     std::memset(value, 0, size_t(n));
     return false;
   }
@@ -33,11 +33,11 @@ bool readValue(QxObject* s, void* value, int n) {
 void writeValue(QxObject* s, const void* value, int n) {
   uint8_t bytes[8];
   for (int i = 0; i < n; i++) bytes[i] = static_cast<const uint8_t*>(value)[bigEndian(s) ? n - 1 - i : i];
-  plat::fileWrite(files::handle(s), bytes, n);
+  platform::fileWrite(files::handle(s), bytes, n);
 }
 
 void writeBytes(QxObject* s, const void* p, int64_t n) {
-  if (n > 0) plat::fileWrite(files::handle(s), p, n);
+  if (n > 0) platform::fileWrite(files::handle(s), p, n);
 }
 
 void destroyBinaryStream(QxObject* s, QxClass*) { files::closeStream(s); }
@@ -48,26 +48,26 @@ extern "C" {
 
 int32_t BinaryStreamEOF(QxObject* s, int32_t) {
   int fd = files::handle(s);
-  return fd < 0 || plat::filePosition(fd) >= plat::fileLength(fd);
+  return fd < 0 || platform::filePosition(fd) >= platform::fileLength(fd);
 }
 
 int32_t BinaryStreamGetLength(QxObject* s, int32_t) {
   int fd = files::handle(s);
-  return fd < 0 ? 0 : files::clampToInteger(plat::fileLength(fd));
+  return fd < 0 ? 0 : files::clampToInteger(platform::fileLength(fd));
 }
 
 void BinaryStreamSetLength(QxObject* s, int32_t, int32_t length) {
-  if (length >= 0) plat::fileSetLength(files::handle(s), length);
+  if (length >= 0) platform::fileSetLength(files::handle(s), length);
 }
 
 int32_t BinaryStreamGetPosition(QxObject* s, int32_t) {
   int fd = files::handle(s);
-  return fd < 0 ? 0 : files::clampToInteger(plat::filePosition(fd));
+  return fd < 0 ? 0 : files::clampToInteger(platform::filePosition(fd));
 }
 
 // Any position from 0 on, also past the end (a write there extends the file).
 void BinaryStreamSetPosition(QxObject* s, int32_t, int32_t position) {
-  plat::fileSeek(files::handle(s), position);
+  platform::fileSeek(files::handle(s), position);
 }
 
 int32_t BinaryStreamReadByte(QxObject* s) {
@@ -104,14 +104,14 @@ QxString* BinaryStreamRead(QxObject* s, int32_t count) {
   if (fd < 0 || count < 1) return nullptr;
   int32_t n = count;
   if (count > kDirect) {
-    int64_t left = plat::fileLength(fd) - plat::filePosition(fd);
+    int64_t left = platform::fileLength(fd) - platform::filePosition(fd);
     if (left <= 0) return nullptr;
     if (left < count) n = int32_t(left);
   }
-  QxString* text = str::make(nullptr, n);
-  int64_t got = plat::fileRead(fd, text->buffer + 1, n);
+  QxString* text = strings::make(nullptr, n);
+  int64_t got = platform::fileRead(fd, text->buffer + 1, n);
   if (got == n) return text;
-  QxString* part = got > 0 ? str::left(text, int32_t(got)) : nullptr;
+  QxString* part = got > 0 ? strings::left(text, int32_t(got)) : nullptr;
   RuntimeUnlockString(text);
   return part;
 }
@@ -120,8 +120,8 @@ QxString* BinaryStreamReadPString(QxObject* s) {
   uint8_t n;
   if (!readValue(s, &n, 1) || n == 0) return nullptr;
   uint8_t bytes[255];
-  if (plat::fileRead(files::handle(s), bytes, n) != n) return nullptr;
-  return str::make(bytes, n);
+  if (platform::fileRead(files::handle(s), bytes, n) != n) return nullptr;
+  return strings::make(bytes, n);
 }
 
 void BinaryStreamWriteByte(QxObject* s, int32_t v) {
@@ -143,14 +143,14 @@ void BinaryStreamWriteFloat(QxObject* s, double v) {
 
 void BinaryStreamWriteDouble(QxObject* s, double v) { writeValue(s, &v, 8); }
 
-void BinaryStreamWrite(QxObject* s, QxString* text) { writeBytes(s, str::text(text), str::length(text)); }
+void BinaryStreamWrite(QxObject* s, QxString* text) { writeBytes(s, strings::text(text), strings::length(text)); }
 
 // A length byte (at most 255) and that many bytes of the text, in one write.
 void BinaryStreamWritePString(QxObject* s, QxString* text) {
   uint8_t bytes[256];
-  int32_t n = str::length(text) > 255 ? 255 : str::length(text);
+  int32_t n = strings::length(text) > 255 ? 255 : strings::length(text);
   bytes[0] = uint8_t(n);
-  std::memcpy(bytes + 1, str::text(text), size_t(n));
+  std::memcpy(bytes + 1, strings::text(text), size_t(n));
   writeBytes(s, bytes, n + 1);
 }
 

@@ -33,14 +33,14 @@ int64_t dayNumber(int64_t ticks) { return ticks / kTicksPerDay; }  // days since
 
 }  // namespace
 
-int64_t ticksFromCivil(const plat::CivilTime& c) {
+int64_t ticksFromCivil(const platform::CivilTime& c) {
   int64_t days = daysFromCivil(c.year, c.month, c.day) - kDays1601;
   int64_t seconds = days * 86400 + int64_t(c.hour) * 3600 + int64_t(c.minute) * 60 + c.second;
   return seconds * kTicksPerSecond + c.nanoseconds / 100;
 }
 
-plat::CivilTime civilFromTicks(int64_t ticks) {
-  plat::CivilTime c{};
+platform::CivilTime civilFromTicks(int64_t ticks) {
+  platform::CivilTime c{};
   civilFromDays(dayNumber(ticks) + kDays1601, &c.year, &c.month, &c.day);
   int64_t rest = ticks % kTicksPerDay;
   c.hour = int32_t(rest / (3600 * kTicksPerSecond));
@@ -54,7 +54,7 @@ plat::CivilTime civilFromTicks(int64_t ticks) {
 int32_t weekday(int64_t ticks) { return int32_t((dayNumber(ticks) + 1) % 7); }
 
 int32_t dayOfYear(int64_t ticks) {
-  plat::CivilTime c = civilFromTicks(ticks);
+  platform::CivilTime c = civilFromTicks(ticks);
   return int32_t(daysFromCivil(c.year, c.month, c.day) - daysFromCivil(c.year, 1, 1));
 }
 

@@ -13,8 +13,8 @@ constexpr int64_t kTicksPerDay = 86400 * kTicksPerSecond;
 // The largest value: 9999-12-31 23:59:59.9999999.
 constexpr int64_t kMaxTicks = 2650467743999999999;
 
-int64_t ticksFromCivil(const plat::CivilTime& c);
-plat::CivilTime civilFromTicks(int64_t ticks);
+int64_t ticksFromCivil(const platform::CivilTime& c);
+platform::CivilTime civilFromTicks(int64_t ticks);
 // 0 for Sunday ... 6 for Saturday.
 int32_t weekday(int64_t ticks);
 // 0-based day of the year.

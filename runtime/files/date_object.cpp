@@ -20,23 +20,23 @@ int64_t clampTicks(int64_t t) { return t < 0 ? 0 : t > kMaxTicks ? kMaxTicks : t
 
 }  // namespace
 
-QxObject* makeFromFileTime(const plat::FileTime& t) {
-  QxObject* d = obj::create(rtc::get(rtc::Id::Date));
-  setValue(d, ticksFromCivil(plat::localFromFileTime(t)));
+QxObject* makeFromFileTime(const platform::FileTime& t) {
+  QxObject* d = objects::create(runtime_classes::get(runtime_classes::Id::Date));
+  setValue(d, ticksFromCivil(platform::localFromFileTime(t)));
   return d;
 }
 
 int64_t value(QxObject* date) {
-  if (!obj::field<uint8_t>(date, kSetField)) setValue(date, ticksFromCivil(plat::localNow()));
-  return obj::field<int64_t>(date, kValueField);
+  if (!objects::field<uint8_t>(date, kSetField)) setValue(date, ticksFromCivil(platform::localNow()));
+  return objects::field<int64_t>(date, kValueField);
 }
 
 void setValue(QxObject* date, int64_t ticks) {
-  obj::field<int64_t>(date, kValueField) = clampTicks(ticks);
-  obj::field<uint8_t>(date, kSetField) = 1;
+  objects::field<int64_t>(date, kValueField) = clampTicks(ticks);
+  objects::field<uint8_t>(date, kSetField) = 1;
 }
 
-bool fileTime(QxObject* date, plat::FileTime* out) { return plat::fileTimeFromLocal(civilFromTicks(value(date)), out); }
+bool fileTime(QxObject* date, platform::FileTime* out) { return platform::fileTimeFromLocal(civilFromTicks(value(date)), out); }
 
 }  // namespace qx::dates
 
@@ -48,7 +48,7 @@ extern "C" {
 int32_t dateFieldGetter(QxObject* date, int32_t selector) {
   if (!date || selector < 0 || selector > 8) return 0;
   int64_t v = dates::value(date);
-  plat::CivilTime c = dates::civilFromTicks(v);
+  platform::CivilTime c = dates::civilFromTicks(v);
   int32_t yearDay = dates::dayOfYear(v);
   switch (selector) {
     case 0: return c.year;
@@ -68,7 +68,7 @@ int32_t dateFieldGetter(QxObject* date, int32_t selector) {
 // day 32 of January is 1 February). Results outside 1601-9999 are ignored.
 void dateFieldSetter(QxObject* date, int32_t selector, int32_t v) {
   if (!date || selector < 0 || selector > 5) return;
-  plat::CivilTime c = dates::civilFromTicks(dates::value(date));
+  platform::CivilTime c = dates::civilFromTicks(dates::value(date));
   int32_t* fields[6] = {&c.year, &c.month, &c.day, &c.hour, &c.minute, &c.second};
   *fields[selector] = v;
   int64_t months = int64_t(c.year) * 12 + (int64_t(c.month) - 1);
@@ -85,13 +85,13 @@ void dateFieldSetter(QxObject* date, int32_t selector, int32_t v) {
 // Selectors: 0 ShortDate, 1 LongDate, 2 AbbreviatedDate (the short form),
 // 3 ShortTime, 4 LongTime.
 QxString* dateStringGetter(QxObject* date, int32_t selector) {
-  static const plat::TimeText kForms[5] = {plat::TimeText::ShortDate, plat::TimeText::LongDate,
-                                           plat::TimeText::ShortDate, plat::TimeText::ShortTime,
-                                           plat::TimeText::LongTime};
+  static const platform::TimeText kForms[5] = {platform::TimeText::ShortDate, platform::TimeText::LongDate,
+                                           platform::TimeText::ShortDate, platform::TimeText::ShortTime,
+                                           platform::TimeText::LongTime};
   if (!date || selector < 0 || selector > 4) return nullptr;
   int64_t v = dates::value(date);
-  std::string text = plat::localTimeText(dates::civilFromTicks(v), dates::weekday(v), kForms[selector]);
-  return text.empty() ? nullptr : str::make(text.data(), int32_t(text.size()));
+  std::string text = platform::localTimeText(dates::civilFromTicks(v), dates::weekday(v), kForms[selector]);
+  return text.empty() ? nullptr : strings::make(text.data(), int32_t(text.size()));
 }
 
 double dateTotalSecondsGetter(QxObject* date, int32_t) {

@@ -12,11 +12,11 @@ namespace qx::dates {
 constexpr int32_t kValueField = 16;  // int64 ticks
 constexpr int32_t kSetField = 24;    // byte
 
-QxObject* makeFromFileTime(const plat::FileTime& t);  // a new Date, one count for the caller
+QxObject* makeFromFileTime(const platform::FileTime& t);  // a new Date, one count for the caller
 int64_t value(QxObject* date);                        // the ticks (set first when unset)
 void setValue(QxObject* date, int64_t ticks);
 // The value as a file time; false when the system's file times cannot
 // express it.
-bool fileTime(QxObject* date, plat::FileTime* out);
+bool fileTime(QxObject* date, platform::FileTime* out);
 
 }  // namespace qx::dates

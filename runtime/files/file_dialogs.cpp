@@ -20,28 +20,28 @@ namespace {
 std::string gLastFolder;  // file system bytes
 
 std::string utf8(const std::string& text) {
-  QxString* s = text.empty() ? nullptr : str::make(text.data(), int32_t(text.size()));
-  std::string out = cp::toUtf8(s);
+  QxString* s = text.empty() ? nullptr : strings::make(text.data(), int32_t(text.size()));
+  std::string out = code_page::toUtf8(s);
   RuntimeUnlockString(s);
   return out;
 }
 
 std::string startFolder() {
   if (!gLastFolder.empty()) return gLastFolder;
-  std::string named = plat::environment("QX_DIALOG_FOLDER");
-  return named.empty() ? plat::currentFolder() : named;
+  std::string named = platform::environment("QX_DIALOG_FOLDER");
+  return named.empty() ? platform::currentFolder() : named;
 }
 
 QxObject* choose(bool save, QxString* typeNames) {
-  files::DialogFilter filter = files::dialogFilter(std::string(str::text(typeNames), size_t(str::length(typeNames))));
-  plat::ChooserRequest request{save, {}, utf8(filter.defaultExtension), startFolder()};
+  files::DialogFilter filter = files::dialogFilter(std::string(strings::text(typeNames), size_t(strings::length(typeNames))));
+  platform::ChooserRequest request{save, {}, utf8(filter.defaultExtension), startFolder()};
   for (const files::FilterEntry& e : filter.entries) {
-    plat::ChooserFilter f{utf8(e.description), {}};
+    platform::ChooserFilter f{utf8(e.description), {}};
     for (const std::string& x : e.extensions) f.extensions.push_back(utf8(x));
     request.filters.push_back(f);
   }
   std::string chosen;
-  if (!plat::chooseFile(request, &chosen)) return nullptr;
+  if (!platform::chooseFile(request, &chosen)) return nullptr;
   gLastFolder = paths::containingFolder(chosen);
   return folder::makeFromFileSystem(chosen);
 }

@@ -8,7 +8,7 @@
 namespace qx::files {
 namespace {
 
-std::string asText(const QxString* s) { return std::string(qx::str::text(s), size_t(qx::str::length(s))); }
+std::string asText(const QxString* s) { return std::string(qx::strings::text(s), size_t(qx::strings::length(s))); }
 
 std::vector<std::string> fields(const std::string& text, char separator) {
   std::vector<std::string> out;
@@ -25,7 +25,7 @@ std::vector<std::string> fields(const std::string& text, char separator) {
 bool foldedEqual(const std::string& a, const std::string& b) {
   if (a.size() != b.size()) return false;
   for (size_t i = 0; i < a.size(); i++)
-    if (qx::str::kFoldTable[uint8_t(a[i])] != qx::str::kFoldTable[uint8_t(b[i])]) return false;
+    if (qx::strings::kFoldTable[uint8_t(a[i])] != qx::strings::kFoldTable[uint8_t(b[i])]) return false;
   return true;
 }
 

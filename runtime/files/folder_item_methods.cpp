@@ -14,7 +14,7 @@ using namespace qx;
 
 namespace {
 
-std::string asText(const QxString* s) { return std::string(str::text(s), size_t(str::length(s))); }
+std::string asText(const QxString* s) { return std::string(strings::text(s), size_t(strings::length(s))); }
 
 }  // namespace
 
@@ -40,13 +40,13 @@ QxObject* FolderTrueChild(QxObject* item, QxString* name) { return FolderChild(i
 // The folder's entries in byte order, "." and ".." included.
 int32_t fileCountGetter(QxObject* item, int32_t) {
   std::vector<std::string> names;
-  return item && plat::listFolder(folder::fileSystemPath(item).c_str(), &names) ? int32_t(names.size()) : 0;
+  return item && platform::listFolder(folder::fileSystemPath(item).c_str(), &names) ? int32_t(names.size()) : 0;
 }
 
 // Entry index (1-based) of the folder, or nil.
 QxObject* FolderItemItem(QxObject* item, int32_t index) {
   std::vector<std::string> names;
-  if (!item || !plat::listFolder(folder::fileSystemPath(item).c_str(), &names)) return nullptr;
+  if (!item || !platform::listFolder(folder::fileSystemPath(item).c_str(), &names)) return nullptr;
   if (index < 1 || size_t(index) > names.size()) return nullptr;
   return folder::make(paths::join(folder::path(item), folder::fromFileSystem(names[size_t(index) - 1])));
 }
@@ -55,22 +55,22 @@ QxObject* FolderItemTrueItem(QxObject* item, int32_t index) { return FolderItemI
 
 // Removes a file; folders stay.
 void FolderItemDelete(QxObject* item) {
-  if (item) plat::removeFile(folder::fileSystemPath(item).c_str());
+  if (item) platform::removeFile(folder::fileSystemPath(item).c_str());
 }
 
 void FolderItemCreateAsFolder(QxObject* item) {
-  if (item) plat::makeFolder(folder::fileSystemPath(item).c_str());
+  if (item) platform::makeFolder(folder::fileSystemPath(item).c_str());
 }
 
 // Into an existing folder under the source's name, otherwise to the
 // destination's path, replacing a file there; never onto the source itself.
 void FolderItemCopyFileTo(QxObject* item, QxObject* destination) {
   if (!item || !destination) return;
-  plat::FileInfo info;
+  platform::FileInfo info;
   std::string target = folder::fileSystemPath(destination);
-  if (plat::fileInfo(target.c_str(), &info) && info.directory)
+  if (platform::fileInfo(target.c_str(), &info) && info.directory)
     target = folder::toFileSystem(paths::join(folder::path(destination), paths::split(folder::path(item)).name));
-  plat::copyFile(folder::fileSystemPath(item).c_str(), target.c_str());
+  platform::copyFile(folder::fileSystemPath(item).c_str(), target.c_str());
 }
 
 // Opens the item with the desktop's program for it (xdg-open), which gets
@@ -81,7 +81,7 @@ void FolderItemLaunch(QxObject* item) {
   if (path.empty()) return;
   if (path[0] != '/') path = "./" + path;
   const char* argv[] = {"xdg-open", path.c_str(), nullptr};
-  plat::spawnDetached("xdg-open", argv);
+  platform::spawnDetached("xdg-open", argv);
 }
 
 // Sounds and movies are not played by this runtime: opening one gives nil.

@@ -12,11 +12,11 @@ using namespace qx;
 
 namespace {
 
-QxString* stringResult(const std::string& s) { return s.empty() ? nullptr : str::make(s.data(), int32_t(s.size())); }
-std::string asText(QxString* s) { return std::string(str::text(s), size_t(str::length(s))); }
+QxString* stringResult(const std::string& s) { return s.empty() ? nullptr : strings::make(s.data(), int32_t(s.size())); }
+std::string asText(QxString* s) { return std::string(strings::text(s), size_t(strings::length(s))); }
 
-bool lookUp(QxObject* item, plat::FileInfo* info) {
-  return item && plat::fileInfo(folder::fileSystemPath(item).c_str(), info);
+bool lookUp(QxObject* item, platform::FileInfo* info) {
+  return item && platform::fileInfo(folder::fileSystemPath(item).c_str(), info);
 }
 
 }  // namespace
@@ -31,25 +31,25 @@ QxString* fileNameGetter(QxObject* item, int32_t) { return stringResult(paths::s
 // folder part moves it there). The item follows the file only when the move
 // succeeded, so that it never names a file that does not exist.
 void fileNameSetter(QxObject* item, int32_t, QxString* name) {
-  if (!item || str::length(name) == 0) return;
+  if (!item || strings::length(name) == 0) return;
   std::string target = paths::resolveSibling(folder::path(item), asText(name));
-  if (plat::moveNoReplace(folder::fileSystemPath(item).c_str(), folder::toFileSystem(target).c_str()))
+  if (platform::moveNoReplace(folder::fileSystemPath(item).c_str(), folder::toFileSystem(target).c_str()))
     folder::setPath(item, target);
 }
 
 int32_t fileExistsGetter(QxObject* item, int32_t) {
-  plat::FileInfo info;
+  platform::FileInfo info;
   return lookUp(item, &info);
 }
 
 int32_t fileDirectoryGetter(QxObject* item, int32_t) {
-  plat::FileInfo info;
+  platform::FileInfo info;
   return lookUp(item, &info) && info.directory;
 }
 
 // The low 32 bits of the size, as the property is a 32-bit Integer.
 int32_t fileSizeGetter(QxObject* item, int32_t) {
-  plat::FileInfo info;
+  platform::FileInfo info;
   return lookUp(item, &info) ? int32_t(uint32_t(info.size)) : 0;
 }
 
@@ -58,19 +58,19 @@ int32_t fileAliasGetter(QxObject*, int32_t) { return 0; }
 
 // Locked: no write permission at all.
 int32_t fileLockedGetter(QxObject* item, int32_t) {
-  plat::FileInfo info;
+  platform::FileInfo info;
   return lookUp(item, &info) && !info.writable;
 }
 
 void fileLockedSetter(QxObject* item, int32_t, int32_t locked) {
-  plat::FileInfo info;
-  if (lookUp(item, &info)) plat::setWritable(folder::fileSystemPath(item).c_str(), !locked);
+  platform::FileInfo info;
+  if (lookUp(item, &info)) platform::setWritable(folder::fileSystemPath(item).c_str(), !locked);
 }
 
 // Hidden files are those whose name starts with "."; there is no attribute
 // to set, so the setter does nothing.
 int32_t fileVisibleGetter(QxObject* item, int32_t) {
-  plat::FileInfo info;
+  platform::FileInfo info;
   if (!lookUp(item, &info)) return 1;
   std::string name = paths::split(folder::path(item)).name;
   return name.empty() || name[0] != '.' || name == "." || name == "..";
@@ -102,12 +102,12 @@ QxObject* folderParentGetter(QxObject* item, int32_t) {
 QxObject* folderFindFolder(QxObject*, int32_t) { return nullptr; }
 
 QxObject* folderGetCreation(QxObject* item, int32_t) {
-  plat::FileInfo info;
+  platform::FileInfo info;
   return lookUp(item, &info) ? dates::makeFromFileTime(info.created) : nullptr;
 }
 
 QxObject* folderGetModified(QxObject* item, int32_t) {
-  plat::FileInfo info;
+  platform::FileInfo info;
   return lookUp(item, &info) ? dates::makeFromFileTime(info.modified) : nullptr;
 }
 
@@ -115,10 +115,10 @@ QxObject* folderGetModified(QxObject* item, int32_t) {
 void folderSetCreation(QxObject*, int32_t, QxObject*) {}
 
 void folderSetModified(QxObject* item, int32_t, QxObject* date) {
-  plat::FileInfo info;
-  plat::FileTime t;
+  platform::FileInfo info;
+  platform::FileTime t;
   if (!date || !lookUp(item, &info) || !dates::fileTime(date, &t)) return;
-  plat::setModifiedTime(folder::fileSystemPath(item).c_str(), t);
+  platform::setModifiedTime(folder::fileSystemPath(item).c_str(), t);
 }
 
 }  // extern "C"

@@ -19,15 +19,15 @@ constexpr int32_t kSizeField = 16;
 constexpr int32_t kDataField = 20;
 constexpr int32_t kOwnsField = 24;
 
-uint8_t* data(QxObject* m) { return obj::field<uint8_t*>(m, kDataField); }
-bool owned(QxObject* m) { return obj::field<uint8_t>(m, kOwnsField) != 0; }
+uint8_t* data(QxObject* m) { return objects::field<uint8_t*>(m, kDataField); }
+bool owned(QxObject* m) { return objects::field<uint8_t>(m, kOwnsField) != 0; }
 
 // The address of n bytes at offset, or null after raising when they do not
 // lie inside an owned block.
 uint8_t* at(QxObject* m, int32_t offset, int64_t n) {
   if (!m) return nullptr;
-  if (owned(m) && (offset < 0 || int64_t(offset) + n > obj::field<int32_t>(m, kSizeField))) {
-    lib::raiseOutOfBounds();
+  if (owned(m) && (offset < 0 || int64_t(offset) + n > objects::field<int32_t>(m, kSizeField))) {
+    library::raiseOutOfBounds();
     return nullptr;
   }
   return data(m) ? data(m) + offset : nullptr;
@@ -47,15 +47,15 @@ void store(QxObject* m, int32_t offset, T v) {
 
 QxObject* overPointer(uint8_t* p) {
   if (!p) return nullptr;
-  QxObject* m = obj::create(rtc::get(rtc::Id::MemoryBlock));
-  obj::field<uint8_t*>(m, kDataField) = p;
+  QxObject* m = objects::create(runtime_classes::get(runtime_classes::Id::MemoryBlock));
+  objects::field<uint8_t*>(m, kDataField) = p;
   return m;
 }
 
 void destroyMemoryBlock(QxObject* m, QxClass*) {
-  if (owned(m)) blk::release(data(m), obj::field<int32_t>(m, kSizeField));
-  obj::field<uint8_t*>(m, kDataField) = nullptr;
-  obj::field<int32_t>(m, kSizeField) = 0;
+  if (owned(m)) blocks::release(data(m), objects::field<int32_t>(m, kSizeField));
+  objects::field<uint8_t*>(m, kDataField) = nullptr;
+  objects::field<int32_t>(m, kSizeField) = 0;
 }
 
 }  // namespace
@@ -69,12 +69,12 @@ extern "C" {
 // size bytes of zeros, owned by the block; nil for a negative size.
 QxObject* newMemoryBlock(int32_t size) {
   if (size < 0) return nullptr;
-  QxObject* m = obj::create(rtc::get(rtc::Id::MemoryBlock));
-  uint8_t* p = static_cast<uint8_t*>(blk::alloc(size));
+  QxObject* m = objects::create(runtime_classes::get(runtime_classes::Id::MemoryBlock));
+  uint8_t* p = static_cast<uint8_t*>(blocks::alloc(size));
   if (p) std::memset(p, 0, size_t(size));
-  obj::field<int32_t>(m, kSizeField) = size;
-  obj::field<uint8_t*>(m, kDataField) = p;
-  obj::field<uint8_t>(m, kOwnsField) = 1;
+  objects::field<int32_t>(m, kSizeField) = size;
+  objects::field<uint8_t*>(m, kDataField) = p;
+  objects::field<uint8_t>(m, kOwnsField) = 1;
   return m;
 }
 
@@ -99,15 +99,15 @@ void memorySetPtr(QxObject* m, int32_t offset, QxObject* target) {
 QxString* memoryGetPString(QxObject* m, int32_t offset) {
   int32_t n = load<uint8_t>(m, offset);
   const uint8_t* p = n ? at(m, offset, int64_t(n) + 1) : nullptr;
-  return p ? str::make(p + 1, n) : nullptr;
+  return p ? strings::make(p + 1, n) : nullptr;
 }
 
 // A text longer than 255 bytes keeps its first 255.
 void memorySetPString(QxObject* m, int32_t offset, QxString* text) {
-  int32_t n = str::length(text) > 255 ? 255 : str::length(text);
+  int32_t n = strings::length(text) > 255 ? 255 : strings::length(text);
   if (uint8_t* p = at(m, offset, int64_t(n) + 1)) {
     p[0] = uint8_t(n);
-    std::memcpy(p + 1, str::text(text), size_t(n));
+    std::memcpy(p + 1, strings::text(text), size_t(n));
   }
 }
 
@@ -115,16 +115,16 @@ void memorySetPString(QxObject* m, int32_t offset, QxString* text) {
 QxString* memoryGetCString(QxObject* m, int32_t offset) {
   const uint8_t* p = at(m, offset, 0);
   if (!p) return nullptr;
-  size_t limit = owned(m) ? size_t(obj::field<int32_t>(m, kSizeField) - offset) : SIZE_MAX;
+  size_t limit = owned(m) ? size_t(objects::field<int32_t>(m, kSizeField) - offset) : SIZE_MAX;
   size_t n = 0;
   while (n < limit && p[n]) n++;
-  return n ? str::make(p, int32_t(n)) : nullptr;
+  return n ? strings::make(p, int32_t(n)) : nullptr;
 }
 
 void memorySetCString(QxObject* m, int32_t offset, QxString* text) {
-  int32_t n = str::length(text);
+  int32_t n = strings::length(text);
   if (uint8_t* p = at(m, offset, int64_t(n) + 1)) {
-    std::memcpy(p, str::text(text), size_t(n));
+    std::memcpy(p, strings::text(text), size_t(n));
     p[n] = 0;
   }
 }

@@ -24,18 +24,18 @@ using namespace qx;
 namespace {
 
 QxObject* inHome(const char* relative) {
-  std::string home = plat::homeFolder();
+  std::string home = platform::homeFolder();
   return home.empty() ? nullptr : folder::makeFromFileSystem(paths::join(home, relative));
 }
 
 QxObject* fromVariable(const char* variable, const char* homeRelative) {
-  std::string value = plat::environment(variable);
+  std::string value = platform::environment(variable);
   return value.empty() ? inHome(homeRelative) : folder::makeFromFileSystem(value);
 }
 
 // The desktop line of user-dirs.dirs: XDG_DESKTOP_DIR="$HOME/Desktop".
 std::string desktopFromUserDirs(const std::string& home) {
-  std::string config = plat::environment("XDG_CONFIG_HOME");
+  std::string config = platform::environment("XDG_CONFIG_HOME");
   std::string file = paths::join(config.empty() ? paths::join(home, ".config") : config, "user-dirs.dirs");
   FILE* f = std::fopen(file.c_str(), "re");
   if (!f) return "";
@@ -62,7 +62,7 @@ QxObject* getSystemFolder() { return inHome(".local/lib"); }
 QxObject* getExtensionsFolder() { return getSystemFolder(); }
 
 QxObject* getTemporaryItemsFolder() {
-  std::string folder = plat::environment("TMPDIR");
+  std::string folder = platform::environment("TMPDIR");
   if (folder.empty()) folder = "/tmp";
   if (folder.back() != '/') folder += '/';
   return folder::makeFromFileSystem(folder);
@@ -72,7 +72,7 @@ QxObject* getAppleMenuFolder() { return inHome(".local/share/applications"); }
 QxObject* getControlPanelsFolder() { return nullptr; }
 
 QxObject* getDesktopFolder() {
-  std::string home = plat::homeFolder();
+  std::string home = platform::homeFolder();
   if (home.empty()) return nullptr;
   std::string desktop = desktopFromUserDirs(home);
   return folder::makeFromFileSystem(desktop.empty() ? paths::join(home, "Desktop") : desktop);
@@ -83,11 +83,11 @@ QxObject* getFontsFolder() { return inHome(".local/share/fonts"); }
 QxObject* getTrashFolder() { return inHome(".local/share/Trash"); }
 QxObject* getShutdownItemsFolder() { return nullptr; }
 
-int32_t getVolumeCount() { return int32_t(plat::mountPoints().size()); }
+int32_t getVolumeCount() { return int32_t(platform::mountPoints().size()); }
 
 // The index-th volume, 0-based, in the order of getVolumeCount; else nil.
 QxObject* getVolume(int32_t index) {
-  std::vector<std::string> points = plat::mountPoints();
+  std::vector<std::string> points = platform::mountPoints();
   if (index < 0 || size_t(index) >= points.size()) return nullptr;
   return folder::makeFromFileSystem(points[size_t(index)]);
 }

@@ -5,20 +5,20 @@
 
 namespace qx::files {
 
-QxObject* openStream(int classId, const std::string& path, plat::OpenMode mode) {
-  int fd = path.empty() ? -1 : plat::fileOpen(path.c_str(), mode);
+QxObject* openStream(int classId, const std::string& path, platform::OpenMode mode) {
+  int fd = path.empty() ? -1 : platform::fileOpen(path.c_str(), mode);
   if (fd < 0) return nullptr;
-  QxObject* s = qx::obj::create(qx::rtc::get(qx::rtc::Id(classId)));
-  qx::obj::field<int32_t>(s, kFileField) = fd + 1;
+  QxObject* s = qx::objects::create(qx::runtime_classes::get(qx::runtime_classes::Id(classId)));
+  qx::objects::field<int32_t>(s, kFileField) = fd + 1;
   return s;
 }
 
-int handle(QxObject* stream) { return stream ? qx::obj::field<int32_t>(stream, kFileField) - 1 : -1; }
+int handle(QxObject* stream) { return stream ? qx::objects::field<int32_t>(stream, kFileField) - 1 : -1; }
 
 void closeStream(QxObject* stream) {
   if (!stream) return;
-  int32_t& f = qx::obj::field<int32_t>(stream, kFileField);
-  plat::fileClose(f - 1);
+  int32_t& f = qx::objects::field<int32_t>(stream, kFileField);
+  platform::fileClose(f - 1);
   f = 0;
 }
 

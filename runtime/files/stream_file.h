@@ -15,7 +15,7 @@ constexpr int32_t kFileField = 16;
 // A stream object of class id with the file opened from the path (file
 // system bytes), or null when it cannot be opened. The stream's own fields
 // after the file are left zero.
-QxObject* openStream(int classId, const std::string& path, plat::OpenMode mode);
+QxObject* openStream(int classId, const std::string& path, platform::OpenMode mode);
 // The handle, -1 when closed.
 int handle(QxObject* stream);
 // Closes the file; harmless when it is closed already.

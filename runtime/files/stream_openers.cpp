@@ -9,7 +9,7 @@ using namespace qx;
 
 namespace {
 
-QxObject* open(QxObject* item, rtc::Id cls, plat::OpenMode mode) {
+QxObject* open(QxObject* item, runtime_classes::Id cls, platform::OpenMode mode) {
   if (!item) return nullptr;
   return files::openStream(int(cls), folder::fileSystemPath(item), mode);
 }
@@ -18,31 +18,31 @@ QxObject* open(QxObject* item, rtc::Id cls, plat::OpenMode mode) {
 
 extern "C" {
 
-QxObject* FolderItemOpenTextFile(QxObject* item) { return open(item, rtc::Id::TextInputStream, plat::OpenMode::Read); }
+QxObject* FolderItemOpenTextFile(QxObject* item) { return open(item, runtime_classes::Id::TextInputStream, platform::OpenMode::Read); }
 
 QxObject* FolderItemCreateTextFile(QxObject* item) {
-  return open(item, rtc::Id::TextOutputStream, plat::OpenMode::Create);
+  return open(item, runtime_classes::Id::TextOutputStream, platform::OpenMode::Create);
 }
 
 QxObject* FolderItemAppendTextFile(QxObject* item) {
-  QxObject* s = open(item, rtc::Id::TextOutputStream, plat::OpenMode::ReadWrite);
+  QxObject* s = open(item, runtime_classes::Id::TextOutputStream, platform::OpenMode::ReadWrite);
   if (s) {
     int fd = files::handle(s);
-    plat::fileSeek(fd, plat::fileLength(fd));
+    platform::fileSeek(fd, platform::fileLength(fd));
     return s;
   }
-  if (!item || !plat::fileOpenFailedMissing()) return nullptr;
+  if (!item || !platform::fileOpenFailedMissing()) return nullptr;
   return FolderItemCreateTextFile(item);
 }
 
 QxObject* FolderItemOpenBinaryFile(QxObject* item, int32_t readWrite) {
-  return open(item, rtc::Id::BinaryStream, readWrite & 0xFF ? plat::OpenMode::ReadWrite : plat::OpenMode::Read);
+  return open(item, runtime_classes::Id::BinaryStream, readWrite & 0xFF ? platform::OpenMode::ReadWrite : platform::OpenMode::Read);
 }
 
 // The type argument names a Macintosh file type, which this system has no
 // use for.
 QxObject* FolderItemCreateBinaryFile(QxObject* item, QxString*) {
-  return open(item, rtc::Id::BinaryStream, plat::OpenMode::Create);
+  return open(item, runtime_classes::Id::BinaryStream, platform::OpenMode::Create);
 }
 
 }  // extern "C"

@@ -16,20 +16,20 @@ constexpr int32_t kBufferSize = 1024;
 constexpr int32_t kPositionField = kBufferField + kBufferSize;  // next unread byte
 constexpr int32_t kFillField = kPositionField + 4;              // valid bytes
 
-uint8_t* buffer(QxObject* s) { return &obj::field<uint8_t>(s, kBufferField); }
-int32_t& position(QxObject* s) { return obj::field<int32_t>(s, kPositionField); }
-int32_t& fill(QxObject* s) { return obj::field<int32_t>(s, kFillField); }
+uint8_t* buffer(QxObject* s) { return &objects::field<uint8_t>(s, kBufferField); }
+int32_t& position(QxObject* s) { return objects::field<int32_t>(s, kPositionField); }
+int32_t& fill(QxObject* s) { return objects::field<int32_t>(s, kFillField); }
 
 // Reads the next block into the buffer; false when nothing more came.
 bool refill(QxObject* s) {
-  int64_t n = plat::fileRead(files::handle(s), buffer(s), kBufferSize);
+  int64_t n = platform::fileRead(files::handle(s), buffer(s), kBufferSize);
   position(s) = 0;
   fill(s) = n > 0 ? int32_t(n) : 0;
   return fill(s) > 0;
 }
 
 QxString* result(const std::string& text) {
-  return text.empty() ? nullptr : str::make(text.data(), int32_t(text.size()));
+  return text.empty() ? nullptr : strings::make(text.data(), int32_t(text.size()));
 }
 
 void destroyTextInputStream(QxObject* s, QxClass*) { files::closeStream(s); }
@@ -70,7 +70,7 @@ QxString* TextInputStreamReadAll(QxObject* s) {
 int32_t TextInputStreamEOF(QxObject* s, int32_t) {
   int fd = files::handle(s);
   if (fd < 0 || position(s) < fill(s)) return 0;
-  return plat::filePosition(fd) >= plat::fileLength(fd);
+  return platform::filePosition(fd) >= platform::fileLength(fd);
 }
 
 void TextInputStreamClose(QxObject* s) { files::closeStream(s); }

@@ -13,14 +13,14 @@ namespace {
 constexpr int32_t kDelimiterField = 20;
 
 void writeText(QxObject* s, const std::string& text) {
-  if (!text.empty()) plat::fileWrite(files::handle(s), text.data(), int64_t(text.size()));
+  if (!text.empty()) platform::fileWrite(files::handle(s), text.data(), int64_t(text.size()));
 }
 
-std::string asText(const QxString* t) { return std::string(str::text(t), size_t(str::length(t))); }
+std::string asText(const QxString* t) { return std::string(strings::text(t), size_t(strings::length(t))); }
 
 void destroyTextOutputStream(QxObject* s, QxClass*) {
   files::closeStream(s);
-  QxString*& d = obj::field<QxString*>(s, kDelimiterField);
+  QxString*& d = objects::field<QxString*>(s, kDelimiterField);
   RuntimeUnlockString(d);
   d = nullptr;
 }
@@ -36,8 +36,8 @@ extern "C" {
 void TextOutputStreamWrite(QxObject* s, QxString* text) { writeText(s, asText(text)); }
 
 void TextOutputStreamWriteLine(QxObject* s, QxString* text) {
-  QxString* delimiter = obj::field<QxString*>(s, kDelimiterField);
-  writeText(s, asText(text) + (str::length(delimiter) ? asText(delimiter) : "\r\n"));
+  QxString* delimiter = objects::field<QxString*>(s, kDelimiterField);
+  writeText(s, asText(text) + (strings::length(delimiter) ? asText(delimiter) : "\r\n"));
 }
 
 void TextOutputStreamClose(QxObject* s) { files::closeStream(s); }

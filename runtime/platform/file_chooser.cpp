@@ -10,7 +10,7 @@
 
 #include "platform/native_ui.h"
 
-namespace qx::plat {
+namespace qx::platform {
 namespace {
 
 std::string caseBlind(const std::string& extension) {
@@ -81,4 +81,4 @@ bool chooseFile(const ChooserRequest& request, std::string* chosen) {
   }
 }
 
-}  // namespace qx::plat
+}  // namespace qx::platform

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-namespace qx::plat {
+namespace qx::platform {
 
 struct ChooserFilter {
   std::string description;
@@ -23,4 +23,4 @@ struct ChooserRequest {
 // open dialog only confirms files that exist.
 bool chooseFile(const ChooserRequest& request, std::string* chosen);
 
-}  // namespace qx::plat
+}  // namespace qx::platform

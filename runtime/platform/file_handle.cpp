@@ -8,7 +8,7 @@
 
 #include <cerrno>
 
-namespace qx::plat {
+namespace qx::platform {
 namespace {
 
 bool gLastOpenMissing = false;
@@ -78,4 +78,4 @@ void fileClose(int fd) {
   if (fd >= 0) close(fd);
 }
 
-}  // namespace qx::plat
+}  // namespace qx::platform

@@ -4,7 +4,7 @@
 #pragma once
 #include <cstdint>
 
-namespace qx::plat {
+namespace qx::platform {
 
 enum class OpenMode { Read, ReadWrite, Create };
 
@@ -24,4 +24,4 @@ int64_t fileLength(int fd);    // -1 on failure
 bool fileSetLength(int fd, int64_t length);
 void fileClose(int fd);
 
-}  // namespace qx::plat
+}  // namespace qx::platform

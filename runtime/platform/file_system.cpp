@@ -16,7 +16,7 @@
 #include <cstdlib>
 #include <cstring>
 
-namespace qx::plat {
+namespace qx::platform {
 namespace {
 
 constexpr mode_t kWriteBits = S_IWUSR | S_IWGRP | S_IWOTH;
@@ -195,4 +195,4 @@ std::vector<std::string> mountPoints() {
   return points;
 }
 
-}  // namespace qx::plat
+}  // namespace qx::platform

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-namespace qx::plat {
+namespace qx::platform {
 
 // Seconds and nanoseconds since 1970-01-01 00:00 UTC.
 struct FileTime {
@@ -53,4 +53,4 @@ std::string homeFolder();
 // order); the kernel's own file systems (proc, sysfs, tmpfs...) are left out.
 std::vector<std::string> mountPoints();
 
-}  // namespace qx::plat
+}  // namespace qx::platform

@@ -6,7 +6,7 @@
 #include <locale.h>
 #include <time.h>
 
-namespace qx::plat {
+namespace qx::platform {
 namespace {
 
 CivilTime fromTm(const struct tm& t, int32_t nanoseconds) {
@@ -89,4 +89,4 @@ std::string localTimeText(const CivilTime& c, int32_t weekday, TimeText form) {
   return std::string(buffer, n);
 }
 
-}  // namespace qx::plat
+}  // namespace qx::platform

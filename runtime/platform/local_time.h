@@ -6,7 +6,7 @@
 
 #include "platform/file_system.h"
 
-namespace qx::plat {
+namespace qx::platform {
 
 struct CivilTime {
   int32_t year, month, day;  // month 1-12, day 1-31
@@ -24,4 +24,4 @@ enum class TimeText { ShortDate, LongDate, ShortTime, LongTime };
 // weekday: 0 for Sunday ... 6 for Saturday.
 std::string localTimeText(const CivilTime& c, int32_t weekday, TimeText form);
 
-}  // namespace qx::plat
+}  // namespace qx::platform

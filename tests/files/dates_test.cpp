@@ -23,16 +23,16 @@ class Dates : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
     setenv("LC_ALL", "C", 1);  // before the first text: the locale is made once
-    qx::rtc::buildAll();
+    qx::runtime_classes::buildAll();
   }
-  void SetUp() override { date_ = qx::obj::create(qx::rtc::get(qx::rtc::Id::Date)); }
-  void TearDown() override { qx::obj::release(date_); }
+  void SetUp() override { date_ = qx::objects::create(qx::runtime_classes::get(qx::runtime_classes::Id::Date)); }
+  void TearDown() override { qx::objects::release(date_); }
   void set(int32_t y, int32_t mo, int32_t d, int32_t h = 0, int32_t mi = 0, int32_t s = 0) {
     qx::dates::setValue(date_, qx::dates::ticksFromCivil({y, mo, d, h, mi, s, 0}));
   }
   std::string text(int32_t selector) {
     QxString* s = dateStringGetter(date_, selector);
-    std::string t(qx::str::text(s), size_t(qx::str::length(s)));
+    std::string t(qx::strings::text(s), size_t(qx::strings::length(s)));
     RuntimeUnlockString(s);
     return t;
   }

@@ -42,7 +42,7 @@ QxObject* openStream(bool write) {
 
 void release(QxObject* s) {
   BinaryStreamClose(s);
-  qx::obj::release(s);
+  qx::objects::release(s);
 }
 
 // Reads `bytes` in reads of `width` through a stream; the sum keeps the
@@ -55,7 +55,7 @@ int64_t streamRead(int width, int64_t bytes) {
     else if (width == 4) sum += BinaryStreamReadLong(s);
     else {
       QxString* t = BinaryStreamRead(s, width);
-      sum += qx::str::length(t);
+      sum += qx::strings::length(t);
       RuntimeUnlockString(t);
     }
   }
@@ -75,7 +75,7 @@ int64_t stdioRead(int width, int64_t bytes) {
 void streamWrite(int width, int64_t bytes) {
   QxObject* s = openStream(true);
   std::string block(size_t(kBlock), 'q');
-  QxString* text = qx::str::make(block.data(), kBlock);
+  QxString* text = qx::strings::make(block.data(), kBlock);
   for (int64_t done = 0; done < bytes; done += width) {
     if (width == 1) BinaryStreamWriteByte(s, int32_t(done));
     else if (width == 4) BinaryStreamWriteLong(s, int32_t(done));
@@ -107,10 +107,10 @@ void compare(const char* what, int width, int64_t bytes, bool write) {
 }  // namespace
 
 int main() {
-  qx::rtc::buildAll();
+  qx::runtime_classes::buildAll();
   const char* tmp = std::getenv("TMPDIR");
   gPath = std::string(tmp && *tmp ? tmp : "/tmp") + "/qx-bench-" + std::to_string(getpid()) + ".bin";
-  QxString* path = qx::str::make(gPath.data(), int32_t(gPath.size()));
+  QxString* path = qx::strings::make(gPath.data(), int32_t(gPath.size()));
   gItem = RuntimeGetFolderItem(path);
   RuntimeUnlockString(path);
 
@@ -122,7 +122,7 @@ int main() {
   compare("write 1 MB in 4-byte writes (WriteLong)", 4, kSmallBytes, true);
   compare("write 1 MB in 1-byte writes (WriteByte)", 1, kSmallBytes, true);
 
-  qx::obj::release(gItem);
+  qx::objects::release(gItem);
   std::remove(gPath.c_str());
   return 0;
 }

@@ -15,7 +15,7 @@
 
 #include "platform/fltk_classes.h"
 
-namespace qx::plat {
+namespace qx::platform {
 
 namespace {
 
@@ -165,4 +165,4 @@ void windowSetMenus(NativeWindow* w, const std::vector<MenuDescription>& menus) 
   f->bar->redraw();
 }
 
-}  // namespace qx::plat
+}  // namespace qx::platform

@@ -12,8 +12,8 @@
 #include "core/class_table.h"
 #include "core/menu_item_class.h"
 #include "core/runtime_classes.h"
-#include "loader/image_stream.h"
-#include "loader/startup_hooks.h"
+#include "core/startup_hooks.h"
+#include "core/stream_reader.h"
 #include "platform/native_ui.h"
 #include "ui/menu_commands.h"
 #include "ui/native_text.h"
@@ -23,7 +23,7 @@ namespace qx::ui::menus {
 namespace {
 
 using namespace qx::menuitem;
-using qx::image::StreamReader;
+using qx::StreamReader;
 
 std::vector<Menu*> gMenus;
 bool gPresent = false;
@@ -32,7 +32,7 @@ WindowView* gBarView = nullptr;
 
 template <typename T>
 T& F(QxObject* item, Field f) {
-  return qx::obj::field<T>(item, f);
+  return qx::objects::field<T>(item, f);
 }
 
 // One menu or item entry of the stream; the strings are owned.
@@ -78,8 +78,8 @@ bool fail(const char* why) {
 }
 
 QxObject* makeItem(Entry& e, Menu* menu, int32_t position) {
-  QxClass* c = qx::ctab::get(e.classIndex);
-  if (!c || !qx::cls::inherits(c, qx::rtc::get(qx::rtc::Id::MenuItem))) {
+  QxClass* c = qx::class_table::get(e.classIndex);
+  if (!c || !qx::classes::inherits(c, qx::runtime_classes::get(qx::runtime_classes::Id::MenuItem))) {
     fail("an item's class is not a menu item class");
     return nullptr;
   }
@@ -88,7 +88,7 @@ QxObject* makeItem(Entry& e, Menu* menu, int32_t position) {
     fail("more than 1024 menu items");
     return nullptr;
   }
-  QxObject* item = qx::obj::create(c);
+  QxObject* item = qx::objects::create(c);
   F<QxString*>(item, kName) = take(e.name);
   F<QxString*>(item, kText) = take(e.text);
   F<QxString*>(item, kCommandKey) = take(e.key);
@@ -109,7 +109,7 @@ void freeMenu(Menu* m) {
   for (size_t i = 0; i < m->items.size(); i++) {
     freeCommand(F<int32_t>(m->items[i], kCommandId));
     F<Menu*>(m->items[i], kOwnerMenu) = nullptr;
-    qx::obj::release(m->items[i]);
+    qx::objects::release(m->items[i]);
     freeMenu(m->submenus[i]);
   }
   RuntimeUnlockString(m->title);
@@ -137,7 +137,7 @@ bool readList(StreamReader& r, Menu* into, int depth) {
       freeMenu(sub);
       return false;
     }
-    if (sub) sub->owner = item, sub->title = qx::str::retain(F<QxString*>(item, kText));
+    if (sub) sub->owner = item, sub->title = qx::strings::retain(F<QxString*>(item, kText));
     into->items.push_back(item);
     into->submenus.push_back(sub);
   }
@@ -179,13 +179,13 @@ void forEachItem(F&& f) {
 
 bool isSeparator(QxObject* item) {
   const QxString* t = F<QxString*>(item, kText);
-  return qx::str::length(t) == 1 && qx::str::text(t)[0] == '-';
+  return qx::strings::length(t) == 1 && qx::strings::text(t)[0] == '-';
 }
 
 // The native entries of a menu; the items' positions and shown states
 // follow.
-std::vector<plat::MenuEntry> entriesOf(Menu* m) {
-  std::vector<plat::MenuEntry> out;
+std::vector<platform::MenuEntry> entriesOf(Menu* m) {
+  std::vector<platform::MenuEntry> out;
   int32_t position = 0;
   for (size_t i = 0; i < m->items.size(); i++) {
     QxObject* item = m->items[i];
@@ -200,7 +200,7 @@ std::vector<plat::MenuEntry> entriesOf(Menu* m) {
       if (!out.empty()) out.back().separatorAfter = true;
       continue;
     }
-    plat::MenuEntry e{};
+    platform::MenuEntry e{};
     e.text = toNative(F<QxString*>(item, kText));
     e.command = F<int32_t>(item, kCommandId);
     e.enabled = F<uint8_t>(item, kEnabled);
@@ -246,7 +246,7 @@ const std::vector<Menu*>& all() { return gMenus; }
 std::vector<QxObject*> snapshot() {
   std::vector<QxObject*> items;
   forEachItem([&](Menu* m, size_t i) {
-    qx::obj::retain(m->items[i]);
+    qx::objects::retain(m->items[i]);
     items.push_back(m->items[i]);
     return true;
   });
@@ -254,7 +254,7 @@ std::vector<QxObject*> snapshot() {
 }
 
 void releaseAll(std::vector<QxObject*>& items) {
-  for (QxObject* o : items) qx::obj::release(o);
+  for (QxObject* o : items) qx::objects::release(o);
   items.clear();
 }
 
@@ -271,7 +271,7 @@ QxObject* find(const QxString* name, int32_t index) {
   QxObject* found = nullptr;
   forEachItem([&](Menu* m, size_t i) {
     QxObject* o = m->items[i];
-    if (F<int32_t>(o, kIndex) == index && qx::str::keywordEquals(F<QxString*>(o, kName), name)) found = o;
+    if (F<int32_t>(o, kIndex) == index && qx::strings::keywordEquals(F<QxString*>(o, kName), name)) found = o;
     return !found;
   });
   return found;
@@ -283,7 +283,7 @@ QxObject* clone(const QxString* name) {
   std::vector<int32_t> used;
   forEachItem([&](Menu* m, size_t i) {
     QxObject* o = m->items[i];
-    if (!qx::str::keywordEquals(F<QxString*>(o, kName), name)) return true;
+    if (!qx::strings::keywordEquals(F<QxString*>(o, kName), name)) return true;
     menu = m, at = i;
     used.push_back(F<int32_t>(o, kIndex));
     return true;
@@ -294,8 +294,8 @@ QxObject* clone(const QxString* name) {
   int32_t command = takeCommand();
   if (command < 0) return nullptr;
   QxObject* found = menu->items[at];
-  QxObject* item = qx::obj::create(found->cls);
-  for (Field f : {kName, kText, kBalloonHelp}) F<QxString*>(item, f) = qx::str::retain(F<QxString*>(found, f));
+  QxObject* item = qx::objects::create(found->cls);
+  for (Field f : {kName, kText, kBalloonHelp}) F<QxString*>(item, f) = qx::strings::retain(F<QxString*>(found, f));
   F<int32_t>(item, kIndex) = index;
   F<Menu*>(item, kOwnerMenu) = menu;
   F<uint8_t>(item, kEnabled) = F<uint8_t>(item, kVisible) = 1;
@@ -322,7 +322,7 @@ void close(QxObject* item) {
   F<uint8_t>(item, kInserted) = 0;
   freeMenu(sub);
   synchronise();
-  qx::obj::release(item);
+  qx::objects::release(item);
 }
 
 WindowView* barView() { return gBarView; }
@@ -330,7 +330,7 @@ WindowView* barView() { return gBarView; }
 void offerBar(WindowView* v, int32_t kind) {
   if (!gPresent || gBarView || !(kind == 0 || kind == 8)) return;
   gBarView = v;
-  plat::windowAttachMenuBar(v->native(), menuEvents());
+  platform::windowAttachMenuBar(v->native(), menuEvents());
   synchronise();
 }
 
@@ -339,9 +339,9 @@ void viewGone(WindowView* v) {
 }
 
 void synchronise() {
-  std::vector<plat::MenuDescription> out;
+  std::vector<platform::MenuDescription> out;
   for (Menu* m : gMenus) out.push_back({toNative(m->title), entriesOf(m)});
-  if (gBarView) plat::windowSetMenus(gBarView->native(), out);
+  if (gBarView) platform::windowSetMenus(gBarView->native(), out);
 }
 
 }  // namespace qx::ui::menus

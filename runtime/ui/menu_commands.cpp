@@ -24,12 +24,12 @@ PaneCommand gPaneCommand = nullptr;
 
 template <typename T>
 T& F(QxObject* item, Field f) {
-  return qx::obj::field<T>(item, f);
+  return qx::objects::field<T>(item, f);
 }
 
 // The pane with the keyboard focus, in whichever runtime window.
 Pane* focusPane() {
-  WindowView* v = WindowView::ofNative(plat::focusWindow());
+  WindowView* v = WindowView::ofNative(platform::focusWindow());
   return v ? v->focusPane : nullptr;
 }
 
@@ -45,7 +45,7 @@ bool offerToHandlers(QxObject* o, QxObject* item) {
   const QxString* name = F<QxString*>(item, kName);
   int32_t index = F<int32_t>(item, kIndex);
   for (const QxHandlerNode* h = o->cls->handlers; h; h = h->next) {
-    if (!qx::str::keywordEquals(h->name, name)) continue;
+    if (!qx::strings::keywordEquals(h->name, name)) continue;
     int32_t r = index == kNoIndex ? reinterpret_cast<int32_t (*)(QxObject*)>(h->code)(o)
                                   : reinterpret_cast<int32_t (*)(QxObject*, int32_t)>(h->code)(o, index);
     if (r & 0xFF) return true;
@@ -57,11 +57,11 @@ bool dispatchItem(QxObject* item) {
   if (Pane* p = focusPane(); p && gPaneCommand && gPaneCommand(p, item)) return true;
   if (offerToHandlers(frontWindow(), item)) return true;
   if (offerToHandlers(qx::startup::appObject(), item)) return true;
-  return qx::ev::raiseBoolean(item, actionEvent());
+  return qx::events::raiseBoolean(item, actionEvent());
 }
 
 // Reports of the bar's native menus: each runs behind the event boundary.
-struct BarEvents final : plat::MenuEvents {
+struct BarEvents final : platform::MenuEvents {
   void menuOpening() override {
     atBoundary(frontWindow(), [] { enableMenus(); });
   }
@@ -73,7 +73,7 @@ BarEvents gBarEvents;
 
 }  // namespace
 
-plat::MenuEvents* menuEvents() { return &gBarEvents; }
+platform::MenuEvents* menuEvents() { return &gBarEvents; }
 
 void setPaneMenuHandlers(PaneEnable enable, PaneCommand command) {
   gPaneEnable = enable;
@@ -84,10 +84,10 @@ void enableMenus() {
   if (!present()) return;
   std::vector<QxObject*> items = snapshot();
   for (QxObject* item : items) F<uint8_t>(item, kEnabled) = 0;
-  for (QxObject* item : items) qx::ev::raise(item, enableMenuEvent(), 0);
+  for (QxObject* item : items) qx::events::raise(item, enableMenuEvent(), 0);
   if (Pane* p = focusPane(); p && gPaneEnable) gPaneEnable(p);
-  if (QxObject* w = frontWindow()) qx::ev::raise(w, windowEvent(WindowEvent::EnableMenuItems), 0);
-  if (QxObject* app = qx::startup::appObject()) qx::ev::raise(app, qx::app::event(qx::app::Event::EnableMenuItems), 0);
+  if (QxObject* w = frontWindow()) qx::events::raise(w, windowEvent(WindowEvent::EnableMenuItems), 0);
+  if (QxObject* app = qx::startup::appObject()) qx::events::raise(app, qx::application::event(qx::application::Event::EnableMenuItems), 0);
   releaseAll(items);
   synchronise();
 }
@@ -95,9 +95,9 @@ void enableMenus() {
 bool dispatchCommand(int32_t command) {
   QxObject* item = byCommand(command);
   if (!item) return false;
-  qx::obj::retain(item);
+  qx::objects::retain(item);
   bool handled = dispatchItem(item);
-  qx::obj::release(item);
+  qx::objects::release(item);
   return handled;
 }
 
@@ -118,12 +118,12 @@ bool commandKey(int32_t key, bool shift) {
     releaseAll(items);
     return false;
   }
-  qx::obj::retain(match);
+  qx::objects::retain(match);
   releaseAll(items);
   enableMenus();
   bool enabled = F<uint8_t>(match, kEnabled) && F<int32_t>(match, kCommandId);
   if (enabled) dispatchItem(match);
-  qx::obj::release(match);
+  qx::objects::release(match);
   return enabled;
 }
 

@@ -15,7 +15,7 @@ class Pane;
 namespace menus {
 
 // What the bar's native menus report to.
-plat::MenuEvents* menuEvents();
+platform::MenuEvents* menuEvents();
 
 void enableMenus();
 // True when some handler took the command.

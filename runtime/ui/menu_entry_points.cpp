@@ -10,18 +10,18 @@ namespace menus = qx::ui::menus;
 
 namespace {
 
-bool isMenuItem(QxObject* o) { return o && qx::cls::inherits(o->cls, qx::rtc::get(qx::rtc::Id::MenuItem)); }
+bool isMenuItem(QxObject* o) { return o && qx::classes::inherits(o->cls, qx::runtime_classes::get(qx::runtime_classes::Id::MenuItem)); }
 
-QxString*& stringField(QxObject* item, Field f) { return qx::obj::field<QxString*>(item, f); }
+QxString*& stringField(QxObject* item, Field f) { return qx::objects::field<QxString*>(item, f); }
 
 void replace(QxObject* item, Field f, QxString* s) {
   QxString* old = stringField(item, f);
-  stringField(item, f) = qx::str::retain(s);
+  stringField(item, f) = qx::strings::retain(s);
   RuntimeUnlockString(old);
 }
 
 QxObject* withReference(QxObject* o) {
-  qx::obj::retain(o);
+  qx::objects::retain(o);
   return o;
 }
 
@@ -40,17 +40,17 @@ extern "C" void RuntimeCloseMenuItem(QxObject* item) {
 }
 
 extern "C" void RuntimeEnableMenu(QxObject* item) {
-  if (isMenuItem(item)) qx::obj::field<uint8_t>(item, kEnabled) = 1;
+  if (isMenuItem(item)) qx::objects::field<uint8_t>(item, kEnabled) = 1;
 }
 
-extern "C" QxString* menuItemTextGetter(QxObject* item, int32_t) { return qx::str::retain(stringField(item, kText)); }
+extern "C" QxString* menuItemTextGetter(QxObject* item, int32_t) { return qx::strings::retain(stringField(item, kText)); }
 
 extern "C" void menuItemTextSetter(QxObject* item, int32_t, QxString* text) {
   replace(item, kText, text);
-  if (qx::obj::field<uint8_t>(item, kInserted)) menus::synchronise();
+  if (qx::objects::field<uint8_t>(item, kInserted)) menus::synchronise();
 }
 
 extern "C" void menuItemCommandKeySetter(QxObject* item, int32_t, QxString* key) {
   replace(item, kCommandKey, key);
-  if (qx::obj::field<uint8_t>(item, kInserted)) menus::synchronise();
+  if (qx::objects::field<uint8_t>(item, kInserted)) menus::synchronise();
 }

@@ -4,11 +4,11 @@
 #include "ui/menu_commands.h"
 
 #include "core/application_class.h"
+#include "core/application_state.h"
 #include "core/class_descriptor.h"
 #include "core/events.h"
 #include "core/menu_item_class.h"
 #include "core/strings.h"
-#include "loader/startup.h"
 #include "ui/event_boundary.h"
 #include "ui/menu_bar.h"
 #include "ui/window_class.h"
@@ -56,7 +56,7 @@ bool offerToHandlers(QxObject* o, QxObject* item) {
 bool dispatchItem(QxObject* item) {
   if (Pane* p = focusPane(); p && gPaneCommand && gPaneCommand(p, item)) return true;
   if (offerToHandlers(frontWindow(), item)) return true;
-  if (offerToHandlers(qx::startup::appObject(), item)) return true;
+  if (offerToHandlers(qx::application::appObject(), item)) return true;
   return qx::events::raiseBoolean(item, actionEvent());
 }
 
@@ -87,7 +87,7 @@ void enableMenus() {
   for (QxObject* item : items) qx::events::raise(item, enableMenuEvent(), 0);
   if (Pane* p = focusPane(); p && gPaneEnable) gPaneEnable(p);
   if (QxObject* w = frontWindow()) qx::events::raise(w, windowEvent(WindowEvent::EnableMenuItems), 0);
-  if (QxObject* app = qx::startup::appObject()) qx::events::raise(app, qx::application::event(qx::application::Event::EnableMenuItems), 0);
+  if (QxObject* app = qx::application::appObject()) qx::events::raise(app, qx::application::event(qx::application::Event::EnableMenuItems), 0);
   releaseAll(items);
   synchronise();
 }

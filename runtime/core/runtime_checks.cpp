@@ -20,8 +20,8 @@ extern "C" int32_t RuntimeObjectIsa(QxObject* o, int32_t classIndex) {
 // Whether the object's class or a superclass implements the interface
 // (IsA with an interface).
 extern "C" int32_t RuntimeObjectImplements(QxObject* o, int32_t interfaceIndex) {
-  const QxClass* t = qx::ctab::get(interfaceIndex);
-  return o && t && t->isInterface && qx::cls::implements(o->cls, t) ? 1 : 0;
+  const QxClass* t = qx::class_table::get(interfaceIndex);
+  return o && t && t->isInterface && qx::classes::implements(o->cls, t) ? 1 : 0;
 }
 
 extern "C" void RuntimeCheckCast(QxObject* o, int32_t classIndex) {

@@ -34,12 +34,12 @@ void report(const char* what, double ours, double plain) {
 }  // namespace
 
 int main() {
-  if (!qx::plat::displayOpen()) {
+  if (!qx::platform::displayOpen()) {
     std::printf("graphics benchmark skipped: no display\n");
     return 0;
   }
   fl_open_display();
-  qx::rtc::buildAll();
+  qx::runtime_classes::buildAll();
   QxObject* target = newPicture(kW, kH, 32);
   QxObject* source = newPicture(kW, kH, 32);
   QxObject* g = pictureGraphicsGetter(target, 0);

@@ -49,7 +49,7 @@ constexpr int32_t kDefault = -10000;
 int32_t background(QxObject* o) {
   QxObject* w = F(o)->common.window;
   if (w && ui::windowFields(w)->hasBackColor) return ui::windowFields(w)->backColor;
-  return plat::systemColor(plat::SystemColor::ButtonFace);
+  return platform::systemColor(platform::SystemColor::ButtonFace);
 }
 
 // The canvas's pane: the background, the backdrop at the top-left corner at
@@ -61,27 +61,27 @@ class CanvasPane final : public ui::Pane {
  protected:
   void onDraw(int32_t x, int32_t y, int32_t w, int32_t h) override {
     QxObject* o = control();
-    plat::drawSetColor(background(o));
-    plat::drawFillRect(x, y, w, h);
+    platform::drawSetColor(background(o));
+    platform::drawFillRect(x, y, w, h);
     QxObject* g = makeGraphics(DrawingPort::forControl(o));
     if (imageOf(F(o)->backdrop))
       RuntimeGraphicsDrawPicture(g, F(o)->backdrop, 0, 0, kDefault, kDefault, 0, 0, kDefault, kDefault);
-    qx::ev::raise(o, gEvents[kPaint].declaration, 0, g);
-    qx::obj::release(g);
+    qx::events::raise(o, gEvents[kPaint].declaration, 0, g);
+    qx::objects::release(g);
   }
   bool onMouseDown(int32_t x, int32_t y, int32_t, int32_t) override {
     if (!enabled()) return false;
-    return qx::ev::raiseBoolean(control(), gEvents[kMouseDown].declaration, x - bounds().left, y - bounds().top);
+    return qx::events::raiseBoolean(control(), gEvents[kMouseDown].declaration, x - bounds().left, y - bounds().top);
   }
   void onMouseDrag(int32_t x, int32_t y) override {
-    qx::ev::raise(control(), gEvents[kMouseDrag].declaration, 0, x - bounds().left, y - bounds().top);
+    qx::events::raise(control(), gEvents[kMouseDrag].declaration, 0, x - bounds().left, y - bounds().top);
   }
   void onMouseUp(int32_t x, int32_t y) override {
-    qx::ev::raise(control(), gEvents[kMouseUp].declaration, 0, x - bounds().left, y - bounds().top);
+    qx::events::raise(control(), gEvents[kMouseUp].declaration, 0, x - bounds().left, y - bounds().top);
   }
 };
 
-const ui::PaneClass kPaneClass = {plat::WidgetKind::SelfDrawn, nullptr, nullptr, nullptr, false};
+const ui::PaneClass kPaneClass = {platform::WidgetKind::SelfDrawn, nullptr, nullptr, nullptr, false};
 
 int32_t createPane(QxObject* o) {
   ui::Pane::make<CanvasPane>(o, &kPaneClass);
@@ -90,8 +90,8 @@ int32_t createPane(QxObject* o) {
 
 void destroyCanvas(QxObject* o, QxClass*) {
   DrawingPort::forgetTarget(o);
-  qx::obj::release(F(o)->backdrop);
-  qx::obj::release(F(o)->graphics);
+  qx::objects::release(F(o)->backdrop);
+  qx::objects::release(F(o)->graphics);
   F(o)->backdrop = F(o)->graphics = nullptr;
 }
 
@@ -130,7 +130,7 @@ QxObject* canvasGraphicsGetter(QxObject* o, int32_t) {
   auto* f = F(o);
   if (!f->common.pane) return nullptr;
   if (!f->graphics) f->graphics = qx::gfx::makeGraphics(qx::gfx::DrawingPort::forControl(o));
-  qx::obj::retain(f->graphics);
+  qx::objects::retain(f->graphics);
   return f->graphics;
 }
 
@@ -150,9 +150,9 @@ void canvasScroll(QxObject* o, int32_t dx, int32_t dy, int32_t left, int32_t top
 
 void canvasBackdropSetter(QxObject* o, int32_t, QxObject* picture) {
   QxObject* old = F(o)->backdrop;
-  qx::obj::retain(picture);
+  qx::objects::retain(picture);
   F(o)->backdrop = picture;
-  qx::obj::release(old);
+  qx::objects::release(old);
   qx::gfx::canvas::redraw(o);
 }
 

@@ -81,7 +81,7 @@ double readColorHue(int32_t c) {
 int32_t selectColor(int32_t* c) {
   if (!c) return 0;
   int32_t rgb = *c & 0xFFFFFF;
-  if (!qx::plat::chooseColor(&rgb)) return 0;
+  if (!qx::platform::chooseColor(&rgb)) return 0;
   *c = rgb;
   return 1;
 }

@@ -28,7 +28,7 @@ DrawingPort::~DrawingPort() {
 
 DrawingPort* DrawingPort::forWindow(QxObject* window) { return new DrawingPort(Kind::Window, window); }
 DrawingPort* DrawingPort::forControl(QxObject* control) { return new DrawingPort(Kind::Control, control); }
-DrawingPort* DrawingPort::forSurface(plat::NativeSurface* s) { return new DrawingPort(Kind::Surface, s); }
+DrawingPort* DrawingPort::forSurface(platform::NativeSurface* s) { return new DrawingPort(Kind::Surface, s); }
 
 void DrawingPort::forgetTarget(const void* o) {
   for (DrawingPort* p = gPorts; p; p = p->nextPort_)
@@ -42,7 +42,7 @@ int32_t DrawingPort::width() const {
   switch (kind_) {
     case Kind::Window: return ui::windowFields(static_cast<QxObject*>(target_))->bounds.width();
     case Kind::Control: return ui::controlFields(static_cast<QxObject*>(target_))->bounds.width();
-    case Kind::Surface: return plat::surfaceWidth(static_cast<plat::NativeSurface*>(target_));
+    case Kind::Surface: return platform::surfaceWidth(static_cast<platform::NativeSurface*>(target_));
     default: return 0;
   }
 }
@@ -51,12 +51,12 @@ int32_t DrawingPort::height() const {
   switch (kind_) {
     case Kind::Window: return ui::windowFields(static_cast<QxObject*>(target_))->bounds.height();
     case Kind::Control: return ui::controlFields(static_cast<QxObject*>(target_))->bounds.height();
-    case Kind::Surface: return plat::surfaceHeight(static_cast<plat::NativeSurface*>(target_));
+    case Kind::Surface: return platform::surfaceHeight(static_cast<platform::NativeSurface*>(target_));
     default: return 0;
   }
 }
 
-plat::NativeWindow* DrawingPort::nativeWindow() const {
+platform::NativeWindow* DrawingPort::nativeWindow() const {
   ui::WindowView* view = nullptr;
   if (kind_ == Kind::Window) view = ui::windowFields(static_cast<QxObject*>(target_))->view;
   if (kind_ == Kind::Control) view = ui::controlFields(static_cast<QxObject*>(target_))->view;
@@ -68,41 +68,41 @@ bool DrawingPort::begin(int32_t& dx, int32_t& dy) {
   dy = -originY;
   clipped_ = false;
   if (kind_ == Kind::Surface) {
-    if (!plat::drawBeginSurface(static_cast<plat::NativeSurface*>(target_))) return false;
+    if (!platform::drawBeginSurface(static_cast<platform::NativeSurface*>(target_))) return false;
   } else {
-    plat::NativeWindow* w = nativeWindow();
-    if (!w || !plat::drawBeginWindow(w)) return false;
+    platform::NativeWindow* w = nativeWindow();
+    if (!w || !platform::drawBeginWindow(w)) return false;
     if (kind_ == Kind::Control) {
       const ui::Rect16& b = ui::controlFields(static_cast<QxObject*>(target_))->bounds;
       dx += b.left;
       dy += b.top;
-      plat::drawPushClip(b.left, b.top, b.width(), b.height());
+      platform::drawPushClip(b.left, b.top, b.width(), b.height());
       clipped_ = true;
     }
   }
-  plat::drawSetColor(foreColor);
+  platform::drawSetColor(foreColor);
   return true;
 }
 
 void DrawingPort::end() {
-  if (clipped_) plat::drawPopClip();
-  if (kind_ == Kind::Surface) plat::drawEndSurface(static_cast<plat::NativeSurface*>(target_));
-  else if (plat::NativeWindow* w = nativeWindow()) plat::drawEndWindow(w);
+  if (clipped_) platform::drawPopClip();
+  if (kind_ == Kind::Surface) platform::drawEndSurface(static_cast<platform::NativeSurface*>(target_));
+  else if (platform::NativeWindow* w = nativeWindow()) platform::drawEndWindow(w);
 }
 
 void DrawingPort::chooseFont() {
   const char* face = ui::mappedFace(textFont.c_str());
-  plat::drawSetFont({face, textSize, (style & kBold) != 0, (style & kItalic) != 0, (style & kUnderline) != 0});
+  platform::drawSetFont({face, textSize, (style & kBold) != 0, (style & kItalic) != 0, (style & kUnderline) != 0});
 }
 
-plat::FontMetrics DrawingPort::metrics() {
+platform::FontMetrics DrawingPort::metrics() {
   chooseFont();
-  return plat::drawFontMetrics();
+  return platform::drawFontMetrics();
 }
 
 int32_t DrawingPort::textWidth(const std::string& utf8) {
   chooseFont();
-  return plat::drawTextWidth(utf8.data(), static_cast<int32_t>(utf8.size()));
+  return platform::drawTextWidth(utf8.data(), static_cast<int32_t>(utf8.size()));
 }
 
 }  // namespace qx::gfx

@@ -22,7 +22,7 @@ class DrawingPort {
  public:
   static DrawingPort* forWindow(QxObject* window);
   static DrawingPort* forControl(QxObject* control);
-  static DrawingPort* forSurface(plat::NativeSurface* s);
+  static DrawingPort* forSurface(platform::NativeSurface* s);
   ~DrawingPort();
   // Every port whose target is o (a window, control or surface) draws
   // nothing from now on: its target is gone.
@@ -42,7 +42,7 @@ class DrawingPort {
     end();
   }
   // The font's metrics and text widths, also outside any drawing.
-  plat::FontMetrics metrics();
+  platform::FontMetrics metrics();
   int32_t textWidth(const std::string& utf8);
   void chooseFont();
 
@@ -59,7 +59,7 @@ class DrawingPort {
   DrawingPort(Kind k, void* target);
   bool begin(int32_t& dx, int32_t& dy);
   void end();
-  plat::NativeWindow* nativeWindow() const;
+  platform::NativeWindow* nativeWindow() const;
   Kind kind_;
   void* target_;
   bool clipped_ = false;

@@ -13,18 +13,18 @@ constexpr int32_t kPortField = 16;
 
 void destroyGraphics(QxObject* g, QxClass*) {
   delete portOf(g);
-  qx::obj::field<DrawingPort*>(g, kPortField) = nullptr;
+  qx::objects::field<DrawingPort*>(g, kPortField) = nullptr;
 }
 
 }  // namespace
 
 QxObject* makeGraphics(DrawingPort* port) {
-  QxObject* g = qx::obj::create(qx::rtc::get(qx::rtc::Id::Graphics));
-  qx::obj::field<DrawingPort*>(g, kPortField) = port;
+  QxObject* g = qx::objects::create(qx::runtime_classes::get(qx::runtime_classes::Id::Graphics));
+  qx::objects::field<DrawingPort*>(g, kPortField) = port;
   return g;
 }
 
-DrawingPort* portOf(QxObject* g) { return qx::obj::field<DrawingPort*>(g, kPortField); }
+DrawingPort* portOf(QxObject* g) { return qx::objects::field<DrawingPort*>(g, kPortField); }
 
 }  // namespace qx::gfx
 
@@ -49,9 +49,9 @@ int32_t graphicsHeightGetter(QxObject* g, int32_t) { return portOf(g)->height();
 
 QxString* graphicsTextFontGetter(QxObject* g, int32_t) {
   const std::string& f = portOf(g)->textFont;
-  return qx::str::make(reinterpret_cast<const uint8_t*>(f.data()), static_cast<int32_t>(f.size()));
+  return qx::strings::make(reinterpret_cast<const uint8_t*>(f.data()), static_cast<int32_t>(f.size()));
 }
-void graphicsTextFontSetter(QxObject* g, int32_t, QxString* s) { portOf(g)->textFont = qx::str::text(s); }
+void graphicsTextFontSetter(QxObject* g, int32_t, QxString* s) { portOf(g)->textFont = qx::strings::text(s); }
 
 int32_t graphicsTextSizeGetter(QxObject* g, int32_t) { return portOf(g)->textSize; }
 void graphicsTextSizeSetter(QxObject* g, int32_t, int32_t v) { portOf(g)->textSize = v; }

@@ -24,7 +24,7 @@ void normalise(int32_t& x, int32_t& y, int32_t& w, int32_t& h) {
 }
 
 void lineTo(DrawingPort* p, int32_t x, int32_t y) {
-  p->draw([&](int32_t dx, int32_t dy) { qx::plat::drawLine(p->penX + dx, p->penY + dy, x + dx, y + dy, p->penWidth); });
+  p->draw([&](int32_t dx, int32_t dy) { qx::platform::drawLine(p->penX + dx, p->penY + dy, x + dx, y + dy, p->penWidth); });
   p->penX = x;
   p->penY = y;
 }
@@ -36,8 +36,8 @@ std::vector<int32_t> points(QxArray* a) {
   if (!a || a->dims != 1 || !a->top) return xy;
   int32_t last = a->bounds[0];
   for (int32_t i = 1; i + 1 <= last; i += 2) {
-    xy.push_back(qx::vec::ref<int32_t>(a->top, i));
-    xy.push_back(qx::vec::ref<int32_t>(a->top, i + 1));
+    xy.push_back(qx::vectors::ref<int32_t>(a->top, i));
+    xy.push_back(qx::vectors::ref<int32_t>(a->top, i + 1));
   }
   return xy;
 }
@@ -66,29 +66,29 @@ void RuntimeGraphicsDrawRect(QxObject* g, int32_t x, int32_t y, int32_t w, int32
 void RuntimeGraphicsFillRect(QxObject* g, int32_t x, int32_t y, int32_t w, int32_t h) {
   DrawingPort* p = portOf(g);
   normalise(x, y, w, h);
-  p->draw([&](int32_t dx, int32_t dy) { qx::plat::drawFillRect(x + dx, y + dy, w, h); });
+  p->draw([&](int32_t dx, int32_t dy) { qx::platform::drawFillRect(x + dx, y + dy, w, h); });
 }
 
 void RuntimeGraphicsClearRect(QxObject*, int32_t, int32_t, int32_t, int32_t) {}
 
 void RuntimeGraphicsDrawOval(QxObject* g, int32_t x, int32_t y, int32_t w, int32_t h) {
   normalise(x, y, w, h);
-  portOf(g)->draw([&](int32_t dx, int32_t dy) { qx::plat::drawOval(x + dx, y + dy, w, h, false); });
+  portOf(g)->draw([&](int32_t dx, int32_t dy) { qx::platform::drawOval(x + dx, y + dy, w, h, false); });
 }
 
 void RuntimeGraphicsFillOval(QxObject* g, int32_t x, int32_t y, int32_t w, int32_t h) {
   normalise(x, y, w, h);
-  portOf(g)->draw([&](int32_t dx, int32_t dy) { qx::plat::drawOval(x + dx, y + dy, w, h, true); });
+  portOf(g)->draw([&](int32_t dx, int32_t dy) { qx::platform::drawOval(x + dx, y + dy, w, h, true); });
 }
 
 void RuntimeGraphicsDrawRoundRect(QxObject* g, int32_t x, int32_t y, int32_t w, int32_t h, int32_t ow, int32_t oh) {
   normalise(x, y, w, h);
-  portOf(g)->draw([&](int32_t dx, int32_t dy) { qx::plat::drawRoundRect(x + dx, y + dy, w, h, ow, oh, false); });
+  portOf(g)->draw([&](int32_t dx, int32_t dy) { qx::platform::drawRoundRect(x + dx, y + dy, w, h, ow, oh, false); });
 }
 
 void RuntimeGraphicsFillRoundRect(QxObject* g, int32_t x, int32_t y, int32_t w, int32_t h, int32_t ow, int32_t oh) {
   normalise(x, y, w, h);
-  portOf(g)->draw([&](int32_t dx, int32_t dy) { qx::plat::drawRoundRect(x + dx, y + dy, w, h, ow, oh, true); });
+  portOf(g)->draw([&](int32_t dx, int32_t dy) { qx::platform::drawRoundRect(x + dx, y + dy, w, h, ow, oh, true); });
 }
 
 void graphicsDrawPolygon(QxObject* g, QxArray* a) {
@@ -107,7 +107,7 @@ void graphicsFillPolygon(QxObject* g, QxArray* a) {
   portOf(g)->draw([&](int32_t dx, int32_t dy) {
     std::vector<int32_t> moved = xy;
     for (size_t i = 0; i < moved.size(); i += 2) moved[i] += dx, moved[i + 1] += dy;
-    qx::plat::drawFillPolygon(moved.data(), static_cast<int32_t>(moved.size() / 2));
+    qx::platform::drawFillPolygon(moved.data(), static_cast<int32_t>(moved.size() / 2));
   });
 }
 
@@ -118,7 +118,7 @@ void RuntimeGraphicsDrawString(QxObject* g, QxString* text, int32_t x, int32_t y
   bool underline = (p->style & qx::gfx::kUnderline) != 0;
   p->draw([&](int32_t dx, int32_t dy) {
     p->chooseFont();
-    qx::plat::drawText(s.data(), static_cast<int32_t>(s.size()), x + dx, y + dy, wrapWidth, underline);
+    qx::platform::drawText(s.data(), static_cast<int32_t>(s.size()), x + dx, y + dy, wrapWidth, underline);
   });
 }
 
@@ -140,25 +140,25 @@ void RuntimeGraphicsDrawPicture(QxObject* g, QxObject* picture, int32_t x, int32
   if (h == kDefault) h = img->height;
   if (sw == kDefault) sw = w;
   if (sh == kDefault) sh = h;
-  qx::plat::NativeSurface* s = qx::gfx::imageSurface(img);
+  qx::platform::NativeSurface* s = qx::gfx::imageSurface(img);
   if (!s) return;
   bool transparent = qx::gfx::pictureTransparent(picture) && qx::gfx::imageKeyable(img);
   portOf(g)->draw([&](int32_t dx, int32_t dy) {
-    qx::plat::drawSurface(s, sx, sy, sw, sh, x + dx, y + dy, w, h, transparent);
+    qx::platform::drawSurface(s, sx, sy, sw, sh, x + dx, y + dy, w, h, transparent);
   });
 }
 
 int32_t graphicsPixelGetter(QxObject* g, int32_t x, int32_t y) {
   int32_t c = 0;
-  portOf(g)->draw([&](int32_t dx, int32_t dy) { c = qx::plat::drawReadPixel(x + dx, y + dy); });
+  portOf(g)->draw([&](int32_t dx, int32_t dy) { c = qx::platform::drawReadPixel(x + dx, y + dy); });
   return c;
 }
 
 void graphicsPixelSetter(QxObject* g, int32_t x, int32_t y, int32_t c) {
   DrawingPort* p = portOf(g);
   p->draw([&](int32_t dx, int32_t dy) {
-    qx::plat::drawSetColor(c);
-    qx::plat::drawPoint(x + dx, y + dy);
+    qx::platform::drawSetColor(c);
+    qx::platform::drawPoint(x + dx, y + dy);
   });
 }
 

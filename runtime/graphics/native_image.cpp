@@ -65,10 +65,10 @@ int64_t imageRowBytes(int32_t width, int32_t depth) {
   }
 }
 
-void imageDecodeRows(const uint8_t* pixels, uint32_t byteCount, int32_t depth, plat::NativeSurface* s) {
-  int32_t w = plat::surfaceWidth(s), h = plat::surfaceHeight(s);
+void imageDecodeRows(const uint8_t* pixels, uint32_t byteCount, int32_t depth, platform::NativeSurface* s) {
+  int32_t w = platform::surfaceWidth(s), h = platform::surfaceHeight(s);
   int64_t rowBytes = imageRowBytes(w, depth);
-  uint32_t* bits = plat::surfaceBits(s, true);
+  uint32_t* bits = platform::surfaceBits(s, true);
   for (int32_t y = 0; y < h; y++) {
     uint32_t* out = bits + int64_t(y) * w;
     if ((y + 1) * rowBytes > byteCount) {
@@ -82,7 +82,7 @@ void imageDecodeRows(const uint8_t* pixels, uint32_t byteCount, int32_t depth, p
 
 NativeImage* imageOffscreen(int32_t w, int32_t h, int32_t depth) {
   if (!knownDepth(depth)) return nullptr;
-  plat::NativeSurface* s = plat::surfaceCreate(w, h);
+  platform::NativeSurface* s = platform::surfaceCreate(w, h);
   if (!s) return nullptr;
   auto* img = new NativeImage{NativeImage::Kind::Offscreen, w, h, depth, s, nullptr};
   return img;
@@ -95,19 +95,19 @@ NativeImage* imageStored(const uint8_t* block) {
   return new NativeImage{NativeImage::Kind::Stored, w, h, depth, nullptr, block};
 }
 
-NativeImage* imageBitmap(plat::NativeSurface* s) {
-  return new NativeImage{NativeImage::Kind::Bitmap, plat::surfaceWidth(s), plat::surfaceHeight(s), 32, s, nullptr};
+NativeImage* imageBitmap(platform::NativeSurface* s) {
+  return new NativeImage{NativeImage::Kind::Bitmap, platform::surfaceWidth(s), platform::surfaceHeight(s), 32, s, nullptr};
 }
 
 void imageDestroy(NativeImage* img) {
   if (!img) return;
-  plat::surfaceDestroy(img->surface);
+  platform::surfaceDestroy(img->surface);
   delete img;
 }
 
-plat::NativeSurface* imageSurface(NativeImage* img) {
+platform::NativeSurface* imageSurface(NativeImage* img) {
   if (img->surface || img->kind != NativeImage::Kind::Stored) return img->surface;
-  img->surface = plat::surfaceCreate(img->width, img->height);
+  img->surface = platform::surfaceCreate(img->width, img->height);
   if (img->surface) imageDecodeRows(img->data + 16, word(img->data + 12), img->depth, img->surface);
   return img->surface;
 }

@@ -13,7 +13,7 @@ struct NativeImage {
   enum class Kind { Offscreen, Stored, Bitmap };
   Kind kind;
   int32_t width = 0, height = 0, depth = 32;
-  plat::NativeSurface* surface = nullptr;
+  platform::NativeSurface* surface = nullptr;
   const uint8_t* data = nullptr;  // stored: the picture data block
 };
 
@@ -23,11 +23,11 @@ NativeImage* imageOffscreen(int32_t w, int32_t h, int32_t depth);
 // A stored image over a picture data block; null when its header is not one.
 NativeImage* imageStored(const uint8_t* block);
 // A bitmap image that takes the surface.
-NativeImage* imageBitmap(plat::NativeSurface* s);
+NativeImage* imageBitmap(platform::NativeSurface* s);
 void imageDestroy(NativeImage* img);
 // The pixels (made from the data block for stored images); null when they
 // cannot be made.
-plat::NativeSurface* imageSurface(NativeImage* img);
+platform::NativeSurface* imageSurface(NativeImage* img);
 // Only offscreen images can be drawn into and give their pixels.
 inline bool imageDrawable(const NativeImage* img) { return img->kind == NativeImage::Kind::Offscreen; }
 // White pixels see-through: only stored images of depth 16.
@@ -40,6 +40,6 @@ inline bool imageKeyable(const NativeImage* img) {
 int64_t imageRowBytes(int32_t width, int32_t depth);
 // Decodes the pixel rows of a picture data block of that header into the
 // surface; byteCount bytes at most are read, rows beyond them stay black.
-void imageDecodeRows(const uint8_t* pixels, uint32_t byteCount, int32_t depth, plat::NativeSurface* s);
+void imageDecodeRows(const uint8_t* pixels, uint32_t byteCount, int32_t depth, platform::NativeSurface* s);
 
 }  // namespace qx::gfx

@@ -7,7 +7,7 @@
 #include "graphics/drawing_port.h"
 #include "graphics/graphics_object.h"
 #include "graphics/picture_object.h"
-#include "loader/startup_hooks.h"
+#include "core/startup_hooks.h"
 
 namespace qx::gfx {
 namespace {
@@ -31,7 +31,7 @@ Fields* F(QxObject* o) { return reinterpret_cast<Fields*>(o); }
 void destroyPicture(QxObject* o, QxClass*) {
   Fields* f = F(o);
   if (f->image && f->image->surface) DrawingPort::forgetTarget(f->image->surface);
-  qx::obj::release(f->graphics);
+  qx::objects::release(f->graphics);
   imageDestroy(f->image);
   f->graphics = nullptr;
   f->image = nullptr;
@@ -40,7 +40,7 @@ void destroyPicture(QxObject* o, QxClass*) {
 }  // namespace
 
 QxObject* makePicture(NativeImage* img, int32_t transparent) {
-  QxObject* o = qx::obj::create(qx::rtc::get(qx::rtc::Id::Picture));
+  QxObject* o = qx::objects::create(qx::runtime_classes::get(qx::runtime_classes::Id::Picture));
   F(o)->image = img;
   F(o)->transparent = transparent;
   return o;
@@ -53,7 +53,7 @@ QxObject* graphicsOfPicture(QxObject* o) {
   Fields* f = F(o);
   if (!f->image || !imageDrawable(f->image)) return nullptr;
   if (!f->graphics) f->graphics = makeGraphics(DrawingPort::forSurface(f->image->surface));
-  qx::obj::retain(f->graphics);
+  qx::objects::retain(f->graphics);
   return f->graphics;
 }
 
@@ -87,13 +87,13 @@ QxObject* pictureIndexedImage(QxObject* o, int32_t index) {
   qx::gfx::NativeImage* img = F(o)->image;
   if (!img || index != 0) return nullptr;
   qx::gfx::NativeImage* copy = nullptr;
-  qx::plat::NativeSurface* s = qx::gfx::imageSurface(img);
+  qx::platform::NativeSurface* s = qx::gfx::imageSurface(img);
   if (img->kind == qx::gfx::NativeImage::Kind::Stored) copy = qx::gfx::imageStored(img->data);
   else if (s) {
-    qx::plat::NativeSurface* dup = qx::plat::surfaceCreate(img->width, img->height);
+    qx::platform::NativeSurface* dup = qx::platform::surfaceCreate(img->width, img->height);
     if (!dup) return nullptr;
-    const uint32_t* from = qx::plat::surfaceBits(s, false);
-    uint32_t* to = qx::plat::surfaceBits(dup, true);
+    const uint32_t* from = qx::platform::surfaceBits(s, false);
+    uint32_t* to = qx::platform::surfaceBits(dup, true);
     for (int64_t i = 0; i < int64_t(img->width) * img->height; i++) to[i] = from[i];
     copy = qx::gfx::imageBitmap(dup);
     copy->kind = img->kind;

@@ -25,7 +25,7 @@ static_assert(sizeof(Fields) == 44, "the RGBSurface class's instance size");
 Fields* F(QxObject* o) { return reinterpret_cast<Fields*>(o); }
 
 void destroySurface(QxObject* o, QxClass*) {
-  qx::obj::release(F(o)->picture);
+  qx::objects::release(F(o)->picture);
   F(o)->picture = nullptr;
 }
 
@@ -34,8 +34,8 @@ void destroySurface(QxObject* o, QxClass*) {
 uint32_t* pixel(QxObject* o, int32_t x, int32_t y, bool forWriting) {
   Fields* f = F(o);
   if (x < 0 || y < 0 || x >= f->width || y >= f->height) return nullptr;
-  qx::plat::NativeSurface* s = qx::gfx::imageOf(f->picture)->surface;
-  return qx::plat::surfaceBits(s, forWriting) + int64_t(y) * f->width + x;
+  qx::platform::NativeSurface* s = qx::gfx::imageOf(f->picture)->surface;
+  return qx::platform::surfaceBits(s, forWriting) + int64_t(y) * f->width + x;
 }
 
 }  // namespace
@@ -45,13 +45,13 @@ extern "C" {
 QxObject* pictureRGBSurfaceGetter(QxObject* picture, int32_t) {
   qx::gfx::NativeImage* img = qx::gfx::imageOf(picture);
   if (!img || !qx::gfx::imageDrawable(img)) return nullptr;
-  QxObject* o = qx::obj::create(qx::rtc::get(qx::rtc::Id::RGBSurface));
+  QxObject* o = qx::objects::create(qx::runtime_classes::get(qx::runtime_classes::Id::RGBSurface));
   Fields* f = F(o);
-  qx::obj::retain(picture);
+  qx::objects::retain(picture);
   f->picture = picture;
   f->width = img->width;
   f->height = img->height;
-  f->bits = qx::plat::surfaceBits(img->surface, false);
+  f->bits = qx::platform::surfaceBits(img->surface, false);
   f->rowLength = img->width * 4;
   return o;
 }

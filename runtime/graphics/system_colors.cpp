@@ -6,17 +6,17 @@
 
 namespace {
 
-using qx::plat::SystemColor;
+using qx::platform::SystemColor;
 
 enum Entry { kFrame, kFill, kText, kLightTinge, kDarkTinge, kLightBevel, kDarkBevel, kEntries };
 
 int32_t entry(Entry e) {
   static const int32_t kFixed[kEntries] = {0x000000, 0xDDDDDD, 0x000000, 0xFFFFFF, 0xAAAAAA, 0xFFFFFF, 0xAAAAAA};
   switch (e) {
-    case kFill: return qx::plat::systemColor(SystemColor::ButtonFace);
-    case kText: return qx::plat::systemColor(SystemColor::ButtonText);
-    case kLightBevel: return qx::plat::systemColor(SystemColor::ButtonHighlight);
-    case kDarkBevel: return qx::plat::systemColor(SystemColor::ButtonShadow);
+    case kFill: return qx::platform::systemColor(SystemColor::ButtonFace);
+    case kText: return qx::platform::systemColor(SystemColor::ButtonText);
+    case kLightBevel: return qx::platform::systemColor(SystemColor::ButtonHighlight);
+    case kDarkBevel: return qx::platform::systemColor(SystemColor::ButtonShadow);
     default: return kFixed[e];
   }
 }
@@ -31,5 +31,5 @@ int32_t getLightTingeColor() { return entry(kLightTinge); }
 int32_t getDarkTingeColor() { return entry(kDarkTinge); }
 int32_t getLightBevelColor() { return entry(kLightBevel); }
 int32_t getDarkBevelColor() { return entry(kDarkBevel); }
-int32_t getHilightColor() { return qx::plat::systemColor(SystemColor::SelectionHighlight); }
+int32_t getHilightColor() { return qx::platform::systemColor(SystemColor::SelectionHighlight); }
 }

@@ -30,8 +30,8 @@ void qx::ui::hooks::paintWindow(QxObject* window) {
   QxObject* backdrop = qx::ui::windowFields(window)->backdrop;
   if (qx::gfx::imageOf(backdrop))
     RuntimeGraphicsDrawPicture(g, backdrop, 0, 0, kDefault, kDefault, 0, 0, kDefault, kDefault);
-  qx::ev::raise(window, qx::ui::windowEvent(qx::ui::WindowEvent::Paint), 0, g);
-  qx::obj::release(g);
+  qx::events::raise(window, qx::ui::windowEvent(qx::ui::WindowEvent::Paint), 0, g);
+  qx::objects::release(g);
 }
 
 void qx::ui::hooks::windowDrawingGone(QxObject* window) {
@@ -40,14 +40,14 @@ void qx::ui::hooks::windowDrawingGone(QxObject* window) {
   if (it == cached().end()) return;
   QxObject* g = it->second;
   cached().erase(it);
-  qx::obj::release(g);
+  qx::objects::release(g);
 }
 
 extern "C" QxObject* windowGraphicsGetter(QxObject* window, int32_t) {
   if (!qx::ui::windowFields(window)->view) return nullptr;
   QxObject*& g = cached()[window];
   if (!g) g = qx::gfx::makeGraphics(qx::gfx::DrawingPort::forWindow(window));
-  qx::obj::retain(g);
+  qx::objects::retain(g);
   return g;
 }
 

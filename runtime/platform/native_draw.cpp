@@ -14,7 +14,7 @@
 #include "platform/native_surface.h"
 #include "platform/surface_state.h"
 
-namespace qx::plat {
+namespace qx::platform {
 namespace {
 
 // Saved state of a surface target (fl_begin_offscreen's locals).
@@ -247,4 +247,4 @@ bool chooseColor(int32_t* rgb) {
   return true;
 }
 
-}  // namespace qx::plat
+}  // namespace qx::platform

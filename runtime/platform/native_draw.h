@@ -16,7 +16,7 @@
 
 #include "platform/native_ui.h"
 
-namespace qx::plat {
+namespace qx::platform {
 
 struct NativeSurface;
 
@@ -72,4 +72,4 @@ NativeSurface* windowSnapshot(NativeWindow* w);
 // The system's colour picker: on OK stores the choice and returns true.
 bool chooseColor(int32_t* rgb);
 
-}  // namespace qx::plat
+}  // namespace qx::platform

@@ -12,7 +12,7 @@
 #include "platform/native_ui.h"
 #include "platform/surface_state.h"
 
-namespace qx::plat {
+namespace qx::platform {
 namespace {
 
 constexpr int64_t kMostPixels = int64_t(1) << 26;  // 64 Mpixels, 256 MB of pixels
@@ -168,4 +168,4 @@ NativeSurface* surfaceFromImageFile(const char* path, std::string& error) {
   return s;
 }
 
-}  // namespace qx::plat
+}  // namespace qx::platform

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-namespace qx::plat {
+namespace qx::platform {
 
 struct NativeSurface;
 
@@ -24,4 +24,4 @@ uint32_t* surfaceBits(NativeSurface* s, bool forWriting);
 // XPM and others); null with the reason in error when it cannot.
 NativeSurface* surfaceFromImageFile(const char* path, std::string& error);
 
-}  // namespace qx::plat
+}  // namespace qx::platform

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <vector>
 
-namespace qx::plat {
+namespace qx::platform {
 
 struct NativeSurface {
   int32_t w = 0, h = 0;
@@ -27,4 +27,4 @@ Fl_RGB_Image* surfaceKeyedImage(NativeSurface* s);
 // without a window; false without a display.
 bool openDrawing();
 
-}  // namespace qx::plat
+}  // namespace qx::platform

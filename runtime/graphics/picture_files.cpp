@@ -46,7 +46,7 @@ QxObject* FolderItemOpenImage(QxObject* item) {
   if (!readAll(path, bytes)) return nothing(path, "it cannot be opened");
   std::string why;
   if (endsWithBmp(path) && !qx::gfx::bmpConsistent(bytes.data(), bytes.size(), why)) return nothing(path, why);
-  qx::plat::NativeSurface* s = qx::plat::surfaceFromImageFile(path.c_str(), why);
+  qx::platform::NativeSurface* s = qx::platform::surfaceFromImageFile(path.c_str(), why);
   if (!s) return nothing(path, why);
   return qx::gfx::makePicture(qx::gfx::imageBitmap(s), 0);
 }

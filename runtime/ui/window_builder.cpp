@@ -8,7 +8,7 @@
 #include "core/class_table.h"
 #include "core/events.h"
 #include "core/runtime_classes.h"
-#include "loader/image_stream.h"
+#include "core/stream_reader.h"
 #include "platform/native_ui.h"
 #include "ui/control_class.h"
 #include "ui/control_dictionary.h"
@@ -24,7 +24,7 @@
 namespace qx::ui {
 namespace {
 
-using qx::image::StreamReader;
+using qx::StreamReader;
 
 QxObject* createFromTable(int32_t classIndex) {
   QxClass* c = qx::class_table::get(classIndex);

@@ -71,14 +71,14 @@ TEST(PictureData, RowLengthsFollowTheDepth) {
 TEST(PictureData, PixelsOfEachDepthAndAShortBlock) {
   // Depth 16: white, pure red, pure green, then 0x7FFF with bit 15 set.
   const uint8_t rows16[] = {0xFF, 0x7F, 0x00, 0x7C, 0xE0, 0x03, 0xFF, 0xFF};
-  qx::plat::NativeSurface* s = qx::plat::surfaceCreate(4, 1);
+  qx::platform::NativeSurface* s = qx::platform::surfaceCreate(4, 1);
   qx::gfx::imageDecodeRows(rows16, sizeof rows16, 16, s);
-  const uint32_t* px = qx::plat::surfaceBits(s, false);
+  const uint32_t* px = qx::platform::surfaceBits(s, false);
   EXPECT_EQ(px[0], 0xFFFFFFu);
   EXPECT_EQ(px[1], 0xFF0000u);
   EXPECT_EQ(px[2], 0x00FF00u);
   EXPECT_EQ(px[3], 0xFFFFFFu);
-  qx::plat::surfaceDestroy(s);
+  qx::platform::surfaceDestroy(s);
 
   // Depth 1 (white, black), 4 (greys from white) and 8 (the 6x6x6 cube).
   const uint8_t row1[] = {0x40, 0, 0, 0};
@@ -90,24 +90,24 @@ TEST(PictureData, PixelsOfEachDepthAndAShortBlock) {
     uint32_t first, second;
   } const cases[] = {{1, row1, 0xFFFFFF, 0x000000}, {4, row4, 0xFFFFFF, 0x000000}, {8, row8, 0x0000FF, 0xFFFFFF}};
   for (const Case& c : cases) {
-    s = qx::plat::surfaceCreate(2, 1);
+    s = qx::platform::surfaceCreate(2, 1);
     qx::gfx::imageDecodeRows(c.row, 4, c.depth, s);
-    px = qx::plat::surfaceBits(s, false);
+    px = qx::platform::surfaceBits(s, false);
     EXPECT_EQ(px[0], c.first) << c.depth;
     EXPECT_EQ(px[1], c.second) << c.depth;
-    qx::plat::surfaceDestroy(s);
+    qx::platform::surfaceDestroy(s);
   }
 
   // A block that holds one of its two rows: the second stays black, and
   // nothing is read past the byte count.
-  s = qx::plat::surfaceCreate(2, 2);
+  s = qx::platform::surfaceCreate(2, 2);
   const uint8_t oneRow[] = {0xFF, 0x7F, 0xFF, 0x7F};
   qx::gfx::imageDecodeRows(oneRow, sizeof oneRow, 16, s);
-  px = qx::plat::surfaceBits(s, false);
+  px = qx::platform::surfaceBits(s, false);
   EXPECT_EQ(px[1], 0xFFFFFFu);
   EXPECT_EQ(px[2], 0u);
   EXPECT_EQ(px[3], 0u);
-  qx::plat::surfaceDestroy(s);
+  qx::platform::surfaceDestroy(s);
 }
 
 }  // namespace

@@ -31,7 +31,7 @@ bool knownKind(char k) { return k == 'M' || k == 'W' || k == 'G' || k == 'S'; }
 // run-time error instead of a jump to address 0.
 void unresolvedMember() {
   std::fprintf(stderr, "QX: the program calls a member of a plug-in class or a global method that no plug-in registered.\n");
-  qx::exc::raiseNew("RuntimeException");
+  qx::exceptions::raiseNew("RuntimeException");
 }
 
 }  // namespace

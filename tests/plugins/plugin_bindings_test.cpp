@@ -31,7 +31,7 @@ struct Row {
 #define QX_PLUGIN_METHOD(cls, name, result, params) {'M', cls, name, result, 0},
 #define QX_PLUGIN_INDEXED(cls, name, type, params) {'I', cls, name, type, 0},
 const Row kRows[] = {
-#include "toolchain/compiler/bindings/runtime_classes.def"
+#include "toolchain/compiler/bindings/runtime_bindings.def"
 };
 #undef QX_CLASS
 #undef QX_PROPERTY
@@ -53,12 +53,12 @@ TEST(PluginBindings, TheCompilersRowsMatchTheRegisteredClasses) {
     switch (r.kind) {
       case 'C':
         EXPECT_EQ(c->instanceSize, r.number);
-        EXPECT_STREQ(qx::str::text(c->super->name), r.type);
+        EXPECT_STREQ(qx::strings::text(c->super->name), r.type);
         break;
       case 'P': {
         QxPropertyNode* p = property(c, r.name);
         ASSERT_NE(p, nullptr);
-        EXPECT_TRUE(qx::str::keywordEqualsC(p->type, r.type)) << qx::str::text(p->type);
+        EXPECT_TRUE(qx::strings::keywordEqualsC(p->type, r.type)) << qx::strings::text(p->type);
         EXPECT_EQ(p->parameter, static_cast<uint32_t>(r.number));
         EXPECT_NE(p->getter, nullptr);
         EXPECT_NE(p->setter, nullptr);
@@ -74,7 +74,7 @@ TEST(PluginBindings, TheCompilersRowsMatchTheRegisteredClasses) {
       case 'E': {
         QxEventDecl* e = event(c, r.name);
         ASSERT_NE(e, nullptr);
-        EXPECT_STREQ(qx::str::text(e->result), r.type);
+        EXPECT_STREQ(qx::strings::text(e->result), r.type);
         break;
       }
     }

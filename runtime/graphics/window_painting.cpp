@@ -54,9 +54,9 @@ extern "C" QxObject* windowGraphicsGetter(QxObject* window, int32_t) {
 // The window's contents drawn into g with their top-left corner at (x, y).
 extern "C" void formDrawInto(QxObject* window, QxObject* g, int32_t x, int32_t y) {
   if (!window || !g || !qx::ui::windowFields(window)->view) return;
-  qx::plat::NativeSurface* shot = qx::plat::windowSnapshot(qx::ui::windowFields(window)->view->native());
+  qx::platform::NativeSurface* shot = qx::platform::windowSnapshot(qx::ui::windowFields(window)->view->native());
   if (!shot) return;
-  int32_t w = qx::plat::surfaceWidth(shot), h = qx::plat::surfaceHeight(shot);
-  qx::gfx::portOf(g)->draw([&](int32_t dx, int32_t dy) { qx::plat::drawSurface(shot, 0, 0, w, h, x + dx, y + dy, w, h, false); });
-  qx::plat::surfaceDestroy(shot);
+  int32_t w = qx::platform::surfaceWidth(shot), h = qx::platform::surfaceHeight(shot);
+  qx::gfx::portOf(g)->draw([&](int32_t dx, int32_t dy) { qx::platform::drawSurface(shot, 0, 0, w, h, x + dx, y + dy, w, h, false); });
+  qx::platform::surfaceDestroy(shot);
 }

@@ -61,7 +61,7 @@ class PluginPane final : public qx::ui::Pane {
     if (!f) return;
     QxObject* g = qx::gfx::makeGraphics(qx::gfx::DrawingPort::forControl(control()));
     f(control(), g);
-    qx::obj::release(g);
+    qx::objects::release(g);
   }
 
   bool onMouseDown(int32_t x, int32_t y, int32_t modifiers, int32_t) override {

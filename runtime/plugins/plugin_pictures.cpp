@@ -37,10 +37,10 @@ void unlockPictureDescription(QxObject*, Description* d) {
 void drawPicturePrimitive(QxObject* picture, Description*, int32_t left, int32_t top, int32_t right, int32_t bottom) {
   qx::gfx::NativeImage* img = picture ? qx::gfx::imageOf(picture) : nullptr;
   if (!img || right <= left || bottom <= top) return;
-  qx::plat::NativeSurface* s = qx::gfx::imageSurface(img);
+  qx::platform::NativeSurface* s = qx::gfx::imageSurface(img);
   if (!s) return;
   bool transparent = qx::gfx::pictureTransparent(picture) && qx::gfx::imageKeyable(img);
-  qx::plat::drawSurface(s, 0, 0, img->width, img->height, left, top, right - left, bottom - top, transparent);
+  qx::platform::drawSurface(s, 0, 0, img->width, img->height, left, top, right - left, bottom - top, transparent);
 }
 
 // Nothing is cached per picture on this side of the boundary.
@@ -50,14 +50,14 @@ void ZOLTPictureClearCache(QxObject*) {}
 // null when the description holds no image or the copy cannot be made.
 QxObject* ZOLTBuildPictureFromPictureDescription(const Description* d) {
   if (!d || !d->image) return nullptr;
-  qx::plat::NativeSurface* from = qx::gfx::imageSurface(d->image);
+  qx::platform::NativeSurface* from = qx::gfx::imageSurface(d->image);
   qx::gfx::NativeImage* copy = from ? qx::gfx::imageOffscreen(d->width, d->height, 32) : nullptr;
-  qx::plat::NativeSurface* to = copy ? qx::gfx::imageSurface(copy) : nullptr;
+  qx::platform::NativeSurface* to = copy ? qx::gfx::imageSurface(copy) : nullptr;
   if (!to) {
     if (copy) qx::gfx::imageDestroy(copy);
     return nullptr;
   }
-  std::memcpy(qx::plat::surfaceBits(to, true), qx::plat::surfaceBits(from, false),
+  std::memcpy(qx::platform::surfaceBits(to, true), qx::platform::surfaceBits(from, false),
               size_t(d->width) * size_t(d->height) * 4);
   return qx::gfx::makePicture(copy, 0);
 }

@@ -318,8 +318,8 @@ TEST_F(PluginHost, PictureDescriptionsGiveTheSizeAndBuildCopies) {
   EXPECT_EQ(ZOLTBuildPictureFromPictureDescription(d), nullptr) << "an unlocked description holds no image";
   lockPictureDescription(nullptr, c);
   EXPECT_EQ(c[2], 0u);
-  qx::obj::release(copy);
-  qx::obj::release(p);
+  qx::objects::release(copy);
+  qx::objects::release(p);
 }
 
 TEST_F(PluginHost, AControlOutsideAnyWindowHasNoPaneGraphicsOrHandle) {
@@ -331,7 +331,7 @@ TEST_F(PluginHost, AControlOutsideAnyWindowHasNoPaneGraphicsOrHandle) {
   ZOLTSetSpecialBackground(o, &colour);
   EXPECT_EQ(colour, 0xFFFFFFu) << "white when nothing lies behind the control";
   ZOLTSetSpecialBackground(o, nullptr);
-  qx::obj::release(o);
+  qx::objects::release(o);
 }
 
 }  // namespace

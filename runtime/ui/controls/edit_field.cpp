@@ -63,29 +63,29 @@ Fields* F(QxObject* o) { return reinterpret_cast<Fields*>(o); }
 Pane* paneOf(QxObject* o) { return F(o)->common.pane; }
 
 void raiseTextChange(QxObject* o) {
-  guarded(o, offsetof(Fields, textChangeGuard), [o] { qx::ev::raise(o, gEvents[TextChange].declaration, 0); });
+  guarded(o, offsetof(Fields, textChangeGuard), [o] { qx::events::raise(o, gEvents[TextChange].declaration, 0); });
 }
 
 void raiseSelChange(QxObject* o) {
-  guarded(o, offsetof(Fields, selChangeGuard), [o] { qx::ev::raise(o, gEvents[SelChange].declaration, 0); });
+  guarded(o, offsetof(Fields, selChangeGuard), [o] { qx::events::raise(o, gEvents[SelChange].declaration, 0); });
 }
 
 // A character as the KeyDown argument: keys that type nothing (arrows,
 // function keys) are not characters and are not offered.
 bool offerKey(QxObject* o, QxString* text) {
-  if (qx::str::length(text) == 0) return false;
-  return qx::ev::raiseBoolean(o, gEvents[KeyDown].declaration, text);
+  if (qx::strings::length(text) == 0) return false;
+  return qx::events::raiseBoolean(o, gEvents[KeyDown].declaration, text);
 }
 
 struct EditPane : Pane {
   bool onKeyDown(QxString* text, int32_t, int32_t) override { return offerKey(control(), text); }
   void onChange() override { raiseTextChange(control()); }
-  void onGotFocus() override { qx::ev::raise(control(), gEvents[GotFocus].declaration, 0); }
-  void onLostFocus() override { qx::ev::raise(control(), gEvents[LostFocus].declaration, 0); }
+  void onGotFocus() override { qx::events::raise(control(), gEvents[GotFocus].declaration, 0); }
+  void onLostFocus() override { qx::events::raise(control(), gEvents[LostFocus].declaration, 0); }
   bool canTakeFocus() const override { return visible(); }
 };
 
-const PaneClass kPaneClass = {plat::WidgetKind::TextField, nullptr, nullptr, nullptr, false};
+const PaneClass kPaneClass = {platform::WidgetKind::TextField, nullptr, nullptr, nullptr, false};
 
 // The native selection as String byte positions, start <= end.
 struct Selection {
@@ -94,7 +94,7 @@ struct Selection {
 
 Selection selectionOf(Pane* p, QxString* text) {
   int32_t a = 0, b = 0;
-  plat::widgetSelection(p->native(), &a, &b);
+  platform::widgetSelection(p->native(), &a, &b);
   if (a > b) std::swap(a, b);
   return {bytesOfChars(text, a), bytesOfChars(text, b)};
 }
@@ -109,22 +109,22 @@ Selection currentSelection(Pane* p) {
 // Sets the native selection from String positions (the caret at end).
 void select(Pane* p, int32_t start, int32_t end) {
   QxString* text = p->text();
-  plat::widgetSetSelection(p->native(), charsBefore(text, start), charsBefore(text, end));
+  platform::widgetSetSelection(p->native(), charsBefore(text, start), charsBefore(text, end));
   RuntimeUnlockString(text);
 }
 
 int32_t createPane(QxObject* o) {
   Pane* p = Pane::make<EditPane>(o, &kPaneClass);
   if (!p) return 0;
-  plat::NativeWidget* n = p->native();
-  plat::widgetSetBorder(n, F(o)->border);
-  plat::widgetSetReadOnly(n, F(o)->readOnly);
+  platform::NativeWidget* n = p->native();
+  platform::widgetSetBorder(n, F(o)->border);
+  platform::widgetSetReadOnly(n, F(o)->readOnly);
   passPaneFont(o, kFont);
   F(o)->textChangeGuard = F(o)->selChangeGuard = 1;
   p->passText(offsetof(Fields, text));
-  plat::widgetSetMaxLength(n, F(o)->limitText);
+  platform::widgetSetMaxLength(n, F(o)->limitText);
   F(o)->textChangeGuard = F(o)->selChangeGuard = 0;
-  plat::widgetSetPassword(n, F(o)->password);
+  platform::widgetSetPassword(n, F(o)->password);
   return 0;
 }
 
@@ -145,13 +145,13 @@ void setText(QxObject* o, QxString* s) {
   raiseTextChange(o);
 }
 
-QxString* text(QxObject* o) { return paneOf(o) ? paneOf(o)->text() : qx::str::retain(F(o)->text); }
+QxString* text(QxObject* o) { return paneOf(o) ? paneOf(o)->text() : qx::strings::retain(F(o)->text); }
 
-void performCommand(QxObject* o, plat::EditCommand c) {
+void performCommand(QxObject* o, platform::EditCommand c) {
   Pane* p = paneOf(o);
   if (!p) return;
-  plat::widgetEditCommand(p->native(), c);
-  if (c == plat::EditCommand::Copy || c == plat::EditCommand::Paste) return;  // a paste reports its change
+  platform::widgetEditCommand(p->native(), c);
+  if (c == platform::EditCommand::Copy || c == platform::EditCommand::Paste) return;  // a paste reports its change
   raiseTextChange(o);
   raiseSelChange(o);
 }
@@ -165,12 +165,12 @@ MenuAbilities menuAbilities(QxObject* o) {
   m.cut = selected && !F(o)->readOnly && !F(o)->password;
   m.clear = selected && !F(o)->readOnly;
   m.copy = selected && !F(o)->password;
-  m.paste = !F(o)->readOnly && plat::textPasteAvailable();
+  m.paste = !F(o)->readOnly && platform::textPasteAvailable();
   return m;
 }
 
 bool isEditField(const QxObject* o) {
-  return o && qx::cls::inherits(o->cls, qx::rtc::get(qx::rtc::Id::EditField));
+  return o && qx::classes::inherits(o->cls, qx::runtime_classes::get(qx::runtime_classes::Id::EditField));
 }
 
 }  // namespace qx::ui::edit
@@ -197,17 +197,17 @@ EDIT_BYTE_ACCESSORS(ScrollBar, scrollBar)
 extern "C" int32_t editReadOnlyGetter(QxObject* o, int32_t) { return F(o)->readOnly; }
 extern "C" void editReadOnlySetter(QxObject* o, int32_t, int32_t v) {
   F(o)->readOnly = (v & 0xFF) != 0;
-  if (paneOf(o)) qx::plat::widgetSetReadOnly(paneOf(o)->native(), F(o)->readOnly);
+  if (paneOf(o)) qx::platform::widgetSetReadOnly(paneOf(o)->native(), F(o)->readOnly);
 }
 extern "C" int32_t editPasswordGetter(QxObject* o, int32_t) { return F(o)->password; }
 extern "C" void editPasswordSetter(QxObject* o, int32_t, int32_t v) {
   F(o)->password = (v & 0xFF) != 0;
-  if (paneOf(o)) qx::plat::widgetSetPassword(paneOf(o)->native(), F(o)->password);
+  if (paneOf(o)) qx::platform::widgetSetPassword(paneOf(o)->native(), F(o)->password);
 }
 extern "C" int32_t editLimitTextGetter(QxObject* o, int32_t) { return F(o)->limitText; }
 extern "C" void editLimitTextSetter(QxObject* o, int32_t, int32_t v) {
   F(o)->limitText = v;
-  if (paneOf(o)) qx::plat::widgetSetMaxLength(paneOf(o)->native(), v);
+  if (paneOf(o)) qx::platform::widgetSetMaxLength(paneOf(o)->native(), v);
 }
 // Colours are stored; a plain field is not recoloured.
 extern "C" void editTextColorSetter(QxObject* o, int32_t, int32_t v) { F(o)->textColor = v & 0xFFFFFF; }
@@ -245,7 +245,7 @@ extern "C" QxString* editSelTextGetter(QxObject* o, int32_t) {
   if (!p) return nullptr;
   QxString* text = p->text();
   auto s = qx::ui::edit::selectionOf(p, text);
-  QxString* r = qx::str::mid(text, s.start, s.end - s.start);
+  QxString* r = qx::strings::mid(text, s.start, s.end - s.start);
   RuntimeUnlockString(text);
   return r;
 }
@@ -253,7 +253,7 @@ extern "C" void editSelTextSetter(QxObject* o, int32_t, QxString* s) {
   qx::ui::Pane* p = paneOf(o);
   if (!p) return;
   std::string t = qx::ui::toNative(s);
-  qx::plat::widgetReplaceSelection(p->native(), t.data(), static_cast<int32_t>(t.size()));
+  qx::platform::widgetReplaceSelection(p->native(), t.data(), static_cast<int32_t>(t.size()));
   qx::ui::edit::raiseTextChange(o);
   qx::ui::edit::raiseSelChange(o);
 }

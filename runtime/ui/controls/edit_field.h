@@ -21,6 +21,6 @@ struct MenuAbilities {
 MenuAbilities menuAbilities(QxObject* o);
 // Cut, Copy, Paste or Clear on the field's selection; Cut and Clear raise
 // TextChange and SelChange (a paste raises them when its text arrives).
-void performCommand(QxObject* o, plat::EditCommand c);
+void performCommand(QxObject* o, platform::EditCommand c);
 
 }  // namespace qx::ui::edit

@@ -8,7 +8,7 @@
 
 #include "platform/fltk_classes.h"
 
-namespace qx::plat {
+namespace qx::platform {
 namespace {
 
 struct ScrollBar : Fl_Scrollbar {
@@ -57,4 +57,4 @@ int32_t widgetScrollValue(const NativeWidget* n) {
   return b ? static_cast<int32_t>(b->value()) : 0;
 }
 
-}  // namespace qx::plat
+}  // namespace qx::platform

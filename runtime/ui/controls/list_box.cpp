@@ -75,7 +75,7 @@ const QxEventDecl* decl(Event e) { return gEvents[e].declaration; }
 
 Fields* F(QxObject* o) { return reinterpret_cast<Fields*>(o); }
 
-const PaneClass kPaneClass = {plat::WidgetKind::SelfDrawn, nullptr, nullptr, nullptr, false};
+const PaneClass kPaneClass = {platform::WidgetKind::SelfDrawn, nullptr, nullptr, nullptr, false};
 
 }  // namespace
 
@@ -84,18 +84,18 @@ ListPane* paneOf(QxObject* o) { return static_cast<ListPane*>(F(o)->common.pane)
 int32_t columnCount(QxObject* o) { return std::clamp(F(o)->columnCount, 1, 63); }
 const int16_t* columnWidths(QxObject* o) { return F(o)->widths; }
 bool multipleSelection(QxObject* o) { return F(o)->selectionType != 0; }
-plat::FontChoice font(QxObject* o, std::string& faceStorage) { return fontChoice(o, kFont, faceStorage); }
+platform::FontChoice font(QxObject* o, std::string& faceStorage) { return fontChoice(o, kFont, faceStorage); }
 
 void raiseChange(QxObject* o) {
-  guarded(o, offsetof(Fields, inChange), [o] { qx::ev::raise(o, decl(Change), 0); });
+  guarded(o, offsetof(Fields, inChange), [o] { qx::events::raise(o, decl(Change), 0); });
 }
-void raiseDoubleClick(QxObject* o) { qx::ev::raise(o, decl(DoubleClick), 0); }
-bool raiseKeyDown(QxObject* o, QxString* key) { return qx::ev::raiseBoolean(o, decl(KeyDown), key); }
-void raiseExpandRow(QxObject* o, int32_t row) { qx::ev::raise(o, decl(ExpandRow), 0, row); }
-void raiseCollapseRow(QxObject* o, int32_t row) { qx::ev::raise(o, decl(CollapseRow), 0, row); }
-bool raiseSortColumn(QxObject* o, int32_t column) { return qx::ev::raiseBoolean(o, decl(SortColumn), column); }
-void raiseCellAction(QxObject* o, int32_t row, int32_t column) { qx::ev::raise(o, decl(CellAction), 0, row, column); }
-void raiseFocus(QxObject* o, bool got) { qx::ev::raise(o, decl(got ? GotFocus : LostFocus), 0); }
+void raiseDoubleClick(QxObject* o) { qx::events::raise(o, decl(DoubleClick), 0); }
+bool raiseKeyDown(QxObject* o, QxString* key) { return qx::events::raiseBoolean(o, decl(KeyDown), key); }
+void raiseExpandRow(QxObject* o, int32_t row) { qx::events::raise(o, decl(ExpandRow), 0, row); }
+void raiseCollapseRow(QxObject* o, int32_t row) { qx::events::raise(o, decl(CollapseRow), 0, row); }
+bool raiseSortColumn(QxObject* o, int32_t column) { return qx::events::raiseBoolean(o, decl(SortColumn), column); }
+void raiseCellAction(QxObject* o, int32_t row, int32_t column) { qx::events::raise(o, decl(CellAction), 0, row, column); }
+void raiseFocus(QxObject* o, bool got) { qx::events::raise(o, decl(got ? GotFocus : LostFocus), 0); }
 
 namespace {
 
@@ -110,8 +110,8 @@ void computeWidths(QxObject* o) {
 // gives the headings, otherwise a line's first field adds a row and the
 // others fill its cells.
 void loadInitialValue(QxObject* o, ListPane* p) {
-  const char* s = qx::str::text(F(o)->initialValue);
-  int32_t n = qx::str::length(F(o)->initialValue), line = 0;
+  const char* s = qx::strings::text(F(o)->initialValue);
+  int32_t n = qx::strings::length(F(o)->initialValue), line = 0;
   for (int32_t start = 0; start < n; line++) {
     int32_t end = start;
     while (end < n && s[end] != '\r') end++;
@@ -119,7 +119,7 @@ void loadInitialValue(QxObject* o, ListPane* p) {
     for (int32_t a = start; a <= end; field++) {
       int32_t b = a;
       while (b < end && s[b] != '\t') b++;
-      QxString* text = qx::str::make(s + a, b - a);
+      QxString* text = qx::strings::make(s + a, b - a);
       if (F(o)->hasHeading && line == 0) {
         if (field < list::kMaxColumns) std::swap(p->headings[field], text);
       } else if (field == 0) {
@@ -150,7 +150,7 @@ void destroyListbox(QxObject* o, QxClass*) {
   replaceString(o, offsetof(Fields, textFont), nullptr);
   replaceString(o, offsetof(Fields, columnWidthsText), nullptr);
   replaceString(o, offsetof(Fields, initialValue), nullptr);
-  qx::obj::release(F(o)->boundSource);
+  qx::objects::release(F(o)->boundSource);
   F(o)->boundSource = nullptr;
 }
 
@@ -164,7 +164,7 @@ ListPane* paneWithRow(QxObject* o, int32_t row) {
   ListPane* p = paneOf(o);
   if (!p) return nullptr;
   if (p->rows.valid(row)) return p;
-  qx::lib::raiseOutOfBounds();
+  qx::library::raiseOutOfBounds();
   return nullptr;
 }
 
@@ -201,7 +201,7 @@ extern "C" void listColumnCountSetter(QxObject* o, int32_t, int32_t n) {
   F(o)->columnCount = std::clamp(n, 1, 63);
   qx::ui::listbox::computeWidths(o);
 }
-extern "C" QxString* listColumnWidthsGetter(QxObject* o, int32_t) { return qx::str::retain(F(o)->columnWidthsText); }
+extern "C" QxString* listColumnWidthsGetter(QxObject* o, int32_t) { return qx::strings::retain(F(o)->columnWidthsText); }
 extern "C" void listColumnWidthsSetter(QxObject* o, int32_t, QxString* s) {
   qx::ui::replaceString(o, offsetof(qx::ui::listbox::Fields, columnWidthsText), s);
   qx::ui::listbox::computeWidths(o);
@@ -310,13 +310,13 @@ extern "C" void listColumnTypeSetter(QxObject* o, int32_t column, int32_t v) {
   paneOf(o)->layoutChanged();
 }
 extern "C" QxString* listGetHeading(QxObject* o, int32_t column) {
-  return paneOf(o) && validColumn(column) ? qx::str::retain(paneOf(o)->headings[column]) : nullptr;
+  return paneOf(o) && validColumn(column) ? qx::strings::retain(paneOf(o)->headings[column]) : nullptr;
 }
 extern "C" void listSetHeading(QxObject* o, int32_t column, QxString* s) {
   if (!paneOf(o) || !validColumn(column)) return;
   QxString*& h = paneOf(o)->headings[column];
   QxString* old = h;
-  h = qx::str::retain(s);
+  h = qx::strings::retain(s);
   RuntimeUnlockString(old);
   if (paneOf(o)->hasHeading) paneOf(o)->invalidate();
 }
@@ -324,7 +324,7 @@ extern "C" QxObject* listGetRowPicture(QxObject* o, int32_t row) {
   auto* p = paneWithRow(o, row);
   const list::Cell* c = p ? p->rows.cell(row, 0) : nullptr;
   if (!c) return nullptr;
-  qx::obj::retain(c->picture);
+  qx::objects::retain(c->picture);
   return c->picture;
 }
 extern "C" void listSetRowPicture(QxObject* o, int32_t row, QxObject* picture) {

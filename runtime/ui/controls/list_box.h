@@ -13,7 +13,7 @@ namespace qx::ui::listbox {
 int32_t columnCount(QxObject* o);
 const int16_t* columnWidths(QxObject* o);
 bool multipleSelection(QxObject* o);
-plat::FontChoice font(QxObject* o, std::string& faceStorage);
+platform::FontChoice font(QxObject* o, std::string& faceStorage);
 
 // Change, guarded so that a change made by its handler raises no second one.
 void raiseChange(QxObject* o);

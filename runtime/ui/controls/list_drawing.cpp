@@ -15,53 +15,53 @@ namespace {
 constexpr int32_t kWhite = 0xFFFFFF, kBlack = 0, kSelection = 0x000080, kHeading = 0xC0C0C0;
 
 void frameLines(int32_t x, int32_t y, int32_t w, int32_t h, int32_t topLeft, int32_t bottomRight) {
-  plat::drawSetColor(topLeft);
-  plat::drawLine(x, y, x + w - 1, y, 1);
-  plat::drawLine(x, y, x, y + h - 1, 1);
-  plat::drawSetColor(bottomRight);
-  plat::drawLine(x, y + h - 1, x + w - 1, y + h - 1, 1);
-  plat::drawLine(x + w - 1, y, x + w - 1, y + h - 1, 1);
+  platform::drawSetColor(topLeft);
+  platform::drawLine(x, y, x + w - 1, y, 1);
+  platform::drawLine(x, y, x, y + h - 1, 1);
+  platform::drawSetColor(bottomRight);
+  platform::drawLine(x, y + h - 1, x + w - 1, y + h - 1, 1);
+  platform::drawLine(x + w - 1, y, x + w - 1, y + h - 1, 1);
 }
 
 void drawString(const QxString* s, int32_t x, int32_t baseline, bool underline) {
   std::string t = toNative(s);
-  plat::drawText(t.data(), static_cast<int32_t>(t.size()), x, baseline, 0, underline);
+  platform::drawText(t.data(), static_cast<int32_t>(t.size()), x, baseline, 0, underline);
 }
 
 // The 12 x 12 box of a folder: a plus when collapsed, a minus when open.
 void drawDisclosure(int32_t x, int32_t y, bool expanded) {
-  plat::drawSetColor(kWhite);
-  plat::drawFillRect(x, y, 12, 12);
+  platform::drawSetColor(kWhite);
+  platform::drawFillRect(x, y, 12, 12);
   frameLines(x, y, 12, 12, 0x808080, 0x808080);
-  plat::drawSetColor(kBlack);
-  plat::drawLine(x + 3, y + 6, x + 8, y + 6, 1);
-  if (!expanded) plat::drawLine(x + 6, y + 3, x + 6, y + 8, 1);
+  platform::drawSetColor(kBlack);
+  platform::drawLine(x + 3, y + 6, x + 8, y + 6, 1);
+  if (!expanded) platform::drawLine(x + 6, y + 3, x + 6, y + 8, 1);
 }
 
 void drawCheckBox(int32_t x, int32_t y, bool checked) {
-  plat::drawSetColor(kWhite);
-  plat::drawFillRect(x, y, 12, 12);
+  platform::drawSetColor(kWhite);
+  platform::drawFillRect(x, y, 12, 12);
   frameLines(x, y, 12, 12, 0x404040, 0x404040);
   if (!checked) return;
-  plat::drawSetColor(kBlack);
-  plat::drawLine(x + 3, y + 3, x + 8, y + 8, 1);
-  plat::drawLine(x + 8, y + 3, x + 3, y + 8, 1);
+  platform::drawSetColor(kBlack);
+  platform::drawLine(x + 3, y + 3, x + 8, y + 8, 1);
+  platform::drawLine(x + 8, y + 3, x + 3, y + 8, 1);
 }
 
 }  // namespace
 
 void ListPane::onDraw(int32_t x, int32_t y, int32_t width, int32_t height) {
-  plat::drawSetColor(hierarchical ? 0xEEEEEE : kWhite);
-  plat::drawFillRect(x, y, width, height);
+  platform::drawSetColor(hierarchical ? 0xEEEEEE : kWhite);
+  platform::drawFillRect(x, y, width, height);
   if (hasHeading) drawHeading(x, y + 2, width - 17);
   int32_t rh = rowHeight(), first = y + 2 + headingHeight();
-  plat::drawPushClip(x + 2, first, width - 19, height - 4 - headingHeight());
+  platform::drawPushClip(x + 2, first, width - 19, height - 4 - headingHeight());
   for (int32_t row = top_; row < rows.count(); row++) {
     int32_t ry = first + (row - top_) * rh;
     if (ry >= y + height) break;
     drawRow(row, ry);
   }
-  plat::drawPopClip();
+  platform::drawPopClip();
   drawFrame();
 }
 
@@ -73,19 +73,19 @@ void ListPane::drawFrame() {
 }
 
 void ListPane::drawHeading(int32_t x, int32_t y, int32_t width) {
-  plat::drawSetColor(kHeading);
-  plat::drawFillRect(x + 2, y, width - 4, 20);
+  platform::drawSetColor(kHeading);
+  platform::drawFillRect(x + 2, y, width - 4, 20);
   std::string face;
-  plat::drawSetFont(listbox::font(control(), face));
-  int32_t n = listbox::columnCount(control()), ascent = plat::drawFontMetrics().ascent;
+  platform::drawSetFont(listbox::font(control(), face));
+  int32_t n = listbox::columnCount(control()), ascent = platform::drawFontMetrics().ascent;
   const int16_t* w = listbox::columnWidths(control());
   for (int32_t c = 0; c < n; c++) {
     int32_t left = columnLeft(c);
     frameLines(left, y, w[c], 20, kWhite, 0x808080);
-    plat::drawPushClip(left, y, std::max(0, w[c] - 4), 20);
-    plat::drawSetColor(kBlack);
-    drawString(headings[c], left + 4, y + (20 - plat::drawFontMetrics().height) / 2 + ascent, false);
-    plat::drawPopClip();
+    platform::drawPushClip(left, y, std::max(0, w[c] - 4), 20);
+    platform::drawSetColor(kBlack);
+    drawString(headings[c], left + 4, y + (20 - platform::drawFontMetrics().height) / 2 + ascent, false);
+    platform::drawPopClip();
   }
 }
 
@@ -95,8 +95,8 @@ void ListPane::drawRow(int32_t row, int32_t y) {
   int32_t n = listbox::columnCount(control());
   const int16_t* w = listbox::columnWidths(control());
   if (marked) {
-    plat::drawSetColor(hierarchical ? 0xC8C8FF : kSelection);
-    plat::drawFillRect(bounds().left + 2, y, bounds().width() - 21, rowHeight());
+    platform::drawSetColor(hierarchical ? 0xC8C8FF : kSelection);
+    platform::drawFillRect(bounds().left + 2, y, bounds().width() - 21, rowHeight());
   }
   for (int32_t c = 0; c < n; c++) drawCell(row, c, columnLeft(c), y, w[c], selected);
 }
@@ -112,18 +112,18 @@ void ListPane::drawCell(int32_t row, int32_t column, int32_t x, int32_t y, int32
     left += 20;
   }
   if (column == 0 && cell && cell->picture) left += 20;
-  if (!cell || qx::str::length(cell->text) == 0) return;
+  if (!cell || qx::strings::length(cell->text) == 0) return;
   std::string face;
-  plat::FontChoice f = listbox::font(control(), face);
+  platform::FontChoice f = listbox::font(control(), face);
   f.bold = f.bold || (cell->style & kBold);
   f.italic = f.italic || (cell->style & kItalic);
   f.underline = f.underline || (cell->style & kUnderline);
-  plat::drawSetFont(f);
-  plat::FontMetrics m = plat::drawFontMetrics();
-  plat::drawPushClip(x, y, std::max(0, width - 4), rh);
-  plat::drawSetColor(selected ? kWhite : kBlack);
+  platform::drawSetFont(f);
+  platform::FontMetrics m = platform::drawFontMetrics();
+  platform::drawPushClip(x, y, std::max(0, width - 4), rh);
+  platform::drawSetColor(selected ? kWhite : kBlack);
   drawString(cell->text, left, y + (rh - m.height) / 2 + m.ascent, f.underline);
-  plat::drawPopClip();
+  platform::drawPopClip();
 }
 
 }  // namespace qx::ui::list

@@ -19,7 +19,7 @@ class ScrollPart : public Pane {
   explicit ScrollPart(ListPane* l) : list_(l) {}
 
  protected:
-  void onChange() override { list_->scrolled(plat::widgetScrollValue(native())); }
+  void onChange() override { list_->scrolled(platform::widgetScrollValue(native())); }
 
  private:
   ListPane* list_;
@@ -51,14 +51,14 @@ class CellEditor : public Pane {
 
 namespace {
 
-const PaneClass kScrollClass = {plat::WidgetKind::ScrollBar, nullptr, nullptr, nullptr, false};
-const PaneClass kEditorClass = {plat::WidgetKind::TextField, nullptr, nullptr, nullptr, false};
+const PaneClass kScrollClass = {platform::WidgetKind::ScrollBar, nullptr, nullptr, nullptr, false};
+const PaneClass kEditorClass = {platform::WidgetKind::TextField, nullptr, nullptr, nullptr, false};
 constexpr int32_t kScrollWidth = 17;
 constexpr uint32_t kDoubleClickTime = 500;
 
 QxString* numberedHeading(int32_t i) {
   std::string s = "Field" + std::to_string(i + 1);
-  return qx::str::make(s.data(), static_cast<int32_t>(s.size()));
+  return qx::strings::make(s.data(), static_cast<int32_t>(s.size()));
 }
 
 }  // namespace
@@ -75,7 +75,7 @@ void ListPane::created() {
   const Rect16& b = bounds();
   Rect16 r{b.top, int16_t(b.right - kScrollWidth), b.bottom, b.right};
   scroll_ = makeChild<ScrollPart>(&kScrollClass, r, this);
-  plat::widgetSetFocusable(native(), true);
+  platform::widgetSetFocusable(native(), true);
   updateScroll();
 }
 
@@ -187,8 +187,8 @@ void ListPane::setSelected(int32_t row, bool on) {
 
 int32_t ListPane::rowHeight() const {
   std::string face;
-  plat::drawSetFont(listbox::font(control(), face));
-  int32_t h = plat::drawFontMetrics().height;
+  platform::drawSetFont(listbox::font(control(), face));
+  int32_t h = platform::drawFontMetrics().height;
   return hierarchical ? std::max(h, 18) : std::max(h, 1);
 }
 
@@ -199,7 +199,7 @@ int32_t ListPane::visibleRows() const {
 void ListPane::updateScroll() {
   int32_t maxTop = std::max(0, rows.count() - visibleRows());
   top_ = std::clamp(top_, 0, maxTop);
-  if (scroll_) plat::widgetSetScroll(scroll_->native(), {top_, 0, maxTop, 1, visibleRows(), true});
+  if (scroll_) platform::widgetSetScroll(scroll_->native(), {top_, 0, maxTop, 1, visibleRows(), true});
 }
 
 void ListPane::scrolled(int32_t top) {
@@ -265,7 +265,7 @@ bool ListPane::pressDisclosure(int32_t row, int32_t x) {
 }
 
 void ListPane::pressRow(int32_t row, int32_t column, int32_t x, int32_t modifiers) {
-  uint32_t now = plat::tickCount();
+  uint32_t now = platform::tickCount();
   bool again = rows.selected(row) && row == lastPressRow_ && modifiers == lastPressModifiers_ &&
                now / 60 - lastPressTick_ / 60 <= kDoubleClickTime / 60;
   lastPressTick_ = now;
@@ -313,7 +313,7 @@ void ListPane::onMouseDrag(int32_t, int32_t y) {
 // Keys (codes as the event loop delivers them to the focused pane).
 
 bool ListPane::onKeyDown(QxString* text, int32_t key, int32_t modifiers) {
-  QxString* k = qx::str::length(text) ? qx::str::retain(text) : qx::str::make(&key, 1);
+  QxString* k = qx::strings::length(text) ? qx::strings::retain(text) : qx::strings::make(&key, 1);
   bool consumed = listbox::raiseKeyDown(control(), k);
   RuntimeUnlockString(k);
   if (consumed) return true;
@@ -372,8 +372,8 @@ void ListPane::openEditor(int32_t row, int32_t column) {
   QxString* text = rows.text(row, column);
   std::string t = toNative(text);
   RuntimeUnlockString(text);
-  plat::widgetSetText(editor_->native(), t.data(), static_cast<int32_t>(t.size()));
-  plat::widgetSetSelection(editor_->native(), 0, 1 << 30);
+  platform::widgetSetText(editor_->native(), t.data(), static_cast<int32_t>(t.size()));
+  platform::widgetSetSelection(editor_->native(), 0, 1 << 30);
   editor_->takeFocus();
 }
 

@@ -8,7 +8,7 @@ namespace qx::ui::list {
 
 void Rows::release(Cell& c) {
   RuntimeUnlockString(c.text);
-  qx::obj::release(c.picture);
+  qx::objects::release(c.picture);
   c.text = nullptr;
   c.picture = nullptr;
 }
@@ -18,7 +18,7 @@ int32_t Rows::insert(int32_t index, QxString* text, int16_t kind, int16_t depth)
   r.kind = kind;
   r.depth = depth;
   r.cells.resize(1);
-  r.cells[0].text = qx::str::retain(text);
+  r.cells[0].text = qx::strings::retain(text);
   rows_.insert(rows_.begin() + index, std::move(r));
   return index;
 }
@@ -68,20 +68,20 @@ Cell& Rows::cellFor(int32_t row, int32_t column) {
 
 QxString* Rows::text(int32_t row, int32_t column) const {
   const Cell* c = cell(row, column);
-  return c ? qx::str::retain(c->text) : nullptr;
+  return c ? qx::strings::retain(c->text) : nullptr;
 }
 
 void Rows::setText(int32_t row, int32_t column, QxString* s) {
   Cell& c = cellFor(row, column);
   QxString* old = c.text;
-  c.text = qx::str::retain(s);
+  c.text = qx::strings::retain(s);
   RuntimeUnlockString(old);
 }
 
 void Rows::setPicture(int32_t row, QxObject* picture) {
   Cell& c = cellFor(row, 0);
-  qx::obj::retain(picture);
-  qx::obj::release(c.picture);
+  qx::objects::retain(picture);
+  qx::objects::release(c.picture);
   c.picture = picture;
 }
 
@@ -127,7 +127,7 @@ void Rows::sortGroups(int32_t column) {
     return c ? c->text : nullptr;
   };
   std::stable_sort(groups.begin(), groups.end(),
-                   [&](const Group& a, const Group& b) { return qx::str::keywordCompare(key(a), key(b)) < 0; });
+                   [&](const Group& a, const Group& b) { return qx::strings::keywordCompare(key(a), key(b)) < 0; });
   std::vector<Row> sorted;
   sorted.reserve(rows_.size());
   for (const Group& g : groups)

@@ -16,7 +16,7 @@ std::vector<QxString*> texts(int rows) {
   std::vector<QxString*> t;
   for (int i = 0; i < rows * 3; i++) {
     std::string s = "cell " + std::to_string(i);
-    t.push_back(qx::str::make(s.data(), static_cast<int32_t>(s.size())));
+    t.push_back(qx::strings::make(s.data(), static_cast<int32_t>(s.size())));
   }
   return t;
 }
@@ -32,7 +32,7 @@ size_t fillAndRead(const std::vector<QxString*>& t, int rows) {
   for (int r = 0; r < rows; r++)
     for (int c = 0; c < 3; c++) {
       QxString* s = list.text(r, c);
-      total += static_cast<size_t>(qx::str::length(s));
+      total += static_cast<size_t>(qx::strings::length(s));
       RuntimeUnlockString(s);
     }
   return total;
@@ -50,7 +50,7 @@ size_t fillAndReadVector(const std::vector<std::string>& t, int rows) {
 void bench(int rows) {
   std::vector<QxString*> t = texts(rows);
   std::vector<std::string> plain;
-  for (QxString* s : t) plain.emplace_back(qx::str::text(s), static_cast<size_t>(qx::str::length(s)));
+  for (QxString* s : t) plain.emplace_back(qx::strings::text(s), static_cast<size_t>(qx::strings::length(s)));
   size_t a = 0, b = 0;
   double ours, base;
   qxbench::bestPair(5, [&] { a = fillAndRead(t, rows); }, [&] { b = fillAndReadVector(plain, rows); }, ours, base);

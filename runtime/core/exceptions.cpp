@@ -13,7 +13,11 @@
 namespace qx::exceptions {
 namespace {
 
-void writeToStderr(const char* text) { std::fprintf(stderr, "%s\n", text); }
+// The message box breaks its text at CR; a terminal shows the same lines.
+void writeToStderr(const char* text) {
+  for (const char* c = text; *c; c++) std::fputc(*c == '\r' ? '\n' : *c, stderr);
+  std::fputc('\n', stderr);
+}
 
 UnhandledReporter gReporter = writeToStderr;
 

@@ -60,6 +60,22 @@ std::vector<std::string> splitLines(const std::string& s) {
   return lines;
 }
 
+// The same text with every CR, LF or CR LF as one LF, the only line break
+// the toolkit's wrapping draw knows (it shows a CR as "^M").
+std::string withNewlines(const std::string& s) {
+  std::string out;
+  out.reserve(s.size());
+  for (size_t i = 0; i < s.size(); i++) {
+    if (s[i] == '\r') {
+      if (i + 1 < s.size() && s[i + 1] == '\n') i++;
+      out += '\n';
+    } else {
+      out += s[i];
+    }
+  }
+  return out;
+}
+
 // Static text: the first line centred vertically, each line aligned on its
 // own; multi-line text wraps at words from the top.
 struct Label : Fl_Widget {
@@ -76,7 +92,7 @@ struct Label : Fl_Widget {
   }
   void drawWrapped() {
     Fl_Align a = owner->align == 1 ? FL_ALIGN_CENTER : owner->align == 2 ? FL_ALIGN_RIGHT : FL_ALIGN_LEFT;
-    fl_draw(owner->text.c_str(), x(), y(), w(), 32767, a | FL_ALIGN_TOP | FL_ALIGN_WRAP, nullptr, 0);
+    fl_draw(withNewlines(owner->text).c_str(), x(), y(), w(), 32767, a | FL_ALIGN_TOP | FL_ALIGN_WRAP, nullptr, 0);
   }
   void drawLines() {
     int lineHeight = fl_height(), ascent = lineHeight - fl_descent();

@@ -68,7 +68,7 @@ TEST_F(Checks, CastsOfNilAndOfMatchingClassesPass) {
 
 TEST_F(Checks, FailedCastRaisesIllegalCastException) {
   EXPECT_EXIT(RuntimeCheckCast(make(3), 0), ExitedWithCode(1),
-              "^An exception of class IllegalCastException was not handled.\rThe application must shut down.\n$");
+              "^An exception of class IllegalCastException was not handled.\nThe application must shut down.\n$");
   EXPECT_EXIT(RuntimeCheckCast(make(3), 1), ExitedWithCode(1), "IllegalCastException");
 }
 

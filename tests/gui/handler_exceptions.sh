@@ -33,7 +33,7 @@ if kill -0 $pid 2>/dev/null; then echo "FAIL: the program did not end"; exit 1; 
 wait $pid; status=$?
 trap - EXIT
 [ $status -eq 1 ] || { echo "FAIL: exit status $status, not 1"; exit 1; }
-printf 'An exception of class OutOfBoundsException was not handled.\rThe application must shut down.\n' > want.stderr
+printf 'An exception of class OutOfBoundsException was not handled.\nThe application must shut down.\n' > want.stderr
 cmp -s want.stderr stderr.log || { echo "FAIL: stderr:"; cat -A stderr.log; exit 1; }
 printf '%s\n' "caught" "handler goes on" "raising" > want.trace
 cmp -s want.trace trace.log || { echo "FAIL: trace.log:"; cat trace.log; exit 1; }

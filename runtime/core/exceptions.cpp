@@ -13,13 +13,7 @@
 namespace qx::exceptions {
 namespace {
 
-// The message box breaks its text at CR; a terminal shows the same lines.
-void writeToStderr(const char* text) {
-  for (const char* c = text; *c; c++) std::fputc(*c == '\r' ? '\n' : *c, stderr);
-  std::fputc('\n', stderr);
-}
-
-UnhandledReporter gReporter = writeToStderr;
+UnhandledReporter gReporter = reportToStderr;
 
 // No handler took x: a message (none for EndException itself), the exit
 // list, the end of the process.
@@ -61,7 +55,14 @@ void raiseNew(const char* className) {
   raiseOwned(qx::objects::create(c));
 }
 
-void setUnhandledReporter(UnhandledReporter r) { gReporter = r ? r : writeToStderr; }
+void setUnhandledReporter(UnhandledReporter r) { gReporter = r ? r : reportToStderr; }
+
+// The message box breaks its text at CR; a terminal shows the same lines.
+void reportToStderr(const char* text) {
+  for (const char* c = text; *c; c++) std::fputc(*c == '\r' ? '\n' : *c, stderr);
+  std::fputc('\n', stderr);
+  std::fflush(stderr);
+}
 
 }  // namespace qx::exceptions
 

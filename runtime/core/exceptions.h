@@ -28,6 +28,8 @@ namespace qx::exceptions {
 // stderr; the user-interface layer installs a message box ("QX App").
 using UnhandledReporter = void (*)(const char* text);
 void setUnhandledReporter(UnhandledReporter r);
+// The default reporter: the text on stderr, its CR line breaks as new lines.
+void reportToStderr(const char* text);
 
 // Exit status of the process after an unhandled exception other than
 // EndException (which ends with 0).

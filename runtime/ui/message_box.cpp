@@ -20,8 +20,7 @@ namespace {
 // An exception that nobody handled: stderr as ever, and the message in a
 // box, its sentences on lines of their own.
 void reportUnhandled(const char* text) {
-  std::fprintf(stderr, "%s\n", text);
-  std::fflush(stderr);
+  qx::exceptions::reportToStderr(text);
   std::string shown = text;
   for (char& c : shown)
     if (c == '\r') c = '\n';

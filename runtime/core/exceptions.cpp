@@ -37,6 +37,18 @@ UnhandledReporter gReporter = reportToStderr;
   endProcess(x);
 }
 
+// A new instance of the runtime exception class of that name (RuntimeException
+// when there is none), owned by the caller.
+QxObject* newException(const char* className) {
+  QxClass* c = qx::registry::findC(className);
+  if (!c) c = qx::runtime_classes::get(qx::runtime_classes::Id::RuntimeException);
+  if (!c) {  // raised before the runtime's classes exist
+    std::fprintf(stderr, "QX: %s before start-up.\n", className);
+    std::_Exit(kUnhandledExitStatus);
+  }
+  return qx::objects::create(c);
+}
+
 }  // namespace
 
 void raise(QxObject* x) {
@@ -45,14 +57,14 @@ void raise(QxObject* x) {
   raiseOwned(x);
 }
 
-void raiseNew(const char* className) {
-  QxClass* c = qx::registry::findC(className);
-  if (!c) c = qx::runtime_classes::get(qx::runtime_classes::Id::RuntimeException);
-  if (!c) {  // raised before the runtime's classes exist
-    std::fprintf(stderr, "QX: %s before start-up.\n", className);
-    std::_Exit(kUnhandledExitStatus);
-  }
-  raiseOwned(qx::objects::create(c));
+void raiseNew(const char* className) { raiseOwned(newException(className)); }
+
+void raiseNewWithMessage(const char* className, const char* text) {
+  QxObject* x = newException(className);
+  QxString* s = qx::strings::fromCString(text);
+  setMessage(x, s);
+  RuntimeUnlockString(s);
+  raiseOwned(x);
 }
 
 void setUnhandledReporter(UnhandledReporter r) { gReporter = r ? r : reportToStderr; }

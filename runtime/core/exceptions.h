@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "core/objects.h"
+#include "core/strings.h"
 
 extern "C" {
 void RuntimeRaiseException(QxObject* x);  // borrows x; does not return
@@ -21,6 +22,10 @@ namespace qx::exceptions {
 // "typeMismatchException", "stackOverflowException", "EndException",
 // "RuntimeException") and raises it.
 [[noreturn]] void raiseNew(const char* className);
+// The same, with text as the exception's Message.
+[[noreturn]] void raiseNewWithMessage(const char* className, const char* text);
+// Gives x the message text (borrowed; null clears it).
+void setMessage(QxObject* x, QxString* text);
 // Raises x (borrowed: the raise takes its own count).
 [[noreturn]] void raise(QxObject* x);
 

@@ -1,12 +1,50 @@
 // What a call of an entry point without an implementation does: it names
-// the entry point on stderr and raises a RuntimeException, which compiled
-// code can catch like any other run-time error.
+// the entry point on stderr and raises a RuntimeException whose Message is
+// the same text, which compiled code can catch like any other run-time error.
+// The movie player and the database engine are not part of this runtime:
+// their entry points say that the feature is not available.
 #include <cstdio>
+#include <cstring>
 
 #include "core/exceptions.h"
 #include "loader/entry_points.h"
 
+namespace qx::entry_points {
+namespace {
+
+const char* const kMovieNames[] = {
+    "RuntimeMediaPlay",   "RuntimeMediaStop",      "mediaMovieSetter",           "movieWidthGetter",
+    "movieHeightGetter",  "movieBaseWidthGetter",  "movieBaseHeightGetter",      "mediaControllerWidthGetter",
+    "mediaControllerHeightGetter", "openURLMovie", "FolderItemOpenMovie",
+};
+
+const char* const kDatabasePrefixes[] = {
+    "cursor", "database", "getDatabase", "setDatabase", "newZOLTDatabase", "openZOLTDatabase",
+};
+
+bool startsWith(const char* name, const char* prefix) {
+  return std::strncmp(name, prefix, std::strlen(prefix)) == 0;
+}
+
+// The feature an unbound entry point belongs to when that whole feature is
+// missing, or null.
+const char* missingFeature(const char* name) {
+  for (const char* m : kMovieNames)
+    if (std::strcmp(name, m) == 0) return "Movies are";
+  for (const char* p : kDatabasePrefixes)
+    if (startsWith(name, p)) return "Databases are";
+  return nullptr;
+}
+
+}  // namespace
+}  // namespace qx::entry_points
+
 extern "C" void qx_unbound_entry(const char* name) {
-  std::fprintf(stderr, "QX: the entry point %s is not implemented in this runtime.\n", name);
-  qx::exceptions::raiseNew("RuntimeException");
+  char text[300];
+  if (const char* feature = qx::entry_points::missingFeature(name))
+    std::snprintf(text, sizeof text, "QX: %s not available in this runtime (the entry point %s).", feature, name);
+  else
+    std::snprintf(text, sizeof text, "QX: the entry point %s is not implemented in this runtime.", name);
+  std::fprintf(stderr, "%s\n", text);
+  qx::exceptions::raiseNewWithMessage("RuntimeException", text);
 }

@@ -98,6 +98,8 @@ NativeWindow* windowCreate(const WindowShape& shape, const char* title, int32_t 
 // current event; its widgets go with it.
 void windowDestroy(NativeWindow* w);
 void windowShow(NativeWindow* w);
+// Puts a shown window above the others, without giving it the focus.
+void windowRaise(NativeWindow* w);
 // The window stays above its owner (the system's transient-for hint).
 void windowSetOwner(NativeWindow* w, NativeWindow* owner);
 void windowHide(NativeWindow* w);

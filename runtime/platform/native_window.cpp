@@ -130,6 +130,11 @@ void windowShow(NativeWindow* w) {
   if (appears) w->applySystemHints();
 }
 
+void windowRaise(NativeWindow* w) {
+  Fl_Window* top = w->topLevel();
+  if (top->shown()) XRaiseWindow(fl_display, fl_xid(top));
+}
+
 void windowSetOwner(NativeWindow* w, NativeWindow* owner) {
   w->owner = owner;
   if (w->topLevel()->shown()) w->applySystemHints();

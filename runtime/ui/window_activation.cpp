@@ -47,9 +47,10 @@ void forgetView(WindowView* v) {
     if (gOwners[i] == v) gOwners.erase(gOwners.begin() + static_cast<long>(i));
 }
 
+bool isOwnerKind(int32_t k) { return k == 2 || k == 3 || k == 4 || k == 5 || k == 7; }
+
 void pushOwner(WindowView* v) {
-  int32_t k = v->kind();
-  if (k == 2 || k == 3 || k == 4 || k == 5 || k == 7) gOwners.push_back(v);
+  if (isOwnerKind(v->kind())) gOwners.push_back(v);
 }
 
 WindowView* currentOwner() { return gOwners.empty() ? nullptr : gOwners.back(); }

@@ -15,7 +15,9 @@ void updateActivation();
 void activate(WindowView* v);
 // A view that goes: it leaves the owner stack and is no longer active.
 void forgetView(WindowView* v);
-// Kinds 2, 3, 4, 5 and 7 go on the owner stack when created.
+// Dialog and floating kinds (2, 3, 4, 5 and 7): they go on the owner stack
+// when created, own the windows made meanwhile and stay above document windows.
+bool isOwnerKind(int32_t kind);
 void pushOwner(WindowView* v);
 // The owner of a window made now: the top of the owner stack, or null.
 WindowView* currentOwner();

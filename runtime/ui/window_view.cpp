@@ -94,6 +94,12 @@ void WindowView::show() {
   if (appears)  // windows made while this one was hidden learn their owner now
     for (WindowView* v = gFirst; v; v = v->next_)
       if (v->owner_ == this) platform::windowSetOwner(v->native_, native_);
+  // Dialogs and floating windows already on the screen (one that this
+  // window's Open showed) stay above a window that appears after them,
+  // with or without a window manager.
+  if (appears && !isOwnerKind(kind_))
+    for (WindowView* v = gFirst; v; v = v->next_)
+      if (v != this && isOwnerKind(v->kind_) && platform::windowShown(v->native_)) platform::windowRaise(v->native_);
   if (appears) activate(this);
 }
 

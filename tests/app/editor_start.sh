@@ -23,7 +23,8 @@ before=$(gui_visible_windows)
 xdotool mousemove $((X + 327)) $((Y + 166)) click 1     # Continue...
 dlg=$(gui_wait_other_window "$before") || fail "Continue did not show the open dialog"
 open_dialog_choose "$dlg" "$work/persist.dat"
-sleep 1
+# The editor indexes the file, then writes Prefs: wait for it (slow under qemu).
+for i in $(seq 1 120); do [ "$(cat "$work/Prefs")" = "$work/persist.dat" ] && break; sleep 0.25; done
 [ "$(cat "$work/Prefs")" = "$work/persist.dat" ] || fail "Prefs holds '$(cat "$work/Prefs")', not the chosen path"
 xdotool search --onlyvisible --name '^Welcome!$' > /dev/null 2>&1 && fail "the welcome dialog stayed open"
 editor_quit || fail "quit"

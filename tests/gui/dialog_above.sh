@@ -1,0 +1,31 @@
+#!/usr/bin/env bash
+# dialog_above.qx: a dialog shown by a window's Open is on top of that
+# window once both are on the screen (no window manager restacks them here).
+#
+# usage: dialog_above.sh QXC README.md WORKDIR
+set -u
+qxc=$1 work=$3
+here=$(cd "$(dirname "$0")" && pwd)
+bin=$(dirname "$qxc")
+source "$here/gui_lib.sh"
+rm -rf "$work" && mkdir -p "$work" && cd "$work" || exit 1
+"$qxc" build "$here/dialog_above.qx" -o program || { echo "FAIL: qxc build"; exit 1; }
+launcher=$(cat "$bin/../i386-launcher" 2>/dev/null || true)
+$launcher ./program > stdout.log 2> stderr.log & pid=$!
+trap 'kill $pid 2>/dev/null' EXIT
+main=$(gui_wait_window '^Below$') || { echo "FAIL: the window did not appear"; exit 1; }
+dialog=$(gui_wait_window '^Above$') || { echo "FAIL: the dialog did not appear"; exit 1; }
+sleep 0.5
+gui_geometry "$dialog"
+area="$((WIDTH - 20))x$((HEIGHT - 20))+$((X + 10))+$((Y + 10))"
+import -window root shot.png
+red=$(gui_count shot.png "$area" 'rgb(255,0,0)')
+want=$(((WIDTH - 20) * (HEIGHT - 20) * 9 / 10))
+[ "$red" -ge "$want" ] || { echo "FAIL: the dialog is covered ($red red pixels of $want)"; exit 1; }
+xdotool windowfocus --sync "$main" 2>/dev/null; xdotool key --window "$main" q
+for i in $(seq 1 80); do kill -0 $pid 2>/dev/null || break; sleep 0.25; done
+if kill -0 $pid 2>/dev/null; then echo "FAIL: the program did not end"; exit 1; fi
+wait $pid; status=$?
+trap - EXIT
+[ $status -eq 0 ] || { echo "FAIL: exit status $status"; cat stderr.log; exit 1; }
+echo "PASS: the dialog stays above the window whose Open showed it"

@@ -24,7 +24,7 @@ Usable as a module (tests build a model, change it and build the expected
 file) or from the command line:
 
   savegame.py sample OUT            the bundled sample (app/samples/persist.dat)
-  savegame.py json SPEC.json OUT    a model written as JSON (see Savegame.from_dict)
+  savegame.py json MODEL.json OUT   a model written as JSON (see Savegame.from_dict)
   savegame.py bench COUNT OUT       COUNT markers in short records (benchmark)
 """
 import json

@@ -9,9 +9,7 @@ qxc=$1 work=$3
 here=$(cd "$(dirname "$0")" && pwd)
 bin=$(dirname "$qxc")
 source "$here/gui_lib.sh"
-rm -rf "$work" && mkdir -p "$work" && cd "$work" || exit 1
-"$qxc" build "$here/close_and_quit.qx" -o program || { echo "FAIL: qxc build"; exit 1; }
-launcher=$(cat "$bin/../i386-launcher" 2>/dev/null || true)
+gui_build_program close_and_quit
 printf '%s\n' "Open" "MainWindow.CancelClose" "Ok.Close" "MainWindow.Close" "OtherWindow.CancelClose" \
   "OtherWindow.Close" > want.trace
 

@@ -30,3 +30,11 @@ gui_count_dark() {
   convert "$shot" -crop "$area" +repage -colorspace Gray -threshold 50% -negate \
     -format '%[fx:int(mean*w*h+0.5)]' info:
 }
+
+# Builds $here/NAME.qx into ./program in a fresh $work and sets launcher;
+# the caller has set qxc, work and here. Ends the test on failure.
+gui_build_program() {
+  rm -rf "$work" && mkdir -p "$work" && cd "$work" || exit 1
+  "$qxc" build "$here/$1.qx" -o program || { echo "FAIL: qxc build"; exit 1; }
+  launcher=$(cat "$(dirname "$qxc")/../i386-launcher" 2>/dev/null || true)
+}

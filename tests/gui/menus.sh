@@ -7,9 +7,7 @@ set -u
 qxc=$1 work=$3
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/gui_lib.sh"
-rm -rf "$work" && mkdir -p "$work" && cd "$work" || exit 1
-"$qxc" build "$here/menus.qx" -o program || { echo "FAIL: qxc build"; exit 1; }
-launcher=$(cat "$(dirname "$qxc")/../i386-launcher" 2>/dev/null || true)
+gui_build_program menus
 $launcher ./program > stdout.log 2> stderr.log & pid=$!
 trap 'kill $pid 2>/dev/null' EXIT
 lines() {

@@ -8,9 +8,7 @@ qxc=$1 work=$3
 here=$(cd "$(dirname "$0")" && pwd)
 bin=$(dirname "$qxc")
 source "$here/gui_lib.sh"
-rm -rf "$work" && mkdir -p "$work" && cd "$work" || exit 1
-"$qxc" build "$here/window_hints.qx" -o program || { echo "FAIL: qxc build"; exit 1; }
-launcher=$(cat "$bin/../i386-launcher" 2>/dev/null || true)
+gui_build_program window_hints
 $launcher ./program > stdout.log 2> stderr.log & pid=$!
 trap 'kill $pid 2>/dev/null' EXIT
 main=$(gui_wait_window '^Hints$') || { echo "FAIL: the window did not appear"; exit 1; }

@@ -19,8 +19,8 @@ int32_t partWidth(std::string_view part, int32_t available) {
 
 }  // namespace
 
-void columnWidths(int32_t paneWidth, int32_t columnCount, const QxString* spec, int16_t* widths) {
-  std::string_view rest(qx::strings::text(spec), static_cast<size_t>(qx::strings::length(spec)));
+void columnWidths(int32_t paneWidth, int32_t columnCount, const QxString* widthsText, int16_t* widths) {
+  std::string_view rest(qx::strings::text(widthsText), static_cast<size_t>(qx::strings::length(widthsText)));
   bool more = !rest.empty();
   int32_t available = paneWidth - 17, remaining = available;
   for (int32_t c = 0; c < columnCount; c++) {

@@ -11,6 +11,6 @@ namespace qx::ui::list {
 // a part's decimal digits give pixels ("-" first: 0), or with "%" last a
 // share of the width; an empty or missing part shares out what remains.
 // Each width is capped at what remains, and the last column gets the rest.
-void columnWidths(int32_t paneWidth, int32_t columnCount, const QxString* spec, int16_t* widths);
+void columnWidths(int32_t paneWidth, int32_t columnCount, const QxString* widthsText, int16_t* widths);
 
 }  // namespace qx::ui::list

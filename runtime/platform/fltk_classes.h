@@ -61,6 +61,9 @@ Fl_Widget* makeLabel(NativeWidget* n, int x, int y, int w, int h);
 Fl_Widget* makeSelfDrawn(NativeWidget* n, int x, int y, int w, int h);
 Fl_Widget* makeTextField(NativeWidget* n, int x, int y, int w, int h);
 Fl_Widget* makeScrollBar(NativeWidget* n, int x, int y, int w, int h);
+Fl_Widget* makeChoice(NativeWidget* n, int x, int y, int w, int h);
+// A choice's rows are drawn in this font.
+void choiceSetFont(NativeWidget* n, Fl_Font font, int size);
 
 // Text fields' contents, for widgetText and widgetSetText.
 std::string textFieldText(const NativeWidget* n);

@@ -150,8 +150,8 @@ int32_t menuBarHeight();
 // The kinds of child widget. SelfDrawn widgets draw through
 // WidgetEvents::draw and report the mouse and focus; TextField is one line
 // of editable text; a ScrollBar is vertical when it is at least as high as
-// it is wide.
-enum class WidgetKind { PushButton, CheckBox, RadioButton, Label, SelfDrawn, TextField, ScrollBar };
+// it is wide; a Choice is a drop-down list of text rows with one current row.
+enum class WidgetKind { PushButton, CheckBox, RadioButton, Label, SelfDrawn, TextField, ScrollBar, Choice };
 
 struct FontChoice {
   const char* face;  // mapped face name, "" for the system font
@@ -203,6 +203,18 @@ struct ScrollSettings {
 };
 void widgetSetScroll(NativeWidget* w, const ScrollSettings& s);
 int32_t widgetScrollValue(const NativeWidget* w);
+
+// Choices. Rows count from 0; the current row is -1 for none. Inserting
+// or removing rows keeps the current row on the same text (none when it is
+// removed). The user's choice of another row is reported as a change; these
+// calls report nothing. Out-of-range rows are ignored.
+int32_t widgetChoiceCount(const NativeWidget* w);
+void widgetChoiceInsert(NativeWidget* w, int32_t row, const char* text, int32_t length);
+void widgetChoiceSetRow(NativeWidget* w, int32_t row, const char* text, int32_t length);
+void widgetChoiceRemove(NativeWidget* w, int32_t row);
+void widgetChoiceClear(NativeWidget* w);
+int32_t widgetChoiceCurrent(const NativeWidget* w);
+void widgetSetChoiceCurrent(NativeWidget* w, int32_t row);
 
 // Text widgets. Selection positions count characters (code points) of the
 // widget's text, from 0; the selection is [start, end) and the caret sits at

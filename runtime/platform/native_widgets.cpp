@@ -61,6 +61,7 @@ NativeWidget* widgetCreate(NativeWindow* win, WidgetKind kind, int32_t x, int32_
     case WidgetKind::SelfDrawn: n->widget = makeSelfDrawn(n, x, y, width, height); break;
     case WidgetKind::TextField: n->widget = makeTextField(n, x, y, width, height); break;
     case WidgetKind::ScrollBar: n->widget = makeScrollBar(n, x, y, width, height); break;
+    case WidgetKind::Choice: n->widget = makeChoice(n, x, y, width, height); break;
   }
   n->widget->labelfont(FL_HELVETICA);
   n->widget->labelsize(12);
@@ -110,6 +111,7 @@ void widgetSetFont(NativeWidget* n, const FontChoice& font) {
     input->textfont(toolkitFont(font));
     input->textsize(font.size > 0 ? font.size : 12);
   }
+  choiceSetFont(n, toolkitFont(font), font.size > 0 ? font.size : 12);
   n->underline = font.underline;
   n->widget->redraw();
 }

@@ -1,0 +1,226 @@
+// PopupMenu: a drop-down choice of text rows, each with an optional tag
+// object that the popup holds one reference to. The rows live in the pane
+// (their Strings as set, so that reading one back is exact and constant
+// time); the native choice shows them. ListIndex set by code raises
+// nothing; a row chosen by the user raises Change, guarded so that a change
+// made by its handler raises no second one. Rows out of range leave the
+// rows unchanged and read as "" or nil; without a pane every accessor gives
+// 0, -1, "" or nil and ignores writes.
+#include <cstddef>
+#include <vector>
+
+#include "core/events.h"
+#include "core/runtime_classes.h"
+#include "ui/control_class.h"
+#include "ui/control_object.h"
+#include "ui/controls/captioned_control.h"
+#include "ui/handler_guard.h"
+#include "ui/native_text.h"
+#include "ui/pane.h"
+
+namespace qx::ui::popup {
+namespace {
+
+#pragma pack(push, 1)
+struct Fields {
+  ControlFields common;
+  QxString* textFont;
+  int16_t textSize;
+  uint8_t bold, italic, underline;
+  uint8_t inChange;
+  uint8_t unused98[2];
+  QxString* initialValue;
+  QxObject* receivers;
+  uint8_t reserved[8];
+};
+#pragma pack(pop)
+static_assert(offsetof(Fields, textFont) == 88);
+static_assert(offsetof(Fields, inChange) == 97);
+static_assert(offsetof(Fields, initialValue) == 100);
+static_assert(sizeof(Fields) == 116, "the PopupMenu class's instance size");
+
+constexpr FontFields kFont = {offsetof(Fields, textFont), offsetof(Fields, textSize), offsetof(Fields, bold),
+                              offsetof(Fields, italic), offsetof(Fields, underline)};
+
+QxEventRow gEvents[] = {{0, "Change", "", "", 1001, nullptr}};
+
+Fields* F(QxObject* o) { return reinterpret_cast<Fields*>(o); }
+
+struct Row {
+  QxString* text;
+  QxObject* tag;
+};
+
+struct PopupPane : Pane {
+  std::vector<Row> rows;
+
+  bool valid(int32_t row) const { return row >= 0 && row < static_cast<int32_t>(rows.size()); }
+
+  void insert(int32_t row, QxString* text) {
+    std::string native = toNative(text);
+    rows.insert(rows.begin() + row, Row{qx::strings::retain(text), nullptr});
+    platform::widgetChoiceInsert(native_(), row, native.data(), static_cast<int32_t>(native.size()));
+  }
+  void setText(int32_t row, QxString* text) {
+    QxString* old = rows[row].text;
+    rows[row].text = qx::strings::retain(text);
+    RuntimeUnlockString(old);
+    std::string native = toNative(text);
+    platform::widgetChoiceSetRow(native_(), row, native.data(), static_cast<int32_t>(native.size()));
+  }
+  void setTag(int32_t row, QxObject* tag) {
+    qx::objects::retain(tag);
+    QxObject* old = rows[row].tag;
+    rows[row].tag = tag;
+    qx::objects::release(old);
+  }
+  // The row leaves before its text and tag are released: a tag's destructor
+  // may run compiled code that reads the popup.
+  void remove(int32_t row) {
+    Row r = rows[row];
+    rows.erase(rows.begin() + row);
+    platform::widgetChoiceRemove(native_(), row);
+    RuntimeUnlockString(r.text);
+    qx::objects::release(r.tag);
+  }
+  void removeAll() {
+    std::vector<Row> old;
+    old.swap(rows);
+    platform::widgetChoiceClear(native_());
+    for (Row& r : old) {
+      RuntimeUnlockString(r.text);
+      qx::objects::release(r.tag);
+    }
+  }
+  int32_t current() const { return platform::widgetChoiceCurrent(native()); }
+
+  void onChange() override {
+    QxObject* o = control();
+    guarded(o, offsetof(Fields, inChange), [o] { qx::events::raise(o, gEvents[0].declaration, 0); });
+  }
+  bool canTakeFocus() const override { return visible(); }
+  void closing() override { removeAll(); }
+
+ private:
+  platform::NativeWidget* native_() const { return native(); }
+};
+
+const PaneClass kPaneClass = {platform::WidgetKind::Choice, nullptr, nullptr, nullptr, false};
+
+PopupPane* paneOf(QxObject* o) { return static_cast<PopupPane*>(F(o)->common.pane); }
+PopupPane* paneWithRow(QxObject* o, int32_t row) {
+  PopupPane* p = paneOf(o);
+  return p && p->valid(row) ? p : nullptr;
+}
+
+// InitialValue: a row for each piece between CRs, empty ones included,
+// and for the piece after the last CR when it is not empty.
+void loadInitialValue(QxObject* o, PopupPane* p) {
+  QxString* all = F(o)->initialValue;
+  const char* s = qx::strings::text(all);
+  int32_t n = qx::strings::length(all);
+  for (int32_t start = 0; start < n;) {
+    int32_t end = start;
+    while (end < n && s[end] != '\r') end++;
+    QxString* piece = qx::strings::make(s + start, end - start);
+    p->insert(static_cast<int32_t>(p->rows.size()), piece);
+    RuntimeUnlockString(piece);
+    start = end + 1;
+  }
+}
+
+int32_t createPane(QxObject* o) {
+  PopupPane* p = Pane::make<PopupPane>(o, &kPaneClass);
+  if (!p) return 0;
+  passPaneFont(o, kFont);
+  loadInitialValue(o, p);
+  replaceString(o, offsetof(Fields, initialValue), nullptr);
+  return 0;
+}
+
+void destroyPopup(QxObject* o, QxClass*) {
+  replaceString(o, offsetof(Fields, textFont), nullptr);
+  replaceString(o, offsetof(Fields, initialValue), nullptr);
+}
+
+const QxHandlerRow kHandlers[] = {{"CreatePane", reinterpret_cast<void*>(createPane)}};
+
+}  // namespace
+}  // namespace qx::ui::popup
+
+using qx::ui::popup::paneOf;
+using qx::ui::popup::paneWithRow;
+
+extern "C" int32_t RuntimePopupCountGetter(QxObject* o, int32_t) {
+  return paneOf(o) ? static_cast<int32_t>(paneOf(o)->rows.size()) : 0;
+}
+extern "C" int32_t RuntimePopupSelectionGetter(QxObject* o, int32_t) { return paneOf(o) ? paneOf(o)->current() : -1; }
+extern "C" void RuntimePopupSelectionSetter(QxObject* o, int32_t, int32_t row) {
+  if (auto* p = paneOf(o)) qx::platform::widgetSetChoiceCurrent(p->native(), row);
+}
+extern "C" QxString* popupTextGetter(QxObject* o, int32_t) {
+  auto* p = paneOf(o);
+  int32_t row = p ? p->current() : -1;
+  return p && p->valid(row) ? qx::strings::retain(p->rows[row].text) : nullptr;
+}
+extern "C" QxString* RuntimePopupGetString(QxObject* o) { return popupTextGetter(o, 0); }
+
+extern "C" void RuntimePopupEmpty(QxObject* o) {
+  if (auto* p = paneOf(o)) p->removeAll();
+}
+extern "C" void RuntimePopupAddRow(QxObject* o, QxString* s) {
+  if (auto* p = paneOf(o)) p->insert(static_cast<int32_t>(p->rows.size()), s);
+}
+extern "C" void RuntimePopupAddSeparator(QxObject* o) {
+  QxString* dash = qx::strings::make("-", 1);
+  RuntimePopupAddRow(o, dash);
+  RuntimeUnlockString(dash);
+}
+extern "C" void RuntimePopupInsertRow(QxObject* o, int32_t row, QxString* s) {
+  auto* p = paneOf(o);
+  if (p && row >= 0 && row <= static_cast<int32_t>(p->rows.size())) p->insert(row, s);
+}
+extern "C" void RuntimePopupRemoveRow(QxObject* o, int32_t row) {
+  if (auto* p = paneWithRow(o, row)) p->remove(row);
+}
+extern "C" QxString* RuntimePopupGetRow(QxObject* o, int32_t row) {
+  auto* p = paneWithRow(o, row);
+  return p ? qx::strings::retain(p->rows[row].text) : nullptr;
+}
+// The row keeps its place, its tag and, when it was the current row, the
+// selection.
+extern "C" void RuntimePopupSetRow(QxObject* o, int32_t row, QxString* s) {
+  if (auto* p = paneWithRow(o, row)) p->setText(row, s);
+}
+extern "C" QxObject* RuntimePopupGetRowTag(QxObject* o, int32_t row) {
+  auto* p = paneWithRow(o, row);
+  if (!p) return nullptr;
+  qx::objects::retain(p->rows[row].tag);
+  return p->rows[row].tag;
+}
+extern "C" void RuntimePopupSetRowTag(QxObject* o, int32_t row, QxObject* tag) {
+  if (auto* p = paneWithRow(o, row)) p->setTag(row, tag);
+}
+extern "C" QxObject* getPopupRowTag(QxObject* o, int32_t row) { return RuntimePopupGetRowTag(o, row); }
+extern "C" void setPopupRowTag(QxObject* o, int32_t row, QxObject* tag) { RuntimePopupSetRowTag(o, row, tag); }
+QX_FONT_ACCESSORS(popup, qx::ui::popup::kFont)
+
+namespace qx::ui::popup {
+namespace {
+#define ACC(f) reinterpret_cast<void*>(f)
+const QxPropertyRow kProperties[] = {
+    {0, "ListCount", "Integer", ACC(RuntimePopupCountGetter), nullptr, 0},
+    {0, "ListIndex", "Integer", ACC(RuntimePopupSelectionGetter), ACC(RuntimePopupSelectionSetter), 0},
+    {0, "Text", "String", ACC(popupTextGetter), nullptr, 0},
+    {0, "InitialValue", "String", ACC(paneStringGetter), ACC(paneStringSetter), offsetof(Fields, initialValue)},
+    QX_FONT_PROPERTY_ROWS(popup),
+};
+#undef ACC
+}  // namespace
+}  // namespace qx::ui::popup
+
+extern const QxClassBehaviour qxClass_PopupMenu = {
+    nullptr, qx::ui::popup::destroyPopup, qx::ui::popup::kProperties,
+    sizeof qx::ui::popup::kProperties / sizeof qx::ui::popup::kProperties[0], nullptr, 0,
+    qx::ui::popup::gEvents, 1, qx::ui::popup::kHandlers, 1,
+};

@@ -22,9 +22,10 @@ PressFilter gPressFilter = nullptr;
 
 NativeWindow* runtimeWindow(Fl_Window* w) { return runtimeWindowOf(w); }
 
-// Every key press goes to the runtime first. Keys it does not consume reach
-// the focused widget only: the toolkit's own Tab and arrow navigation and
-// its Escape-closes-the-window rule are not applied.
+// Every key press goes to the runtime first. In the runtime's windows, keys
+// it does not consume reach the focused widget only: the toolkit's own Tab
+// and arrow navigation and its Escape-closes-the-window rule are not
+// applied. The toolkit's own windows (file dialogs) keep all their keys.
 int dispatch(int event, Fl_Window* w) {
   // An open menu holds the grab: its keys (arrows, Return, Escape) are its own.
   if (Fl::grab() && (event == FL_KEYDOWN || event == FL_SHORTCUT)) return Fl::handle_(event, w);
@@ -32,7 +33,7 @@ int dispatch(int event, Fl_Window* w) {
     int32_t vk = virtualKey(Fl::event_key());
     NativeWindow* nw = runtimeWindow(w);
     if (event == FL_KEYDOWN && gKeyFilter && gKeyFilter(nw, Fl::event_text(), Fl::event_length(), vk, eventModifiers())) return 1;
-    if (vk == 9 || vk == 27 || (vk >= 37 && vk <= 40)) {
+    if (nw && (vk == 9 || vk == 27 || (vk >= 37 && vk <= 40))) {
       Fl_Widget* f = Fl::focus();
       return f && event == FL_KEYDOWN ? f->handle(FL_KEYBOARD) : 1;
     }

@@ -1,5 +1,6 @@
 // The message box: a modal window with the text and an OK button, centred
 // on the screen. Return, Escape and Space close it as well as the button.
+// Lines of the text end at CR, LF or CR LF.
 #include <FL/Fl.H>
 #include <FL/Fl_Box.H>
 #include <FL/Fl_Button.H>
@@ -44,11 +45,26 @@ void measure(const std::string& text, int* w, int* h) {
   *h = std::max(*h, fl_height());
 }
 
+// The toolkit breaks lines at LF only.
+std::string withLineFeeds(std::string s) {
+  std::string out;
+  out.reserve(s.size());
+  for (size_t i = 0; i < s.size(); i++) {
+    if (s[i] == '\r') {
+      out += '\n';
+      if (i + 1 < s.size() && s[i + 1] == '\n') i++;
+    } else {
+      out += s[i];
+    }
+  }
+  return out;
+}
+
 }  // namespace
 
 void messageBox(const char* text, int32_t length, const char* title) {
   if (!displayOpen()) return;
-  std::string label = labelText(text, length);
+  std::string label = withLineFeeds(labelText(text, length));
   int tw, th;
   measure(label, &tw, &th);
   int w = std::max(kMinWidth, tw + 2 * kMargin);

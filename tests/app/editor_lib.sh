@@ -83,12 +83,16 @@ main_click() {
 
 keys() { xdotool key --delay 60 "$@" 2>/dev/null; sleep 0.3; }
 
-# Types a path into the open dialog that is showing and accepts it.
+# Chooses file $2 in the open dialog $1 that is showing, as a user types a
+# name: the dialog must show the file's folder (the editor's folder, or the
+# last one chosen). Its name field completes what is typed and changes
+# folder at each "/", so a whole path typed key by key would be mangled.
 open_dialog_choose() {
-  local dlg=$1 path=$2
+  local dlg=$1 name
+  name=$(basename "$2")
   xdotool windowfocus --sync "$dlg" 2>/dev/null
   keys ctrl+a
-  xdotool type --delay 20 "$path"; sleep 0.2
+  xdotool type --delay 60 "$name"; sleep 0.3
   keys Return
 }
 

@@ -71,11 +71,11 @@ gui_wait_other_window() {
 
 gui_visible_windows() { xdotool search --onlyvisible --name '.' 2>/dev/null | tr '\n' ' '; }
 
-# Clicks at window coordinates "x y" of the main window.
+# Clicks at client coordinates "x y" of the main window (below its menu bar).
 main_click() {
   local win
   win=$(gui_wait_window "$MAIN_TITLE") || return 1
-  gui_geometry "$win"
+  gui_client_geometry "$win"
   set -- $1
   xdotool mousemove $((X + $1)) $((Y + $2)) click 1
   sleep 0.3
@@ -125,11 +125,13 @@ editor_type_counter() {
 
 editor_save() { main_click "$SAVE_BUTTON"; sleep 0.5; }
 
-# Chooses item $1 (from 1) of the weapon popup with the keyboard.
+# Chooses item $1 (from 1) of the weapon popup with the keyboard: the list
+# opens on the current item; Up stops at the first.
 editor_choose_weapon() {
   main_click "$WEAPON_POPUP"
   local i
-  keys Home
+  for ((i = 1; i < 12; i++)); do xdotool key Up; done
+  sleep 0.3
   for ((i = 1; i < $1; i++)); do keys Down; done
   keys Return
 }

@@ -17,6 +17,17 @@ gui_geometry() {
   eval "$(xdotool getwindowgeometry --shell "$1")"
 }
 
+# Like gui_geometry, for the client area of a window: a window with a menu
+# bar is a frame whose one child window is the client area (X, Y, WIDTH and
+# HEIGHT then describe that child).
+gui_client_geometry() {
+  gui_geometry "$1"
+  local child
+  child=$(xwininfo -children -id "$1" 2>/dev/null | grep -E '^ +0x[0-9a-f]+ .*[0-9]+x[0-9]+\+-?[0-9]+\+-?[0-9]+ +\+-?[0-9]+\+-?[0-9]+$' | head -n 1)
+  [ -n "$child" ] || return 0
+  read -r WIDTH HEIGHT X Y < <(sed -E 's/.* ([0-9]+)x([0-9]+)\+-?[0-9]+\+-?[0-9]+ +\+(-?[0-9]+)\+(-?[0-9]+)$/\1 \2 \3 \4/' <<<"$child")
+}
+
 # Pixels of the colour (e.g. 'rgb(0,0,0)') inside WxH+X+Y of a screenshot.
 gui_count() {
   local shot=$1 area=$2 colour=$3

@@ -13,7 +13,7 @@ launcher=$(cat "$build/i386-launcher" 2>/dev/null || true)
 source "$root/scripts/lib/display.sh"
 source "$root/tests/app/editor_lib.sh"
 qx_ensure_display
-work=$(mktemp -d)
+work=$(mktemp -d /tmp/Vsk.XXXX)
 trap 'editor_kill; qx_stop_display; rm -rf "$work"' EXIT
 cp "$root/app/samples/persist.dat" "$work/persist.dat"
 printf '%s' "$work/persist.dat" > "$work/Prefs"

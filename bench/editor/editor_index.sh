@@ -40,7 +40,7 @@ time_editor() {
   while :; do
     win=$(xdotool search --onlyvisible --name '^Vsk Saved Game Editor$' 2>/dev/null | head -n 1)
     if [ -n "$win" ]; then
-      gui_geometry "$win"
+      gui_client_geometry "$win"
       import -window root "$shot" 2>/dev/null
       [ "$(gui_count_dark "$shot" "100x14+$((X + 144))+$((Y + 94))")" -gt 20 ] && break
     fi
@@ -61,3 +61,7 @@ read -r base count levels _ < <($launcher "$bin/editor_index_baseline" "$work/bi
 printf 'start-up to the first painted window (sample): %.2f s\n' "$start"
 printf 'indexing %d markers (%d bytes) to the first save point shown: editor %.2f s, C++ %.3f s, ratio %.1f\n' \
   "$count" "$(stat -c %s "$work/big.dat")" "$editor" "$base" "$(awk -v a="$editor" -v b="$base" 'BEGIN { print a / b }')"
+# The editor's time includes its start-up; without it, the indexing alone.
+printf 'indexing alone (the editor less its start-up with the sample): %.2f s, ratio %.1f\n' \
+  "$(awk -v a="$editor" -v s="$start" 'BEGIN { print a - s }')" \
+  "$(awk -v a="$editor" -v s="$start" -v b="$base" 'BEGIN { print (a - s) / b }')"

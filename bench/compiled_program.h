@@ -21,11 +21,11 @@ inline std::string toolDir() {
 
 inline int run(const std::string& cmd) { return std::system(cmd.c_str()); }
 
-// Builds `source` into development-mode files in dir.
-inline bool buildProgram(const std::string& dir, const std::string& source) {
+// Builds `source` into development-mode files in dir; flags go to qxc build.
+inline bool buildProgram(const std::string& dir, const std::string& source, const std::string& flags = "") {
   run("rm -rf " + dir + " && mkdir -p " + dir);
   std::ofstream(dir + "/bench.qx") << source;
-  return run(toolDir() + "qxc build " + dir + "/bench.qx --dev " + dir) == 0;
+  return run(toolDir() + "qxc build " + dir + "/bench.qx --dev " + dir + (flags.empty() ? "" : " " + flags)) == 0;
 }
 
 // Runs the runtime on the program built in dir.

@@ -2,10 +2,13 @@
 // counting.
 #include "core/objects.h"
 
+#include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "core/block_alloc.h"
 #include "core/class_descriptor.h"
+#include "core/unwinder.h"
 
 namespace qx::objects {
 namespace {
@@ -68,11 +71,51 @@ void destroy(QxObject* o) {
   qx::blocks::release(o, n);
 }
 
+namespace {
+
+// Objects whose count reached 0 while another object's destructor hooks
+// ran. The outermost release destroys them one after the other, so that
+// dropping a chain of objects (each holding the next) takes no stack in
+// proportion to its length. Each destruction's dropped objects are taken
+// in the order they were dropped and before those dropped earlier, which
+// is the order in which releasing them at once would destroy them.
+struct PendingDestructions {
+  std::vector<QxObject*> list;
+  bool draining = false;
+};
+thread_local PendingDestructions tPending;
+
+// An exception that leaves a destructor hook abandons the drain; the
+// objects still listed are destroyed by the next release.
+void abandonDrain(void*) { tPending.draining = false; }
+
+void drain() {
+  tPending.draining = true;
+  qx::unwind::Cleanup onException{reinterpret_cast<uintptr_t>(__builtin_frame_address(0)), abandonDrain,
+                                  nullptr, nullptr};
+  qx::unwind::pushCleanup(&onException);
+  std::vector<QxObject*>& list = tPending.list;
+  while (!list.empty()) {
+    QxObject* o = list.back();
+    list.pop_back();
+    size_t mark = list.size();
+    destroy(o);
+    std::reverse(list.begin() + static_cast<std::ptrdiff_t>(mark), list.end());
+  }
+  qx::unwind::popCleanup(&onException);
+  tPending.draining = false;
+}
+
+}  // namespace
+
 void release(QxObject* o) {
   // A count already at 0 is a programming error; freeing again would corrupt
   // the allocator.
   if (!o || o->refs == 0) return;
-  if (--o->refs == 0) destroy(o);
+  if (--o->refs != 0) return;
+  o->refs = kDestroying;  // a lock and unlock while it waits start nothing
+  tPending.list.push_back(o);
+  if (!tPending.draining) drain();
 }
 
 QxObject* newest() { return gNewest; }

@@ -1,4 +1,4 @@
-// Type tests, checked casts, the nil check and the stack check.
+// Type tests, checked casts and the nil check.
 #include "core/runtime_checks.h"
 
 #include "core/class_table.h"
@@ -35,7 +35,3 @@ extern "C" void RuntimeCheckCast(QxObject* o, int32_t classIndex) {
 }
 
 extern "C" void RuntimeNilObject() { qx::exceptions::raiseNew("NilObjectException"); }
-
-// No stack limit is tested: calls of it carry no call-site record, so a
-// raise from here could not release the caller's frame.
-extern "C" void RuntimeStackCheck() {}

@@ -1,5 +1,5 @@
-// Run-time checks of compiled code: type tests, checked casts, the nil
-// check and the stack check.
+// Run-time checks of compiled code: type tests, checked casts and the nil
+// check (the stack check is stack_guard.h).
 #pragma once
 #include <cstdint>
 
@@ -9,7 +9,6 @@ extern "C" {
 int32_t RuntimeObjectIsa(QxObject* o, int32_t classIndex);
 void RuntimeCheckCast(QxObject* o, int32_t classIndex);
 void RuntimeNilObject();
-void RuntimeStackCheck();
 }
 
 namespace qx::checks {

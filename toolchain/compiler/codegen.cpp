@@ -129,6 +129,9 @@ void generateEntry(Unit& unit, AsmOut& out, const std::string& startCall, bool h
   Gen g(unit, entry, out);
   out.text += "\n\t.globl qx_entry\n";
   g.beginRaw("qx_entry");
+  g.pushWord("$qx_stack_guard");
+  g.call("RuntimeStackGuard");
+  g.popWords(1);
   g.pushWord(hasPlugins ? "$qx_plugins" : "$0");
   g.call("Win32InstallPlugins");
   g.popWords(1);

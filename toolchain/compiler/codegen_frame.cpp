@@ -53,6 +53,7 @@ void Gen::prologue() {
   if (f_.decl) loc(f_.decl->pos);
   o_.label(f_.label);
   emitPrologueCore();
+  emitStackCheck();
   for (Var* p : f_.params)
     if (ownCopy(*p)) {
       o_.ins("movl " + mem(p->offset) + ", %eax");
@@ -62,6 +63,22 @@ void Gen::prologue() {
       popWords(1);
     }
   if (f_.hasTry) handlerLabel_ = o_.newLabel();
+}
+
+// Near the end of the stack (qx_stack_guard: its lowest address and the
+// room to keep, filled by the entry code) RuntimeStackCheck raises
+// stackOverflowException. The frame is complete and holds nothing yet, and
+// no handler of this function applies.
+void Gen::emitStackCheck() {
+  if (!u_.stackCheck) return;
+  std::string ok = o_.newLabel();
+  o_.ins("movl %esp, %eax");
+  o_.ins("subl qx_stack_guard, %eax");
+  o_.ins("cmpl qx_stack_guard+4, %eax");
+  o_.ins("jae " + ok);
+  o_.ins("call RuntimeStackCheck");
+  o_.text += callSiteRecord({{0x07, 0}});
+  o_.label(ok);
 }
 
 void Gen::epilogue() {

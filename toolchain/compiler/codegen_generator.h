@@ -14,7 +14,7 @@ enum Word { Plain = 0, OwnedString = 1, OwnedObject = 2 };
 
 inline const std::set<std::string> kNoRecordCalls = {
     "RuntimeLockString",  "RuntimeUnlockString",   "RuntimeLockObject", "RuntimeUnlockObject",
-    "RuntimeStackCheck",  "RuntimeBackgroundTask", "RuntimeRun",        "ApplicationQuit"};
+    "RuntimeStackGuard",  "RuntimeBackgroundTask", "RuntimeRun",        "ApplicationQuit"};
 
 inline bool ownsResult(const Expr& e) {
   if (!e.type.isRef()) return false;
@@ -116,6 +116,7 @@ class Gen {
   static FrameEntry refEntry(const Var& v, int offset);
   void emitPrologueCore();
   void prologue();
+  void emitStackCheck();
 
   // The handler code must lie before the function's leave/ret: the unwinder
   // finds a call's frame records by scanning forward from the call.

@@ -18,6 +18,7 @@ struct CompileRequest {
   std::vector<SourceFile> sources;
   ProjectData project;
   std::string defaultWindow;  // class whose accessor starts the program (empty: Sub Main)
+  bool stackCheck = true;     // compiled functions check the stack on entry
 };
 
 // Compiles; returns false (with messages in diag) on errors.

@@ -33,6 +33,7 @@ struct Unit {
   std::map<std::pair<const ClassBinding*, const MethodDef*>, Func*> externalMethods;
 
   ClassInfo* runtimeException = nullptr;  // set when some code needs it
+  bool stackCheck = true;                 // code generation: the stack check on entry
 };
 
 // Checks prog; errors go to diag. The unit is usable for code generation

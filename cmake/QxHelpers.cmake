@@ -13,14 +13,16 @@ function(qx_sources var)
 endfunction()
 
 # qx_gtest(NAME SOURCES... [LIBS ...]): one GoogleTest program registered with ctest.
-# Tests run in their own scratch folder, since runtime code writes files
-# (trace.log, development-mode images) into the current folder.
+# The test main runs the tests in a fresh temporary folder (runtime code
+# writes trace.log and development-mode files into the current folder) and
+# knows the source and binary folders also when started by hand.
 function(qx_gtest name)
   cmake_parse_arguments(A "" "" "SOURCES;LIBS" ${ARGN})
-  add_executable(${name} ${A_SOURCES} ${CMAKE_SOURCE_DIR}/tests/gtest_main_guarded.cpp)
+  add_executable(${name} ${A_SOURCES} ${CMAKE_SOURCE_DIR}/tests/gtest_main_guarded.cpp
+    ${CMAKE_SOURCE_DIR}/tests/scratch_folder.cpp)
   target_link_libraries(${name} PRIVATE ${A_LIBS} gtest)
-  set(work "${CMAKE_BINARY_DIR}/testwork/${name}")
-  file(MAKE_DIRECTORY "${work}")
-  add_test(NAME ${name} COMMAND ${name} WORKING_DIRECTORY "${work}")
+  target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests)
+  target_compile_definitions(${name} PRIVATE QX_TEST_SOURCE_DIR="${CMAKE_SOURCE_DIR}" QX_TEST_BIN_DIR="${QX_BIN_DIR}")
+  add_test(NAME ${name} COMMAND ${name})
   set_tests_properties(${name} PROPERTIES ENVIRONMENT "QX_SOURCE_DIR=${CMAKE_SOURCE_DIR};QX_BIN_DIR=${QX_BIN_DIR}")
 endfunction()

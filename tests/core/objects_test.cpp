@@ -80,9 +80,14 @@ TEST(Objects, LiveListIsNewestFirstAndHealsOnDestroy) {
 }
 
 TEST(Objects, NilIsIgnoredByLockAndUnlock) {
+  QxObject* other = qx::objects::create(makeClass("Bystander", 24));
+  int32_t live = qx::objects::liveCount();
   RuntimeLockObject(nullptr);
   RuntimeUnlockObject(nullptr);
-  SUCCEED();
+  EXPECT_EQ(qx::objects::liveCount(), live);
+  EXPECT_EQ(qx::objects::newest(), other);
+  EXPECT_EQ(other->refs, 1u);
+  RuntimeUnlockObject(other);
 }
 
 // A destructor that passes its own object around (lock, unlock) must not

@@ -70,13 +70,6 @@ Bytes rawImage(const TestImage& image) {
   return out;
 }
 
-std::string scratchFolder(const std::string& name) {
-  std::string path = "scratch-" + name;
-  std::string cmd = "rm -rf '" + path + "' && mkdir -p '" + path + "'";
-  EXPECT_EQ(std::system(cmd.c_str()), 0);
-  return path;
-}
-
 void writeDevelopmentFiles(const TestImage& image, const std::string& folder) {
   const char* names[4] = {"code1.dat", "code2.dat", "data1.dat", "data2.dat"};
   for (int k = 0; k < 4; k++) writeFile(folder + "/" + names[k], image.block[k]);
@@ -98,7 +91,7 @@ uint32_t locatorFileOffset(const Bytes& elf) {
 
 std::string runtimePath() {
   const char* bin = std::getenv("QX_BIN_DIR");
-  return std::string(bin ? bin : "../../../bin") + "/qxrt";
+  return std::string(bin ? bin : "") + "/qxrt";
 }
 
 uint32_t runtimeSize() { return uint32_t(readFile(runtimePath()).size()); }

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "scratch_folder.h"  // scratchFolder: where programs run
+
 namespace qx::test {
 
 using Bytes = std::vector<uint8_t>;
@@ -23,8 +25,6 @@ Bytes readFile(const std::string& path);
 void writeFile(const std::string& path, const Bytes& bytes);
 std::string readText(const std::string& path);  // "" when missing
 
-// A fresh empty folder below the current one.
-std::string scratchFolder(const std::string& name);
 void writeDevelopmentFiles(const TestImage& image, const std::string& folder);
 
 // File offset of the locator section in an ELF32 executable (0 if absent).

@@ -33,12 +33,12 @@ std::vector<uint8_t> entryBytes(const std::string& name, const std::vector<uint8
 
 std::string probePath(const char* file) {
   const char* dir = std::getenv("QX_TEST_PLUGINS");
-  return std::string(dir ? dir : ".") + "/" + file;
+  return std::string(dir ? dir : QX_TEST_PLUGIN_DIR) + "/" + file;
 }
 
 std::string pluginPath() {
   const char* dir = std::getenv("QX_BIN_DIR");
-  return std::string(dir ? dir : ".") + "/mavrol.so";
+  return std::string(dir ? dir : "") + "/mavrol.so";
 }
 
 void installAll() {

@@ -14,6 +14,7 @@
 #include "platform/private_files.h"
 #include "plugin_fixture.h"
 #include "plugins/plugin_host.h"
+#include "scratch_folder.h"
 
 namespace {
 
@@ -24,9 +25,7 @@ class PluginInstall : public ::testing::Test {
  protected:
   void SetUp() override {
     installAll();
-    char tmpl[] = "/tmp/qx-plugin-install-XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    base_ = tmpl;
+    base_ = qx::test::scratchFolder("plugin-install");
     const char* old = std::getenv("XDG_RUNTIME_DIR");
     saved_ = old ? old : "";
     hadSaved_ = old != nullptr;
@@ -35,7 +34,6 @@ class PluginInstall : public ::testing::Test {
   void TearDown() override {
     if (hadSaved_) setenv("XDG_RUNTIME_DIR", saved_.c_str(), 1);
     else unsetenv("XDG_RUNTIME_DIR");
-    rmdir(base_.c_str());
   }
   int entriesLeft() {
     int n = 0;

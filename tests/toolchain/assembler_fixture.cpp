@@ -8,6 +8,8 @@
 #include <fstream>
 #include <iterator>
 
+#include "scratch_folder.h"
+
 namespace qxtest {
 
 std::vector<uint8_t> readBytes(const std::string& path) {
@@ -25,16 +27,7 @@ bool fileExists(const std::string& path) {
   return ::stat(path.c_str(), &st) == 0;
 }
 
-void AssemblerTest::SetUp() {
-  char pattern[] = "/tmp/qxlink-XXXXXX";
-  ASSERT_NE(::mkdtemp(pattern), nullptr);
-  dir_ = pattern;
-}
-
-void AssemblerTest::TearDown() {
-  if (!dir_.empty() && !HasFailure()) shell("rm -rf '" + dir_ + "'");
-  else if (!dir_.empty()) std::fprintf(stderr, "scratch folder kept: %s\n", dir_.c_str());
-}
+void AssemblerTest::SetUp() { dir_ = qx::test::scratchFolder("link"); }
 
 int AssemblerTest::shell(const std::string& command) const {
   std::string line = "cd '" + dir_ + "' && " + command;

@@ -17,8 +17,8 @@ bool fileExists(const std::string& path);
 
 class AssemblerTest : public ::testing::Test {
  protected:
+  // The scratch folder: the shared helper removes it after a pass.
   void SetUp() override;
-  void TearDown() override;
 
   // Path of `name` inside the scratch folder.
   std::string path(const std::string& name) const { return dir_ + "/" + name; }

@@ -10,25 +10,12 @@
 #include <fstream>
 
 #include "compiler/project_file.h"
+#include "scratch_folder.h"
 
 namespace {
 
-// A scratch folder for the project's files, removed when the run ends.
-struct ScratchDir {
-  std::string dir;
-  ScratchDir() {
-    char t[] = "/tmp/qxc-project-XXXXXX";
-    if (mkdtemp(t)) dir = t;
-  }
-  ~ScratchDir() {
-    if (!dir.empty()) std::system(("rm -rf " + dir).c_str());
-  }
-};
-
-std::string scratchDir() {
-  static ScratchDir s;
-  return s.dir;
-}
+// The project's files live in the test's own scratch folder.
+std::string scratchDir() { return qx::test::testFolder(); }
 
 void writeFile(const std::string& name, const std::string& text) { std::ofstream(scratchDir() + "/" + name) << text; }
 

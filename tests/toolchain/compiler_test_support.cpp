@@ -9,6 +9,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "scratch_folder.h"
+
 namespace qxtest {
 
 namespace {
@@ -76,26 +78,6 @@ bool readElf(const std::vector<uint8_t>& f, Object& obj) {
   return true;
 }
 
-// One scratch folder per test run, removed when the run ends.
-struct Scratch {
-  std::string dir;
-  Scratch() {
-    char t[] = "/tmp/qxc-test-XXXXXX";
-    if (mkdtemp(t)) dir = t;
-  }
-  ~Scratch() {
-    if (dir.empty()) return;
-    std::remove((dir + "/t.s").c_str());
-    std::remove((dir + "/t.o").c_str());
-    rmdir(dir.c_str());
-  }
-};
-
-std::string scratch() {
-  static Scratch s;
-  return s.dir.empty() ? "/tmp" : s.dir;
-}
-
 }  // namespace
 
 uint32_t Object::word(const std::string& sec, uint32_t off) const { return rd32(sections.at(sec).bytes, off); }
@@ -120,7 +102,7 @@ bool build(const qx::lang::CompileRequest& req, Object& obj, std::string& messag
     messages = diag.text();
     return false;
   }
-  std::string s = scratch() + "/t.s", o = scratch() + "/t.o";
+  std::string s = qx::test::testFolder() + "/t.s", o = qx::test::testFolder() + "/t.o";
   std::ofstream(s) << assembly;
   std::string cmd = "as --32 " + s + " -o " + o + " 2>&1";
   FILE* p = popen(cmd.c_str(), "r");

@@ -66,8 +66,6 @@ const PaneClass kPaneClass = {platform::WidgetKind::CheckBox, click, nullptr,
 
 }  // namespace
 
-void passFont(QxObject* o) { passPaneFont(o, kFont); }
-
 void passCaption(QxObject* o) { passPaneText(o, kCaptioned.caption); }
 
 namespace {

@@ -50,8 +50,6 @@ void click(QxObject* o) { qx::events::raise(o, gEvents[0].declaration, 0); }
 const PaneClass kPaneClass = {platform::WidgetKind::PushButton, click, nullptr,
                               [](QxObject* o) { return controlFields(o)->pane->visible(); }, true};
 
-void passFont(QxObject* o) { passPaneFont(o, kFont); }
-
 void passCaption(QxObject* o) { passPaneText(o, kCaptioned.caption); }
 
 int32_t createPane(QxObject* o) {

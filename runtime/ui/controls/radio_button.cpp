@@ -87,8 +87,6 @@ const PaneClass kPaneClass = {platform::WidgetKind::RadioButton, click, uncheck,
 
 }  // namespace
 
-void passFont(QxObject* o) { passPaneFont(o, kFont); }
-
 void passCaption(QxObject* o) { passPaneText(o, kCaptioned.caption); }
 
 namespace {

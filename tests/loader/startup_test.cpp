@@ -6,11 +6,14 @@
 #include <cstring>
 
 #include "core/application_state.h"
+#include "core/class_descriptor.h"
 #include "core/class_table.h"
+#include "core/exit_list.h"
 #include "core/project_objects.h"
 #include "core/runtime_classes.h"
 #include "image_builder.h"
 #include "loader/app_info.h"
+#include "loader/loaded_image.h"
 #include "loader/startup.h"
 
 namespace {
@@ -67,6 +70,10 @@ class Startup : public ::testing::Test {
     gOpenCalls = 0;
     gOpenedBy = nullptr;
     qx::appinfo::resetForTesting();
+    // The tables here live outside any image: forget the image an earlier
+    // test of this program loaded, whose data block would bound them (they
+    // would be rejected, and the rejection's alert waits on a display).
+    qx::image::setLoaded({});
   }
   const uint32_t* appClass(const char* name, void* open) {
     qxtest::OwnClass c;
@@ -154,10 +161,25 @@ TEST_F(Startup, MalformedApplicationInformationRejectsTheImage) {
   EXPECT_EXIT(init(), ::testing::ExitedWithCode(1), "QX App: The application information .* malformed");
 }
 
+int gTornDown = 0;
+void countTeardown(QxObject* o, QxClass*) {
+  gTornDown++;
+  qx::exitlist::remove(o);
+}
+
 TEST_F(Startup, RunWithoutEventLoopTearsDownAndReturns) {
   RuntimeInit(img_.projectTable({img_.external("Application")}, {}));
+  QxClass* portLike = qx::classes::create("PortLike", false);
+  portLike->destructor = countTeardown;
+  QxObject* port = qx::objects::create(portLike);
+  RuntimeLockObject(port);  // torn down whatever its count
+  qx::exitlist::add(port);
+  int32_t live = qx::objects::liveCount();
+  gTornDown = 0;
   RuntimeRun();
-  SUCCEED();
+  EXPECT_EQ(gTornDown, 1);
+  EXPECT_FALSE(qx::exitlist::contains(port));
+  EXPECT_EQ(qx::objects::liveCount(), live - 1);
 }
 
 }  // namespace

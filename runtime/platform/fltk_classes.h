@@ -61,7 +61,13 @@ Fl_Widget* makeLabel(NativeWidget* n, int x, int y, int w, int h);
 Fl_Widget* makeSelfDrawn(NativeWidget* n, int x, int y, int w, int h);
 Fl_Widget* makeTextField(NativeWidget* n, int x, int y, int w, int h);
 Fl_Widget* makeScrollBar(NativeWidget* n, int x, int y, int w, int h);
+Fl_Widget* makeSlider(NativeWidget* n, int x, int y, int w, int h);
 Fl_Widget* makeChoice(NativeWidget* n, int x, int y, int w, int h);
+Fl_Widget* makeProgress(NativeWidget* n, int x, int y, int w, int h);
+Fl_Widget* makeTabStrip(NativeWidget* n, int x, int y, int w, int h);
+Fl_Widget* makeGroupFrame(NativeWidget* n, int x, int y, int w, int h);
+// A tab strip's tabs are drawn in this font.
+void tabStripSetFont(NativeWidget* n, Fl_Font font, int size);
 // A choice's rows are drawn in this font.
 void choiceSetFont(NativeWidget* n, Fl_Font font, int size);
 

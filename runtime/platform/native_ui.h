@@ -150,8 +150,24 @@ int32_t menuBarHeight();
 // The kinds of child widget. SelfDrawn widgets draw through
 // WidgetEvents::draw and report the mouse and focus; TextField is one line
 // of editable text; a ScrollBar is vertical when it is at least as high as
-// it is wide; a Choice is a drop-down list of text rows with one current row.
-enum class WidgetKind { PushButton, CheckBox, RadioButton, Label, SelfDrawn, TextField, ScrollBar, Choice };
+// it is wide, and so is a Slider (a knob on a track); a Choice is a drop-down list of text rows with one current row;
+// a Progress is a bar filled to a share; a TabStrip is a row of tabs over a
+// framed page area; a GroupFrame is an engraved frame with its text as a
+// caption at the top left.
+enum class WidgetKind {
+  PushButton,
+  CheckBox,
+  RadioButton,
+  Label,
+  SelfDrawn,
+  TextField,
+  ScrollBar,
+  Slider,
+  Choice,
+  Progress,
+  TabStrip,
+  GroupFrame
+};
 
 struct FontChoice {
   const char* face;  // mapped face name, "" for the system font
@@ -195,14 +211,27 @@ void* widgetToolkitObject(const NativeWidget* w);
 // The same for a window (its Fl_Window*).
 void* windowToolkitObject(NativeWindow* w);
 
-// Scroll bars. The user's moves are reported as changes (at once when
-// live, else at the release of the thumb); settings report nothing.
+// Scroll bars and sliders. The user's moves are reported as changes: line and page
+// steps at once, the thumb while it moves when live, else once at its
+// release; settings report nothing. A page step moves by exactly pageStep.
 struct ScrollSettings {
   int32_t value, minimum, maximum, lineStep, pageStep;
   bool live;
 };
 void widgetSetScroll(NativeWidget* w, const ScrollSettings& s);
 int32_t widgetScrollValue(const NativeWidget* w);
+
+// Progress bars: filled to value / maximum (values outside 0 ... maximum
+// show as empty or full).
+void widgetSetProgress(NativeWidget* w, int32_t value, int32_t maximum);
+
+// Tab strips. Tabs count from 0; the first one is current once tabs are
+// set. The user's choice of another tab is reported as a change; these
+// calls report nothing. Out-of-range tabs make none current.
+void widgetSetTabs(NativeWidget* w, const std::vector<std::string>& tabs);
+int32_t widgetTabCount(const NativeWidget* w);
+int32_t widgetTabCurrent(const NativeWidget* w);
+void widgetSetTabCurrent(NativeWidget* w, int32_t tab);
 
 // Choices. Rows count from 0; the current row is -1 for none. Inserting
 // or removing rows keeps the current row on the same text (none when it is

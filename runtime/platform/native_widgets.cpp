@@ -61,7 +61,11 @@ NativeWidget* widgetCreate(NativeWindow* win, WidgetKind kind, int32_t x, int32_
     case WidgetKind::SelfDrawn: n->widget = makeSelfDrawn(n, x, y, width, height); break;
     case WidgetKind::TextField: n->widget = makeTextField(n, x, y, width, height); break;
     case WidgetKind::ScrollBar: n->widget = makeScrollBar(n, x, y, width, height); break;
+    case WidgetKind::Slider: n->widget = makeSlider(n, x, y, width, height); break;
     case WidgetKind::Choice: n->widget = makeChoice(n, x, y, width, height); break;
+    case WidgetKind::Progress: n->widget = makeProgress(n, x, y, width, height); break;
+    case WidgetKind::TabStrip: n->widget = makeTabStrip(n, x, y, width, height); break;
+    case WidgetKind::GroupFrame: n->widget = makeGroupFrame(n, x, y, width, height); break;
   }
   n->widget->labelfont(FL_HELVETICA);
   n->widget->labelsize(12);
@@ -81,9 +85,16 @@ void widgetDestroy(NativeWidget* n) {
   Fl::delete_widget(w);
 }
 
+namespace {
+// Kinds that draw their text themselves, with no symbols: kept as given.
+bool drawsOwnText(const NativeWidget* n) {
+  return n->kind == WidgetKind::Label || n->kind == WidgetKind::SelfDrawn || n->kind == WidgetKind::GroupFrame;
+}
+}  // namespace
+
 void widgetSetText(NativeWidget* n, const char* text, int32_t length) {
   if (setTextFieldText(n, text, length)) return;
-  if (n->kind == WidgetKind::Label || n->kind == WidgetKind::SelfDrawn) {
+  if (drawsOwnText(n)) {
     n->text.assign(text, length);  // drawn by the label itself: no symbols
   } else {
     n->text = labelText(text, length);
@@ -94,7 +105,7 @@ void widgetSetText(NativeWidget* n, const char* text, int32_t length) {
 
 std::string widgetText(const NativeWidget* n) {
   if (n->kind == WidgetKind::TextField) return textFieldText(n);
-  if (n->kind == WidgetKind::Label || n->kind == WidgetKind::SelfDrawn) return n->text;
+  if (drawsOwnText(n)) return n->text;
   std::string s;  // captions: '@' back to one
   for (size_t i = 0; i < n->text.size(); i++) {
     if (n->text[i] == '@' && i + 1 < n->text.size() && n->text[i + 1] == '@') i++;
@@ -112,6 +123,7 @@ void widgetSetFont(NativeWidget* n, const FontChoice& font) {
     input->textsize(font.size > 0 ? font.size : 12);
   }
   choiceSetFont(n, toolkitFont(font), font.size > 0 ? font.size : 12);
+  tabStripSetFont(n, toolkitFont(font), font.size > 0 ? font.size : 12);
   n->underline = font.underline;
   n->widget->redraw();
 }

@@ -9,6 +9,7 @@
 #include "core/field_accessors.h"
 #include "core/runtime_classes.h"
 #include "ui/control_object.h"
+#include "ui/controls/timer.h"
 #include "ui/native_text.h"
 #include "ui/pane.h"
 #include "ui/window_class.h"
@@ -183,9 +184,11 @@ extern "C" void controlDisabledBalloonHelpSetter(QxObject* c, int32_t, QxString*
 }
 extern "C" void controlMouseCursorSetter(QxObject* c, int32_t pos, QxObject* cursor) { objSetter(c, pos, cursor); }
 
+// Also the Self of a window's timer's handlers.
 extern "C" QxObject* controlWindowGetter(QxObject* c, int32_t) {
-  qx::objects::retain(F(c)->window);
-  return F(c)->window;
+  QxObject* w = qx::ui::isControl(c) ? F(c)->window : qx::ui::timer::ownerWindow(c);
+  qx::objects::retain(w);
+  return w;
 }
 
 extern "C" int32_t controlMouseXGetter(QxObject* c, int32_t sel) {

@@ -21,6 +21,8 @@ int32_t paneBoolGetter(QxObject* c, int32_t packed);
 void paneBoolSetter(QxObject* c, int32_t packed, int32_t v);
 int32_t paneIntGetter(QxObject* c, int32_t packed);
 void paneIntSetter(QxObject* c, int32_t packed, int32_t v);
+int32_t paneShortGetter(QxObject* c, int32_t packed);
+void paneShortSetter(QxObject* c, int32_t packed, int32_t v);
 QxString* paneStringGetter(QxObject* c, int32_t packed);
 void paneStringSetter(QxObject* c, int32_t packed, QxString* v);
 }

@@ -93,6 +93,13 @@ void Pane::setState(int32_t code) {
   if (cls_->isPushButton) view_->updateDefaultLook();
 }
 
+void Pane::setParentShown(bool on) {
+  if (parentShown_ == on) return;
+  parentShown_ = on;
+  applyVisibility();
+  if (cls_->isPushButton) view_->updateDefaultLook();
+}
+
 void Pane::applyVisibility() {
   for (Pane* p = firstChild_; p; p = p->nextSibling_) {
     p->parentShown_ = visible();

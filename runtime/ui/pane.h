@@ -60,6 +60,9 @@ class Pane : public platform::WidgetEvents {
   void destroy();
 
   void setState(int32_t code);
+  // Shows or hides the pane for its tab panel page: the pane is visible
+  // when both this and its own shown state say so.
+  void setParentShown(bool on);
   void setBounds(const Rect16& r);
   const Rect16& bounds() const { return bounds_; }
   bool visible() const { return shown_ && parentShown_; }
@@ -144,6 +147,9 @@ class Pane : public platform::WidgetEvents {
  public:
   // Radio buttons: asked to uncheck by a sibling of their group.
   virtual void uncheck();
+  // A property that the pane mirrors (read from its control) was set: by
+  // default the pane is redrawn.
+  virtual void mirroredChanged() { invalidate(); }
 
  private:
   static bool canCreate(QxObject* control);

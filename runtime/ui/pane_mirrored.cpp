@@ -2,8 +2,8 @@
 // parameter packs the field's place in the control (bits 0-9) and in the
 // pane (bits 10-19, and 20-29 for the alternative pane layout). Here the
 // control's field is the one copy: the pane draws from its control, so a
-// setter stores the value and has the pane redrawn, and a getter reads the
-// control.
+// setter stores the value and tells the pane (which redraws, or passes the
+// value on to its widget), and a getter reads the control.
 #include "core/field_accessors.h"
 #include "platform/native_ui.h"
 #include "ui/control_object.h"
@@ -15,7 +15,7 @@ namespace {
 int32_t controlPlace(int32_t packed) { return packed & 0x3FF; }
 
 void redraw(QxObject* c) {
-  if (c && isControl(c) && controlFields(c)->pane) platform::widgetRedraw(controlFields(c)->pane->native());
+  if (c && isControl(c) && controlFields(c)->pane) controlFields(c)->pane->mirroredChanged();
 }
 
 }  // namespace

@@ -13,6 +13,8 @@
 #include "ui/control_class.h"
 #include "ui/control_dictionary.h"
 #include "ui/control_object.h"
+#include "ui/controls/tab_panel.h"
+#include "ui/controls/timer.h"
 #include "ui/handler_guard.h"
 #include "ui/message_box.h"
 #include "ui/property_text.h"
@@ -100,6 +102,8 @@ bool readControl(StreamReader& r, QxObject* window, WindowView* view) {
     c->paneWindow = window;
     c->view = view;
     c->madeByWindow = 1;
+  } else if (timer::isTimer(o)) {
+    timer::setOwnerWindow(o, window);
   }
   auto* rec = new ControlRecord{nullptr, nullptr, kNotInArray, o->cls, 0, new QxString*[2 * q]};
   PairSink sink;
@@ -134,9 +138,14 @@ bool skipBindings(StreamReader& r) {
   return true;
 }
 
+// Once every pane exists, each tab panel shows its selected page.
 void createPanes(QxObject* window) {
   forEachEntry(window, [](QxObject* o) {
     if (isControl(o)) createPaneOf(o, true);
+    return true;
+  });
+  forEachEntry(window, [](QxObject* o) {
+    if (tabpanel::isTabPanel(o)) tabpanel::switchPages(o);
     return true;
   });
 }

@@ -154,6 +154,8 @@ void Checker::resolveWindow(ClassDecl& d) {
   if (!w->super) w->super = windowClass;
   else if (!w->super->isSubclassOf(windowClass)) error(d.inherits.pos, "a window inherits Window or one of its subclasses");
   ClassInfo* controlClass = external(findRuntimeClass("Control"));
+  // Timers have no pane but live in a window's list like its controls.
+  ClassInfo* timerClass = external(findRuntimeClass("Timer"));
   std::set<std::string> names;
   for (ControlDecl& c : d.controls) {
     ClassInfo* k = findClass(c.type.name);
@@ -161,7 +163,8 @@ void Checker::resolveWindow(ClassDecl& d) {
       error(c.type.pos, "unknown control class '" + c.type.name + "'");
       continue;
     }
-    if (!k->isSubclassOf(controlClass)) error(c.type.pos, "'" + k->name + "' is not a control class");
+    if (!k->isSubclassOf(controlClass) && !k->isSubclassOf(timerClass))
+      error(c.type.pos, "'" + k->name + "' is not a control class");
     c.cls = c.handlerClass ? c.handlerClass->cls : k;
     if (c.handlerClass) c.handlerClass->cls->ownerWindow = w;
     std::string low = lowerCase(c.name);

@@ -1,6 +1,7 @@
 // RadioButton: caption, font and Value. Checking one unchecks the others of
 // its group: the buttons with its TabPanelIndex whose smallest enclosing
-// sibling pane is its own (or which, like it, lie in none).
+// GroupBox is its own (or which, like it, lie in none and so belong to the
+// window). Other panes around a button (a canvas, a list) make no group.
 #include <cstddef>
 
 #include "core/events.h"
@@ -42,11 +43,17 @@ QxEventRow gEvents[] = {{0, "Action", "", "", 1001, nullptr}};
 Fields* F(QxObject* o) { return reinterpret_cast<Fields*>(o); }
 const Rect16& boundsOf(const Pane* p) { return controlFields(p->control())->bounds; }
 
-// The smallest sibling whose rectangle contains the button's.
+bool isGroupBox(const Pane* p) {
+  return qx::classes::inherits(p->control()->cls, qx::runtime_classes::get(qx::runtime_classes::Id::GroupBox));
+}
+
+// The smallest group box whose rectangle contains the button's.
 const Pane* container(const Pane* self) {
   const Pane* best = nullptr;
   for (const Pane* p = self->view()->firstPane(); p; p = p->next()) {
-    if (p == self || p->tabPanelIndex != self->tabPanelIndex || !boundsOf(p).contains(boundsOf(self))) continue;
+    if (p == self || p->tabPanelIndex != self->tabPanelIndex || !isGroupBox(p) ||
+        !boundsOf(p).contains(boundsOf(self)))
+      continue;
     if (!best || (boundsOf(p).width() < boundsOf(best).width() && boundsOf(p).height() < boundsOf(best).height()))
       best = p;
   }

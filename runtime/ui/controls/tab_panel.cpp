@@ -1,0 +1,158 @@
+// TabPanel: a row of tabs from TabDefinition (pieces separated by zero
+// bytes) over a framed area. Value is the selected tab, from 0; choosing a
+// tab, by the user or by setting Value, switches the pages and raises
+// Change, guarded so that a switch made by its handler raises no second one.
+#include "ui/controls/tab_panel.h"
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include "core/events.h"
+#include "core/field_accessors.h"
+#include "core/runtime_classes.h"
+#include "ui/control_class.h"
+#include "ui/control_object.h"
+#include "ui/controls/captioned_control.h"
+#include "ui/handler_guard.h"
+#include "ui/native_text.h"
+#include "ui/pane.h"
+#include "ui/window_view.h"
+
+namespace qx::ui::tabpanel {
+namespace {
+
+#pragma pack(push, 1)
+struct Fields {
+  ControlFields common;
+  QxString* tabDefinition;
+  QxString* textFont;
+  int16_t textSize;
+  uint8_t bold, italic, underline;
+  uint8_t smallTabs;
+  uint8_t unused102[2];
+  int32_t facing;
+  int32_t value;  // the selected tab while there is no pane
+  uint8_t inChange;
+  uint8_t unused113[7];
+};
+#pragma pack(pop)
+static_assert(offsetof(Fields, textFont) == 92);
+static_assert(offsetof(Fields, facing) == 104);
+static_assert(sizeof(Fields) == 120, "the TabPanel class's instance size");
+
+constexpr FontFields kFont = {offsetof(Fields, textFont), offsetof(Fields, textSize), offsetof(Fields, bold),
+                              offsetof(Fields, italic), offsetof(Fields, underline)};
+
+QxEventRow gEvents[] = {{0, "Change", "", "", 0, nullptr}};
+
+Fields* F(QxObject* o) { return reinterpret_cast<Fields*>(o); }
+
+// The pieces of TabDefinition between zero bytes; a last empty piece
+// (the definition ends with a zero byte) makes no tab.
+std::vector<std::string> tabTexts(QxString* definition) {
+  const char* s = qx::strings::text(definition);
+  int32_t n = qx::strings::length(definition);
+  std::vector<std::string> tabs;
+  for (int32_t start = 0; start < n;) {
+    int32_t end = start;
+    while (end < n && s[end] != '\0') end++;
+    QxString* piece = qx::strings::make(s + start, end - start);
+    tabs.push_back(toNative(piece));
+    RuntimeUnlockString(piece);
+    start = end + 1;
+  }
+  return tabs;
+}
+
+void raiseChange(QxObject* o) {
+  guarded(o, offsetof(Fields, inChange), [o] { qx::events::raise(o, gEvents[0].declaration, 0); });
+}
+
+struct TabPane : Pane {
+  void onChange() override {
+    QxObject* o = control();
+    F(o)->value = platform::widgetTabCurrent(native());
+    switchPages(o);
+    raiseChange(o);
+  }
+  bool canTakeFocus() const override { return visible(); }
+};
+
+const PaneClass kPaneClass = {platform::WidgetKind::TabStrip, nullptr, nullptr, nullptr, false};
+
+TabPane* paneOf(QxObject* o) { return static_cast<TabPane*>(F(o)->common.pane); }
+
+int32_t createPane(QxObject* o) {
+  TabPane* p = Pane::make<TabPane>(o, &kPaneClass);
+  if (!p) return 0;
+  passPaneFont(o, kFont);
+  platform::widgetSetTabs(p->native(), tabTexts(F(o)->tabDefinition));
+  int32_t count = platform::widgetTabCount(p->native());
+  if (F(o)->value >= 0 && F(o)->value < count) platform::widgetSetTabCurrent(p->native(), F(o)->value);
+  F(o)->value = platform::widgetTabCurrent(p->native());
+  return 0;
+}
+
+void destroyTabPanel(QxObject* o, QxClass*) {
+  replaceString(o, offsetof(Fields, tabDefinition), nullptr);
+  replaceString(o, offsetof(Fields, textFont), nullptr);
+}
+
+const QxHandlerRow kHandlers[] = {{"CreatePane", reinterpret_cast<void*>(createPane)}};
+
+}  // namespace
+
+bool isTabPanel(const QxObject* o) {
+  return o && qx::classes::inherits(o->cls, qx::runtime_classes::get(qx::runtime_classes::Id::TabPanel));
+}
+
+void switchPages(QxObject* o) {
+  Pane* self = F(o)->common.pane;
+  if (!self) return;
+  int32_t page = platform::widgetTabCurrent(self->native()) + 1;
+  const Rect16& area = F(o)->common.bounds;
+  for (Pane* p = self->view()->firstPane(); p; p = p->next()) {
+    if (p->parent() || p->control() == o || !area.contains(controlFields(p->control())->bounds)) continue;
+    p->setParentShown(controlFields(p->control())->tabPanelIndex == page);
+  }
+}
+
+}  // namespace qx::ui::tabpanel
+
+using qx::ui::tabpanel::F;
+using qx::ui::tabpanel::paneOf;
+
+extern "C" int32_t tabPanelValueGetter(QxObject* o, int32_t) {
+  return paneOf(o) ? qx::platform::widgetTabCurrent(paneOf(o)->native()) : F(o)->value;
+}
+extern "C" void tabPanelValueSetter(QxObject* o, int32_t, int32_t v) {
+  F(o)->value = v;
+  auto* p = paneOf(o);
+  if (!p) return;
+  qx::platform::widgetSetTabCurrent(p->native(), v);
+  F(o)->value = qx::platform::widgetTabCurrent(p->native());
+  qx::ui::tabpanel::switchPages(o);
+  qx::ui::tabpanel::raiseChange(o);
+}
+QX_FONT_ACCESSORS(tabPanel, qx::ui::tabpanel::kFont)
+
+namespace qx::ui::tabpanel {
+namespace {
+#define ACC(f) reinterpret_cast<void*>(f)
+const QxPropertyRow kProperties[] = {
+    {0, "TabDefinition", "String", ACC(stringGetter), ACC(stringSetter), offsetof(Fields, tabDefinition)},
+    {0, "Value", "Integer", ACC(tabPanelValueGetter), ACC(tabPanelValueSetter), 0},
+    {0, "Facing", "Integer", ACC(qx::fields::intGetter), ACC(qx::fields::intSetter), offsetof(Fields, facing)},
+    {0, "SmallTabs", "Boolean", ACC(qx::fields::byteGetter), ACC(qx::fields::byteSetter), offsetof(Fields, smallTabs)},
+    QX_FONT_PROPERTY_ROWS(tabPanel),
+};
+#undef ACC
+constexpr int kPropertyCount = sizeof kProperties / sizeof kProperties[0];
+}  // namespace
+}  // namespace qx::ui::tabpanel
+
+extern const QxClassBehaviour qxClass_TabPanel = {
+    nullptr, qx::ui::tabpanel::destroyTabPanel, qx::ui::tabpanel::kProperties, qx::ui::tabpanel::kPropertyCount,
+    nullptr, 0, qx::ui::tabpanel::gEvents, 1, qx::ui::tabpanel::kHandlers, 1,
+};

@@ -205,7 +205,9 @@ namespace {
 const QxPropertyRow kControlProperties[] = {
     {0x80, "Name", "String", ACC(stringGetter), ACC(stringSetter), 20},
     {0x80, "Index", "Integer", ACC(qx::fields::intGetter), ACC(qx::fields::intSetter), 24},
-    {0x40, "TabPanelIndex", "Integer", ACC(qx::fields::intGetter), ACC(qx::fields::intSetter), 28},
+    // Read by code; set by the window's texts only (the page is taken at
+    // pane creation).
+    {0x40, "TabPanelIndex", "Integer", ACC(paneIntGetter), ACC(qx::fields::intSetter), 28},
     {0, "BalloonHelp", "String", ACC(stringGetter), ACC(controlBalloonHelpSetter), 64},
     {0, "DisabledBalloonHelp", "String", ACC(stringGetter), ACC(controlDisabledBalloonHelpSetter), 68},
     {0, "MouseCursor", "MouseCursor", ACC(objGetter), ACC(controlMouseCursorSetter), 60},

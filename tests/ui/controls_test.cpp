@@ -106,13 +106,17 @@ TEST_F(Controls, ClickingACheckBoxTogglesIt) {
 }
 
 // A static text around two radio buttons makes them a group of their own.
-TEST_F(Controls, RadioGroupsAreFoundByGeometry) {
+// A group box makes a group of the buttons inside it; a static text around
+// a button does not, so that button belongs with the window's others.
+TEST_F(Controls, RadioGroupsAreFoundByGroupBoxes) {
   int32_t radio = addClass("RadioButton", {{"Action", (void*)logAction}});
-  make({}, {{4, at("Frame", 0, 0, 200, 100)},
+  int32_t box = addClass("GroupBox");
+  make({}, {{box, at("Frame", 0, 0, 200, 100)},
             {radio, at("In1", 10, 10, 80, 20, {{"Value", "True"}})},
             {radio, at("In2", 10, 40, 80, 20)},
+            {4, at("Label", 290, 0, 120, 100)},
             {radio, at("Out1", 300, 10, 80, 20, {{"Value", "True"}})},
-            {radio, at("Out2", 300, 40, 80, 20)}});
+            {radio, at("Out2", 500, 40, 80, 20)}});
   radioValueSetter(get("In2"), 0, 1);
   EXPECT_EQ(radioValueGetter(get("In1"), 0), 0);
   EXPECT_EQ(radioValueGetter(get("In2"), 0), 1);

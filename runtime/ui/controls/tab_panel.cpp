@@ -13,7 +13,6 @@
 #include "core/runtime_classes.h"
 #include "ui/control_class.h"
 #include "ui/control_object.h"
-#include "ui/controls/captioned_control.h"
 #include "ui/handler_guard.h"
 #include "ui/native_text.h"
 #include "ui/pane.h"
@@ -77,6 +76,8 @@ struct TabPane : Pane {
     raiseChange(o);
   }
   bool canTakeFocus() const override { return visible(); }
+  // The font properties are mirrored: they reach the strip here.
+  void mirroredChanged() override { passPaneFont(control(), kFont); }
 };
 
 const PaneClass kPaneClass = {platform::WidgetKind::TabStrip, nullptr, nullptr, nullptr, false};
@@ -135,7 +136,6 @@ extern "C" void tabPanelValueSetter(QxObject* o, int32_t, int32_t v) {
   qx::ui::tabpanel::switchPages(o);
   qx::ui::tabpanel::raiseChange(o);
 }
-QX_FONT_ACCESSORS(tabPanel, qx::ui::tabpanel::kFont)
 
 namespace qx::ui::tabpanel {
 namespace {
@@ -143,9 +143,13 @@ namespace {
 const QxPropertyRow kProperties[] = {
     {0, "TabDefinition", "String", ACC(stringGetter), ACC(stringSetter), offsetof(Fields, tabDefinition)},
     {0, "Value", "Integer", ACC(tabPanelValueGetter), ACC(tabPanelValueSetter), 0},
-    {0, "Facing", "Integer", ACC(qx::fields::intGetter), ACC(qx::fields::intSetter), offsetof(Fields, facing)},
-    {0, "SmallTabs", "Boolean", ACC(qx::fields::byteGetter), ACC(qx::fields::byteSetter), offsetof(Fields, smallTabs)},
-    QX_FONT_PROPERTY_ROWS(tabPanel),
+    {0, "Facing", "Integer", ACC(paneIntGetter), ACC(paneIntSetter), offsetof(Fields, facing)},
+    {0, "SmallTabs", "Boolean", ACC(paneBoolGetter), ACC(paneBoolSetter), offsetof(Fields, smallTabs)},
+    {0, "TextFont", "String", ACC(paneStringGetter), ACC(paneStringSetter), offsetof(Fields, textFont)},
+    {0, "TextSize", "Integer", ACC(paneShortGetter), ACC(paneShortSetter), offsetof(Fields, textSize)},
+    {0, "Bold", "Boolean", ACC(paneBoolGetter), ACC(paneBoolSetter), offsetof(Fields, bold)},
+    {0, "Italic", "Boolean", ACC(paneBoolGetter), ACC(paneBoolSetter), offsetof(Fields, italic)},
+    {0, "Underline", "Boolean", ACC(paneBoolGetter), ACC(paneBoolSetter), offsetof(Fields, underline)},
 };
 #undef ACC
 constexpr int kPropertyCount = sizeof kProperties / sizeof kProperties[0];

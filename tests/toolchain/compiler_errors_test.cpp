@@ -144,6 +144,8 @@ TEST(CompilerErrors, OneMessagePerMistake) {
       {"Module M\n  Sub Main()\n    For k = 1 To 3\n    Next\n  End Sub\nEnd Module\n", "bad.qx:3:9: unknown name 'k'"},
       {"Module M\n  Sub Main()\n    Dim n As Integer\n    Trace Nope(n) + 1\n  End Sub\nEnd Module\n",
        "bad.qx:4:11: unknown name 'Nope'"},
+      {"Module M\n  Function F() As Boolean\n    Return 1 >= Nope\n  End Function\nEnd Module\n",
+       "bad.qx:3:17: unknown name 'Nope'"},
   };
   for (const Case& c : cases) {
     std::string out = qxtest::compileErrors(c.source);
@@ -169,6 +171,41 @@ TEST(CompilerErrors, StaticLocals) {
     std::string out = qxtest::compileErrors(c.source);
     EXPECT_NE(out.find(std::string(c.expected) + "\n"), std::string::npos) << "got:\n" << out;
   }
+}
+
+TEST(CompilerErrors, UserEvents) {
+  const Case cases[] = {
+      {"Class C\n  Sub S()\n    RaiseEvent Gone(1)\n  End Sub\nEnd Class\n", "bad.qx:3:5: 'C' declares no event named 'Gone'"},
+      {"Class W Inherits Window\n  Sub S()\n    RaiseEvent Open()\n  End Sub\nEnd Class\n",
+       "bad.qx:3:5: 'Open' is an event of a runtime class, which the runtime raises; RaiseEvent raises the events "
+       "that the program's classes declare"},
+      {"Module M\n  Sub Main()\n    RaiseEvent Hit()\n  End Sub\nEnd Module\n",
+       "bad.qx:3:5: RaiseEvent is used in the methods of a class that declares the event"},
+      {"Class A\n  Event Hit(n As Integer)\n  Sub S()\n    RaiseEvent Hit(\"x\")\n  End Sub\nEnd Class\n",
+       "bad.qx:4:20: argument 1 is String where Integer is needed"},
+      {"Class A\n  Event Hit()\n  Sub S()\n    Dim x As Integer = RaiseEvent Hit()\n  End Sub\nEnd Class\n",
+       "bad.qx:4:24: the initial value has no value"},
+      {"Class A\n  Sub S()\n    RaiseEvent\n  End Sub\nEnd Class\n",
+       "bad.qx:3:15: RaiseEvent needs the name of an event that the class declares, not end of line"},
+      // handlers that do not match the declaration
+      {"Class A\n  Event Hit(n As Integer)\nEnd Class\nClass B Inherits A\n  Event Hit(s As String)\n  End Event\nEnd Class\n",
+       "bad.qx:5:13: parameter 1 of event 'Hit' is Integer"},
+      {"Class A\n  Event Hit(n As Integer)\nEnd Class\nClass B Inherits A\n  Event Hit()\n  End Event\nEnd Class\n",
+       "bad.qx:5:9: event 'Hit' of 'A' has 1 parameter(s)"},
+      {"Class A\n  Event Hit(n As Integer)\nEnd Class\nClass B Inherits A\n  Event Hit(n As Integer) As Boolean\n"
+       "    Return True\n  End Event\nEnd Class\n",
+       "bad.qx:5:9: event 'Hit' has no result"},
+      {"Class A\n  Event Hit()\n  Event Hit()\n  End Event\nEnd Class\n",
+       "bad.qx:3:9: a class does not handle the event 'Hit' that it declares; its subclasses and controls do"},
+      // declarations
+      {"Class W Inherits Window\n  Event Open(x As Integer)\nEnd Class\n",
+       "bad.qx:2:9: 'Open' is an event of a runtime class; declare the event under another name"},
+      {"Class A\n  Event Hit()\n  Event Hit(n As Integer)\nEnd Class\n", "bad.qx:3:9: event 'Hit' is already declared in this class"},
+      {"Module M\n  Event Hit()\nEnd Module\n", "bad.qx:2:9: events are declared in classes and windows, not in modules"},
+      {"Class A\n  Event Hit(ByRef n As Integer)\nEnd Class\n",
+       "bad.qx:2:19: only the parameters of a Sub or Function can be ByRef"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(qxtest::compileErrors(c.source), std::string(c.expected) + "\n") << c.source;
 }
 
 TEST(CompilerErrors, ErrorCountIsCapped) {

@@ -33,6 +33,7 @@ enum class ExprKind {
   Binary,   // lhs op rhs
   New,      // New typeName ( args )
   IsA,      // base IsA typeName
+  RaiseEvent,  // RaiseEvent name ( args )
 };
 
 // What a name, member or call turned out to be (resolved).
@@ -54,6 +55,7 @@ enum class Sem {
   OwnerWindow, // Self in a control's handler: the window of the control (Me)
   ControlArray,      // a control array named name of the window base (needs an index)
   ControlArrayItem,  // member args[0] of the control array named name of the window base
+  RaiseEvent,        // the event func raised on base (Self) with args
 };
 
 struct Expr {
@@ -160,7 +162,9 @@ struct Param {
   bool byRef = false;
 };
 
-enum class FuncKind { Sub, Function, Event, PropertyGet, PropertySet };
+// Event: a handler (with a body); EventDeclaration: an event that the class
+// raises (no body).
+enum class FuncKind { Sub, Function, Event, EventDeclaration, PropertyGet, PropertySet };
 
 struct FuncDecl {
   FuncKind kind = FuncKind::Sub;

@@ -13,6 +13,7 @@ void Gen::expr(Expr& e) {
       return;
     case Sem::Field: return fieldRead(e);
     case Sem::Call: return callExpr(e);
+    case Sem::RaiseEvent: return raiseEvent(e);
     case Sem::Builtin: return builtinCall(e);
     case Sem::PropGet: return propGet(e);
     case Sem::Cast: return castExpr(e);
@@ -140,6 +141,30 @@ void Gen::callExpr(Expr& e) {
   }
   if (f->isExternal && f->result.is(TypeKind::Boolean)) booleanResult();
   dropWords(words, f->result);
+}
+
+// The handler is the word at the event's slot of the object's virtual
+// method table (FindVTableCode); 0 there means that nobody handles the
+// event, and the value is the result type's zero.
+void Gen::raiseEvent(Expr& e) {
+  Func* ev = e.func;
+  int words = pushParams(e.args, ev);
+  objectOperand(e.base);
+  words++;
+  pushWord("$" + std::to_string(ev->vslot));
+  pushWord("4(%esp)");
+  emitCall("FindVTableCode", true);
+  popWords(2);
+  std::string none = o_.newLabel(), done = o_.newLabel();
+  o_.ins("testl %eax, %eax");
+  o_.ins("jz " + none);
+  emitCall("*%eax", true);
+  o_.ins("jmp " + done);
+  o_.label(none);
+  if (ev->result.isFloat()) o_.ins("fldz");
+  else if (!ev->result.is(TypeKind::Void)) o_.ins("xorl %eax, %eax");
+  o_.label(done);
+  dropWords(words, ev->result);
 }
 
 void Gen::builtinCall(Expr& e) {

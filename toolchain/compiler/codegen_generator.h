@@ -20,6 +20,7 @@ inline bool ownsResult(const Expr& e) {
   if (!e.type.isRef()) return false;
   switch (e.sem) {
     case Sem::Call:
+    case Sem::RaiseEvent:
     case Sem::Builtin:
     case Sem::PropGet:
     case Sem::Field:
@@ -214,6 +215,7 @@ class Gen {
   void fieldRead(Expr& e);
   void callExpr(Expr& e);
   void builtinCall(Expr& e);
+  void raiseEvent(Expr& e);
   void propGet(Expr& e);
 
   // ---------- arrays ----------

@@ -61,7 +61,7 @@ void ownRecord(const ClassInfo& c, AsmOut& out) {
   size_t v = c.vtable.empty() ? 1 : c.vtable.size();
   d += "\t.long " + std::to_string(v) + "\n";
   if (c.vtable.empty()) d += "\t.long 0\n";
-  for (const Func* f : c.vtable) d += "\t.long " + f->label + "\n";
+  for (const Func* f : c.vtable) d += "\t.long " + (f ? f->label : std::string("0")) + "\n";  // 0: an event nobody handles
 }
 
 void globals(Unit& unit, AsmOut& out) {

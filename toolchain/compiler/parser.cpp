@@ -14,7 +14,7 @@ const std::set<std::string> kReserved = {
     "exception", "exit", "false", "finally", "for", "function", "if", "implements", "inherits", "interface",
     "is", "isa", "loop", "me", "mod", "module", "new", "next", "nil", "not", "or", "property", "raise", "return",
     "redim", "select", "self", "static", "step", "sub", "then", "to", "trace", "true", "try", "until", "wend",
-    "while", "quit"};
+    "while", "quit", "raiseevent"};
 
 struct SyntaxError {};
 
@@ -371,13 +371,16 @@ class Parser {
     }
   }
 
-  // member = ("Private" | "Public" | "Protected")* (dim-stmt | const-stmt | method | property | name "As" type)
+  // member = ("Private" | "Public" | "Protected")* (dim-stmt | const-stmt | event-declaration | method
+  //          | property | name "As" type)
   void member(ClassDecl& d) {
     while (atWord("private") || atWord("public") || atWord("protected")) next();
     if (atWord("dim")) {
       d.members.push_back(dimStmt());
     } else if (atWord("const")) {
       d.members.push_back(constStmt());
+    } else if (atWord("event") && d.kind != ClassDecl::Interface && eventWithoutBody()) {
+      d.methods.push_back(eventDeclaration());
     } else if (atWord("sub") || atWord("function") || atWord("event")) {
       d.methods.push_back(method(d.kind == ClassDecl::Interface));
     } else if (atWord("property") && d.kind != ClassDecl::Interface) {
@@ -416,6 +419,46 @@ class Parser {
     f->body = block();
     if (atWord("exception")) f->body = handlerBlock(std::move(f->body));
     endOf(endWord, f->pos);
+    return f;
+  }
+
+  // An "Event" line declares an event when no "End Event" follows before
+  // the next member ("Sub", "Function", "Event", "Property", "Control",
+  // "End Class"...): a handler's body holds statements only.
+  bool eventWithoutBody() const {
+    static const std::set<std::string> memberWords = {"sub", "function", "event", "property", "private",
+                                                      "public", "protected", "control"};
+    static const std::set<std::string> containerEnds = {"class", "module", "interface", "window", "control", "menubar"};
+    auto at = [&](size_t i) -> const Token& { return t_[std::min(i, t_.size() - 1)]; };
+    size_t i = p_;
+    for (;;) {
+      while (at(i).kind != Tok::Newline && at(i).kind != Tok::End) i++;  // to the end of the line
+      if (at(i).kind == Tok::End) return true;
+      const Token& first = at(++i);
+      const Token& second = at(i + 1);
+      if (first.kind != Tok::Name) continue;
+      bool endOf = first.lower == "end" && second.kind == Tok::Name;
+      if (endOf && second.lower == "event") return false;
+      if ((endOf && containerEnds.count(second.lower)) || memberWords.count(first.lower)) return true;
+    }
+  }
+
+  // event-declaration = "Event" name ("(" (param ("," param)*)? ")")? ("As" type)? EOL
+  std::unique_ptr<FuncDecl> eventDeclaration() {
+    auto f = std::make_unique<FuncDecl>();
+    f->kind = FuncKind::EventDeclaration;
+    next();
+    f->pos = cur().pos;
+    f->name = name("an event name");
+    if (acceptOp("(")) {
+      if (!atOp(")")) {
+        do f->params.push_back(param());
+        while (acceptOp(","));
+      }
+      expectOp(")");
+    }
+    if (acceptWord("as")) f->result = typeRef();
+    expectLineEnd();
     return f;
   }
 
@@ -583,6 +626,7 @@ class Parser {
 
   // A statement that fits on one line (no line end consumed).
   // line-stmt = "Exit" ("For" | "While" | "Do" | "Sub" | "Function")? | "Return" expr? | "Raise" expr
+  //           | raise-event
   //           | "Trace" expr | "Quit" | "Redim" postfix | assign-or-call
   StmtP lineStatement() {
     if (atWord("exit")) {
@@ -616,6 +660,11 @@ class Parser {
     if (atWord("quit")) {
       auto s = make(StmtKind::Quit);
       next();
+      return s;
+    }
+    if (atWord("raiseevent")) {  // RaiseEvent Name(args), its result dropped
+      auto s = make(StmtKind::Call);
+      s->value = raiseEvent();
       return s;
     }
     if (atWord("redim")) {  // Redim a(bound, ...)
@@ -1076,6 +1125,25 @@ class Parser {
     }
     return l;
   }
+  // raise-event = "RaiseEvent" name ("(" (expr ("," expr)*)? ")")?
+  ExprP raiseEvent() {
+    auto e = node(ExprKind::RaiseEvent, cur().pos);
+    next();
+    if (!at(Tok::Name) || kReserved.count(cur().lower))
+      fail("RaiseEvent needs the name of an event that the class declares, not " + describe(cur()));
+    e->name = cur().text;
+    e->lower = cur().lower;
+    next();
+    if (acceptOp("(")) {
+      if (!atOp(")")) {
+        do e->args.push_back(expr());
+        while (acceptOp(","));
+      }
+      expectOp(")");
+    }
+    return e;
+  }
+
   // postfix = primary ("." name | "(" (expr ("," expr)*)? ")")*
   ExprP postfix() {
     ExprP e = primary();
@@ -1150,7 +1218,7 @@ class Parser {
     }
     fail("expected an expression but found " + describe(t));
   }
-  // name-primary = "True" | "False" | "Nil" | "Self" | "Me" | "New" type ("(" args ")")? | name
+  // name-primary = "True" | "False" | "Nil" | "Self" | "Me" | "New" type ("(" args ")")? | raise-event | name
   ExprP namePrimary() {
     SourcePos pos = cur().pos;
     if (acceptWord("true") || atWord("false")) {
@@ -1175,6 +1243,7 @@ class Parser {
       }
       return e;
     }
+    if (atWord("raiseevent")) return raiseEvent();
     if (kReserved.count(cur().lower)) fail("expected an expression but found keyword '" + cur().text + "'");
     auto e = node(ExprKind::Name, pos);
     e->name = cur().text;

@@ -232,6 +232,36 @@ Type Checker::castExpr(Expr& e, ClassInfo* c) {
   return Type::object(c);
 }
 
+// RaiseEvent Name(args) in a method of a class that declares the event or
+// inherits it from an own class: raised on the current object; its value
+// is the handler's result, or the result type's zero when nobody handles it.
+Type Checker::raiseEventExpr(ExprP& e) {
+  for (auto& a : e->args) expr(a);
+  if (!cls_) {
+    error(e->pos, "RaiseEvent is used in the methods of a class that declares the event");
+    return Type::of(TypeKind::Void);
+  }
+  Func* ev = nullptr;
+  for (ClassInfo* k = cls_; k && !k->external && !ev; k = k->super)
+    for (Func* d : k->events)
+      if (lowerCase(d->name) == e->lower) {
+        ev = d;
+        break;
+      }
+  if (!ev) {
+    if (inheritedEvent(cls_, e->name))
+      error(e->pos, "'" + e->name + "' is an event of a runtime class, which the runtime raises; RaiseEvent raises the events that the program's classes declare");
+    else
+      error(e->pos, described(cls_) + " declares no event named '" + e->name + "'");
+    return Type::of(TypeKind::Void);
+  }
+  checkArgs(*e, ev);
+  e->sem = Sem::RaiseEvent;
+  e->func = ev;
+  e->base = selfNode(e->pos);
+  return ev->result;
+}
+
 Type Checker::newExpr(Expr& e) {
   ClassInfo* c = findClass(e.name);
   for (auto& a : e.args) expr(a);

@@ -93,11 +93,17 @@ class Checker {
   // The type of an array declaration; for fields and globals (constBounds
   // given) the bounds must be constants.
   Type arrayType(Type elem, DimName& n, std::vector<int32_t>* constBounds);
+  // A method's or event's Func with its parameters and result.
+  Func* signatureOf(FuncDecl& d, ClassInfo* c);
+  void declareEvent(FuncDecl& d, ClassInfo* c);
   void declareMethod(FuncDecl& d, ClassInfo* c, std::set<std::string>& names);
 
   // Computed properties: the getter is the property; the Set is its partner.
   void declareProperty(Func& f, FuncDecl& d, ClassInfo* c, std::set<std::string>& names);
   const EventDef* inheritedEvent(ClassInfo* c, const std::string& name);
+  // The event of that name that the nearest own superclass declares.
+  Func* inheritedOwnEvent(ClassInfo* c, const std::string& name);
+  void checkOwnHandlerSignature(Func& f, FuncDecl& d, const Func& ev);
   void checkHandlerSignature(Func& f, FuncDecl& d, ClassInfo* c);
 
   // ---------- layout and virtual tables ----------
@@ -105,6 +111,11 @@ class Checker {
   Func* ownMethod(ClassInfo* c, const std::string& low);
   bool sameSignature(Func* a, Func* b);
   void buildVTables();
+  // The handler that runs when ev is raised on an object of class c: the
+  // one supplied nearest the declaring class; a class that declares an
+  // event of the same name anew hides the handlers of its subclasses.
+  Func* eventHandler(ClassInfo* c, const Func* ev);
+  void resolveEventSlots(ClassInfo* c);
   Func* findOwnMethodInChain(ClassInfo* c, const std::string& low);
   void checkInterfaces(ClassInfo* c);
   void assignIndexes();
@@ -117,6 +128,9 @@ class Checker {
   bool constantChr(Expr* e, ConstValue& out);
   bool foldBinary(const std::string& op, ConstValue& a, ConstValue& b, ConstValue& out);
   bool convertConst(ConstValue& cv, Type t);
+  // A constant of the current class and its superclasses (in a control's
+  // handler, of its window first).
+  const ConstValue* classConst(const std::string& low);
   const ConstValue* lookupConst(const std::string& low);
 
   // ---------- bodies ----------
@@ -211,6 +225,7 @@ class Checker {
   Type builtinCall(Expr& e, const std::vector<const BuiltinDef*>& defs);
   Type castExpr(Expr& e, ClassInfo* c);
   Type newExpr(Expr& e);
+  Type raiseEventExpr(ExprP& e);
   Type unaryExpr(Expr& e);
   Type binaryExpr(Expr& e);
   static bool isReference(const Type& t);

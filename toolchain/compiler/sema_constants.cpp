@@ -100,16 +100,23 @@ bool Checker::convertConst(ConstValue& cv, Type t) {
   return true;
 }
 
+const ConstValue* Checker::classConst(const std::string& low) {
+  // in a control's handler the window's constants come first, as its other members do
+  for (ClassInfo* start : {cls_ ? cls_->ownerWindow : nullptr, cls_})
+    for (ClassInfo* k = start; k && !k->external; k = k->super) {
+      auto& m = classConsts_[k];
+      auto it = m.find(low);
+      if (it != m.end()) return &it->second;
+    }
+  return nullptr;
+}
+
 const ConstValue* Checker::lookupConst(const std::string& low) {
   for (auto s = scopes_.rbegin(); s != scopes_.rend(); ++s) {
     auto it = s->find(low);
     if (it != s->end()) return it->second.cv;
   }
-  for (ClassInfo* k = cls_; k && !k->external; k = k->super) {
-    auto& m = classConsts_[k];
-    auto it = m.find(low);
-    if (it != m.end()) return &it->second;
-  }
+  if (const ConstValue* cv = classConst(low)) return cv;
   auto it = globalConsts_.find(low);
   return it == globalConsts_.end() ? nullptr : &it->second;
 }

@@ -238,6 +238,9 @@ Func* Checker::newFunc() {
 }
 
 void Checker::declareMembers() {
+  for (auto& d : prog_.decls)  // every class's events, before the handlers that subclasses supply
+    for (auto& f : d->methods)
+      if (f->kind == FuncKind::EventDeclaration) declareEvent(*f, d->cls);
   for (auto& d : prog_.decls) {
     ClassInfo* c = d->cls;
     std::set<std::string> names;
@@ -252,7 +255,8 @@ void Checker::declareMembers() {
         declareFields(*m, c, names);
       }
     }
-    for (auto& f : d->methods) declareMethod(*f, c, names);
+    for (auto& f : d->methods)
+      if (f->kind != FuncKind::EventDeclaration) declareMethod(*f, c, names);
   }
 }
 
@@ -331,15 +335,13 @@ Type Checker::arrayType(Type elem, DimName& n, std::vector<int32_t>* constBounds
   return Type::arrayOf(elem, dims);
 }
 
-void Checker::declareMethod(FuncDecl& d, ClassInfo* c, std::set<std::string>& names) {
+Func* Checker::signatureOf(FuncDecl& d, ClassInfo* c) {
   Func* f = newFunc();
   d.func = f;
   f->decl = &d;
   f->name = d.name;
   f->owner = c;
   f->isMethod = !c->isModule;
-  f->isEventHandler = d.kind == FuncKind::Event;
-  f->label = std::string(f->isEventHandler ? "qx_e_" : "qx_f_") + labelPart(c->labelName) + "_" + labelPart(d.name);
   f->result = d.result.name.empty() ? Type::of(TypeKind::Void) : typeOf(d.result);
   std::set<std::string> pnames;
   for (auto& p : d.params) {
@@ -352,6 +354,35 @@ void Checker::declareMethod(FuncDecl& d, ClassInfo* c, std::set<std::string>& na
     else if (p.byRef && d.kind != FuncKind::Sub && d.kind != FuncKind::Function)
       error(p.pos, "only the parameters of a Sub or Function can be ByRef");
   }
+  return f;
+}
+
+// Event Name(params) [As Type] in a class: an event that the class raises
+// and its subclasses (and the controls made from it) handle.
+void Checker::declareEvent(FuncDecl& d, ClassInfo* c) {
+  Func* f = signatureOf(d, c);
+  f->isEventDeclaration = true;
+  if (c->isModule) {
+    error(d.pos, "events are declared in classes and windows, not in modules");
+    return;
+  }
+  std::string low = lowerCase(d.name);
+  for (Func* e : c->events)
+    if (lowerCase(e->name) == low) {
+      error(d.pos, "event '" + d.name + "' is already declared in this class");
+      return;
+    }
+  if (const EventDef* ev = inheritedEvent(c, d.name)) {
+    error(d.pos, "'" + ev->name + "' is an event of a runtime class; declare the event under another name");
+    return;
+  }
+  c->events.push_back(f);
+}
+
+void Checker::declareMethod(FuncDecl& d, ClassInfo* c, std::set<std::string>& names) {
+  Func* f = signatureOf(d, c);
+  f->isEventHandler = d.kind == FuncKind::Event;
+  f->label = std::string(f->isEventHandler ? "qx_e_" : "qx_f_") + labelPart(c->labelName) + "_" + labelPart(d.name);
   std::string low = lowerCase(d.name);
   if (d.kind == FuncKind::PropertyGet || d.kind == FuncKind::PropertySet) {
     declareProperty(*f, d, c, names);
@@ -433,10 +464,41 @@ const EventDef* Checker::inheritedEvent(ClassInfo* c, const std::string& name) {
   return nullptr;
 }
 
+Func* Checker::inheritedOwnEvent(ClassInfo* c, const std::string& name) {
+  std::string low = lowerCase(name);
+  for (ClassInfo* k = c->super; k && !k->external; k = k->super)
+    for (Func* e : k->events)
+      if (lowerCase(e->name) == low) return e;
+  return nullptr;
+}
+
+void Checker::checkOwnHandlerSignature(Func& f, FuncDecl& d, const Func& ev) {
+  f.name = ev.name;
+  if (ev.params.size() != f.params.size()) {
+    error(d.pos, "event '" + ev.name + "' of '" + ev.owner->name + "' has " + std::to_string(ev.params.size()) +
+                     " parameter(s)");
+    return;
+  }
+  for (size_t i = 0; i < f.params.size(); i++)
+    if (!sameType(ev.params[i]->type, f.params[i]->type))
+      error(f.params[i]->pos, "parameter " + std::to_string(i + 1) + " of event '" + ev.name + "' is " +
+                                  ev.params[i]->type.name());
+  if (!sameType(ev.result, f.result))
+    error(d.pos, "event '" + ev.name + "' " +
+                     (ev.result.is(TypeKind::Void) ? "has no result" : "has the result type " + ev.result.name()));
+}
+
 void Checker::checkHandlerSignature(Func& f, FuncDecl& d, ClassInfo* c) {
+  if (const Func* own = inheritedOwnEvent(c, d.name)) {
+    checkOwnHandlerSignature(f, d, *own);
+    return;
+  }
   const EventDef* ev = inheritedEvent(c, d.name);
   if (!ev) {
-    if (c->anonymous && c->super) error(d.pos, "'" + c->super->name + "' has no event named '" + d.name + "'");
+    bool declaresIt = false;
+    for (Func* e : c->events) declaresIt = declaresIt || lowerCase(e->name) == lowerCase(d.name);
+    if (declaresIt) error(d.pos, "a class does not handle the event '" + d.name + "' that it declares; its subclasses and controls do");
+    else if (c->anonymous && c->super) error(d.pos, "'" + c->super->name + "' has no event named '" + d.name + "'");
     else error(d.pos, "'" + c->name + "' inherits no event named '" + d.name + "'");
     return;
   }

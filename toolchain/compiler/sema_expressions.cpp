@@ -35,7 +35,7 @@ void Checker::coerce(ExprP& e, Type to, const char* what) {
   Type from = e->type;
   if (to.is(TypeKind::Void) || from.is(TypeKind::Void)) {
     // a Sub used as a value; other Void values come from errors already reported
-    bool subCall = e->sem == Sem::Call || e->sem == Sem::Builtin;
+    bool subCall = e->sem == Sem::Call || e->sem == Sem::Builtin || e->sem == Sem::RaiseEvent;
     if (from.is(TypeKind::Void) && !to.is(TypeKind::Void) && subCall) error(e->pos, std::string(what) + " has no value");
     return;
   }
@@ -67,7 +67,8 @@ void Checker::coerce(ExprP& e, Type to, const char* what) {
 void Checker::toText(ExprP& e) {
   Type t = e->type;
   if (t.is(TypeKind::String)) return;
-  if (t.is(TypeKind::Void) && e->sem != Sem::Call && e->sem != Sem::Builtin) return;  // already reported
+  if (t.is(TypeKind::Void) && e->sem != Sem::Call && e->sem != Sem::Builtin && e->sem != Sem::RaiseEvent)
+    return;  // already reported
   if (t.isNumeric() || t.is(TypeKind::Boolean) || t.is(TypeKind::Variant)) {
     e = wrap(std::move(e), Type::of(TypeKind::String));
     return;
@@ -114,6 +115,7 @@ Type Checker::exprInner(ExprP& e, bool asTarget) {
     case ExprKind::Unary: return unaryExpr(*e);
     case ExprKind::Binary: return binaryExpr(*e);
     case ExprKind::New: return newExpr(*e);
+    case ExprKind::RaiseEvent: return raiseEventExpr(e);
     case ExprKind::IsA: {
       Type t = expr(e->base);
       ClassInfo* c = findClass(e->name);
@@ -144,7 +146,7 @@ Type Checker::binaryExpr(Expr& e) {
   Type a = expr(e.base);
   Type b = expr(e.rhs);
   const std::string& op = e.name;
-  if (a.is(TypeKind::Void) || b.is(TypeKind::Void)) return Type::of(TypeKind::Integer);
+  if (a.is(TypeKind::Void) || b.is(TypeKind::Void)) return Type::of(TypeKind::Void);  // reported already
   if (op != "is" && !variantOperands(e, a, b)) return Type::of(op == "=" || op == "<>" ? TypeKind::Boolean : TypeKind::Integer);
   if (op == "&" || (op == "+" && (a.is(TypeKind::String) || b.is(TypeKind::String)))) {
     if (!a.is(TypeKind::String) || !b.is(TypeKind::String)) {

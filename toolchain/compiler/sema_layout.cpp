@@ -66,9 +66,35 @@ void Checker::buildVTables() {
         c->vtable.push_back(f);
       }
     }
+    for (Func* ev : c->events) {
+      ev->vslot = static_cast<int>(c->vtable.size());
+      c->vtable.push_back(nullptr);
+    }
   };
   for (auto& d : prog_.decls) build(d->cls);
+  for (auto& d : prog_.decls) resolveEventSlots(d->cls);
   for (auto& d : prog_.decls) checkInterfaces(d->cls);
+}
+
+Func* Checker::eventHandler(ClassInfo* c, const Func* ev) {
+  std::string low = lowerCase(ev->name);
+  Func* candidate = nullptr;
+  for (ClassInfo* k = c; k; k = k->super) {
+    for (Func* e : k->events) {
+      if (e == ev) return candidate;
+      if (lowerCase(e->name) == low) candidate = nullptr;
+    }
+    for (Func* h : k->handlers)
+      if (lowerCase(h->name) == low) candidate = h;
+  }
+  return nullptr;
+}
+
+void Checker::resolveEventSlots(ClassInfo* c) {
+  if (c->external || c->isModule || c->isInterface) return;
+  for (ClassInfo* k = c; k && !k->external; k = k->super)
+    for (Func* ev : k->events)
+      if (ev->vslot >= 0 && ev->vslot < static_cast<int>(c->vtable.size())) c->vtable[ev->vslot] = eventHandler(c, ev);
 }
 
 Func* Checker::findOwnMethodInChain(ClassInfo* c, const std::string& low) {

@@ -118,11 +118,7 @@ Type Checker::nameExpr(ExprP& e, bool asTarget) {
     return e->var->type;
   }
   if (cls_) {
-    for (ClassInfo* k = cls_; k && !k->external; k = k->super) {
-      auto& m = classConsts_[k];
-      auto it = m.find(low);
-      if (it != m.end()) return constValue(*e, it->second);
-    }
+    if (const ConstValue* cv = classConst(low)) return constValue(*e, *cv);
     if (cls_->ownerWindow && objectMember(*e, cls_->ownerWindow, low)) {  // the window's members first
       e->base = selfNode(e->pos, true);
       return memberResult(e, asTarget);

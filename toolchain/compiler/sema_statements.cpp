@@ -14,7 +14,7 @@ void Checker::checkBodies() {
   for (auto& d : prog_.decls) {
     if (d->kind == ClassDecl::Interface) continue;
     for (auto& m : d->methods) {
-      if (!m->func) continue;
+      if (!m->func || m->kind == FuncKind::EventDeclaration) continue;
       fn_ = m->func;
       cls_ = d->cls->isModule ? nullptr : d->cls;
       scopes_.assign(1, {});
@@ -63,7 +63,8 @@ void Checker::statement(Stmt& s) {
     case StmtKind::Call: {
       Type t = expr(s.value);
       bool reported = t.is(TypeKind::Void) && s.value->sem == Sem::None;  // an unknown name, already reported
-      if (s.value->sem != Sem::Call && s.value->sem != Sem::Builtin && s.value->sem != Sem::ArrayOp && !reported)
+      if (s.value->sem != Sem::Call && s.value->sem != Sem::Builtin && s.value->sem != Sem::ArrayOp &&
+          s.value->sem != Sem::RaiseEvent && !reported)
         error(s.pos, "this expression is not a statement");
       return;
     }

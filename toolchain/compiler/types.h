@@ -71,6 +71,7 @@ struct Func {
   ClassInfo* owner = nullptr;  // class or module
   bool isMethod = false;       // takes Self first
   bool isEventHandler = false;
+  bool isEventDeclaration = false;  // an event the owner class raises: no code of its own
   bool isExternal = false;     // a runtime method (label is its entry point)
   std::string setter;          // a runtime property with arguments: its setter
   std::vector<Func*> overloads;  // a runtime method with several rows: all of them (itself first)
@@ -106,8 +107,9 @@ struct ClassInfo {
   std::vector<Var*> fields;         // own fields, in layout order
   std::vector<Func*> methods;       // own methods (constructor/destructor included)
   std::vector<Func*> handlers;      // own event handlers
+  std::vector<Func*> events;        // events it declares (RaiseEvent), each with a vtable slot
   std::vector<Func*> properties;    // own computed properties (their getters)
-  std::vector<Func*> vtable;        // own classes: slots
+  std::vector<Func*> vtable;        // own classes: slots (an event's slot: its handler, or null for none)
   Func* constructor = nullptr;
   Func* destructor = nullptr;
   std::string label;                // assembler label of the class record

@@ -39,7 +39,10 @@ bool windowKeyDown(WindowView* v, int32_t key) {
   return consumed;
 }
 
+bool gCancelPressed = false;
+
 bool keyFilter(platform::NativeWindow* w, const char* text, int32_t length, int32_t key, int32_t modifiers) {
+  if (key == kEscape) gCancelPressed = true;
   WindowView* v = WindowView::ofNative(w);
   if (!v) return false;
   bool consumed = false;
@@ -50,6 +53,12 @@ bool keyFilter(platform::NativeWindow* w, const char* text, int32_t length, int3
 }  // namespace
 
 void installKeyHandling() { platform::setKeyFilter(keyFilter); }
+
+bool takeCancelKey() {
+  bool pressed = gCancelPressed;
+  gCancelPressed = false;
+  return pressed;
+}
 
 int32_t paneKeyCode(int32_t key) {
   switch (key) {

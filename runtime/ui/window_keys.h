@@ -10,6 +10,8 @@ namespace qx::ui {
 class WindowView;
 
 void installKeyHandling();
+// Whether Escape was pressed since the previous call (in any window).
+bool takeCancelKey();
 // True when the key is consumed. text (UTF-8) is what the key types.
 bool preTranslateKey(WindowView* view, const char* text, int32_t length, int32_t virtualKey, int32_t modifiers);
 inline bool preTranslateKey(WindowView* view, int32_t virtualKey, int32_t modifiers) {

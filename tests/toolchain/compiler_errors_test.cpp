@@ -208,6 +208,26 @@ TEST(CompilerErrors, UserEvents) {
   for (const Case& c : cases) EXPECT_EQ(qxtest::compileErrors(c.source), std::string(c.expected) + "\n") << c.source;
 }
 
+TEST(CompilerErrors, Overloads) {
+  const char* shows =
+      "Class P\n  Function Show(x As Integer) As String\n    Return \"i\"\n  End Function\n"
+      "  Function Show(x As Double) As String\n    Return \"d\"\n  End Function\nEnd Class\n";
+  const Case cases[] = {
+      {"Module M\n  Sub F(x As Integer)\n  End Sub\n  Sub F(y As Integer)\n  End Sub\nEnd Module\n",
+       "bad.qx:4:7: 'F' is already declared with these parameter types"},
+      {"Module M\n  Dim F As Integer\n  Sub F(x As Integer)\n  End Sub\nEnd Module\n", "bad.qx:3:7: 'F' is already declared"},
+      // a Single converts to both Integer and Double
+      {"Module M\n  Sub Main()\n    Dim p As New P\n    Dim s As Single\n    Trace p.Show(s)\n  End Sub\nEnd Module\n",
+       "bad.qx:5:13: the call of 'Show' with (Single) is ambiguous between Show(Integer), Show(Double)"},
+      {"Module M\n  Sub Main()\n    Dim p As New P\n    Trace p.Show(\"x\")\n  End Sub\nEnd Module\n",
+       "bad.qx:4:13: no 'Show' takes (String); there are Show(Integer), Show(Double)"},
+      {"Module M\n  Sub Main()\n    Dim p As New P\n    Trace p.Show(1, 2)\n  End Sub\nEnd Module\n",
+       "bad.qx:4:13: no 'Show' takes (Integer, Integer); there are Show(Integer), Show(Double)"},
+  };
+  for (const Case& c : cases)  // the class P follows the module, so the lines above stay as they are
+    EXPECT_EQ(qxtest::compileErrors(std::string(c.source) + shows), std::string(c.expected) + "\n") << c.source;
+}
+
 TEST(CompilerErrors, ErrorCountIsCapped) {
   std::string src = "Module M\n  Sub Main()\n";
   for (int i = 0; i < 200; i++) src += "    Trace nope" + std::to_string(i) + "\n";
@@ -329,6 +349,43 @@ End Module
 TEST(CompilerErrors, MutatedSourcesOfLaterFeaturesNeverCrashTheCompiler) {
   ASSERT_EQ(qxtest::compileErrors(kSeedOfLaterFeatures), "");
   EXPECT_GT(mutatedRejections(kSeedOfLaterFeatures, 4321), 100);
+}
+
+const char* kSeedOfEventsAndOverloads = R"(
+Class Dial Inherits Canvas
+  Dim Turns As Integer
+  Event Turned(by As Integer) As Boolean
+  Event Named() As String
+  Sub Turn(n As Integer)
+    Turns = Turns + n
+    If RaiseEvent Turned(n) Then RaiseEvent Named()
+  End Sub
+  Sub Turn(s As String)
+    Turn Len(s)
+  End Sub
+End Class
+Class FineDial Inherits Dial
+  Event Turned(by As Integer) As Boolean
+    Return by > 2
+  End Event
+End Class
+Window W
+  Const Stride = 3
+  Control D As Dial
+    Event Turned(by As Integer) As Boolean
+      Return by = Stride
+    End Event
+  End Control
+  Event Open()
+    D.Turn 2 * Stride
+    D.Turn "abc"
+  End Event
+End Window
+)";
+
+TEST(CompilerErrors, MutatedSourcesOfEventsAndOverloadsNeverCrashTheCompiler) {
+  ASSERT_EQ(qxtest::compileErrors(kSeedOfEventsAndOverloads), "");
+  EXPECT_GT(mutatedRejections(kSeedOfEventsAndOverloads, 2468), 100);
 }
 
 TEST(CompilerErrors, DeepNestingIsAnErrorNotAStackOverflow) {

@@ -215,6 +215,7 @@ class Gen {
   void fieldRead(Expr& e);
   void callExpr(Expr& e);
   void builtinCall(Expr& e);
+  static bool neverNil(const Expr& e);
   void raiseEvent(Expr& e);
   void propGet(Expr& e);
 

@@ -272,10 +272,15 @@ void Gen::assign(Expr& target, ExprP& value) {
   }
 }
 
+// Self is never nil inside a method: its caller checked the object.
+bool Gen::neverNil(const Expr& e) {
+  return (e.kind == ExprKind::Self || e.kind == ExprKind::Me) && e.sem != Sem::OwnerWindow;
+}
+
 void Gen::objectOperand(ExprP& e) {
   expr(*e);
   pushWord("%eax", ownsResult(*e) ? OwnedObject : Plain);
-  nilCheck();
+  if (!neverNil(*e)) nilCheck();
 }
 
 void Gen::condJumpFalse(Expr& c, const std::string& target) {

@@ -52,7 +52,8 @@ void ownRecord(const ClassInfo& c, AsmOut& out) {
       if (std::find(ifaces.begin(), ifaces.end(), i) == ifaces.end()) ifaces.push_back(i);
   d += "\t.long " + std::to_string(ifaces.size());
   for (const ClassInfo* i : ifaces) d += ", " + std::to_string(i->index);
-  d += "\n\t.long " + std::to_string(c.methods.size()) + "\n";
+  d += "\n\t.long " + std::to_string(c.recordFirst.size() + c.methods.size()) + "\n";
+  for (const Func* m : c.recordFirst) d += "\t.long " + nameRef(out, m->name) + ", " + m->label + "\n";
   for (const Func* m : c.methods)
     d += c.isInterface ? "\t.long " + nameRef(out, m->name) + "\n" : "\t.long " + nameRef(out, m->name) + ", " + m->label + "\n";
   d += "\t.long " + std::to_string(c.handlers.size()) + "\n";

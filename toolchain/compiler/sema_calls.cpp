@@ -18,12 +18,57 @@ Func* Checker::chooseOverload(Expr& call, Func* f) {
   return f;
 }
 
+std::string Checker::signatureText(const Func* f) {
+  std::string s = f->name + "(";
+  for (size_t i = 0; i < f->params.size(); i++) s += (i ? ", " : "") + f->params[i]->type.name();
+  return s + ")";
+}
+
+// The program's own overloads: the one whose parameter types equal the
+// arguments' types; else the only one that takes them with implicit
+// conversions. None or several of those is an error naming the candidates.
+Func* Checker::chooseOwnOverload(Expr& call, const std::vector<Func*>& set) {
+  std::string args;
+  for (size_t i = 0; i < call.args.size(); i++) {
+    if (call.args[i]->type.is(TypeKind::Void)) return nullptr;  // reported already
+    args += (i ? ", " : "") + call.args[i]->type.name();
+  }
+  std::vector<Func*> converted;
+  for (Func* o : set) {
+    if (o->params.size() != call.args.size()) continue;
+    bool exact = true, fits = true;
+    for (size_t i = 0; i < call.args.size(); i++) {
+      exact = exact && sameType(call.args[i]->type, o->params[i]->type);
+      fits = fits && assignable(call.args[i]->type, o->params[i]->type);
+    }
+    if (exact) return o;
+    if (fits) converted.push_back(o);
+  }
+  if (converted.size() == 1) return converted[0];
+  std::string names;
+  for (Func* o : converted.empty() ? set : converted) names += (names.empty() ? "" : ", ") + signatureText(o);
+  if (converted.empty())
+    error(call.pos, "no '" + set[0]->name + "' takes (" + args + "); there are " + names);
+  else
+    error(call.pos, "the call of '" + set[0]->name + "' with (" + args + ") is ambiguous between " + names);
+  return nullptr;
+}
+
 void Checker::checkArgs(Expr& call, Func* f) {
   if (!f->overloads.empty()) {
     for (auto& a : call.args)
       if (a->type.is(TypeKind::Void) && a->sem == Sem::None) expr(a);
     f = chooseOverload(call, f);
     call.func = f;
+  } else if (!f->isExternal && !f->isEventDeclaration && f->decl) {
+    std::vector<Func*> set = overloadSet(f);
+    if (set.size() > 1) {
+      for (auto& a : call.args)
+        if (a->type.is(TypeKind::Void) && a->sem == Sem::None) expr(a);
+      f = chooseOwnOverload(call, set);
+      if (!f) return;
+      call.func = f;
+    }
   }
   if (call.args.size() != f->params.size()) {
     error(call.pos, "'" + f->name + "' takes " + std::to_string(f->params.size()) + " argument(s), not " +

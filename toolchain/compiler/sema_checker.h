@@ -97,6 +97,7 @@ class Checker {
   Func* signatureOf(FuncDecl& d, ClassInfo* c);
   void declareEvent(FuncDecl& d, ClassInfo* c);
   void declareMethod(FuncDecl& d, ClassInfo* c, std::set<std::string>& names);
+  bool declareOverload(Func& f, FuncDecl& d, ClassInfo* c);
 
   // Computed properties: the getter is the property; the Set is its partner.
   void declareProperty(Func& f, FuncDecl& d, ClassInfo* c, std::set<std::string>& names);
@@ -110,6 +111,13 @@ class Checker {
   void layoutClasses();
   Func* ownMethod(ClassInfo* c, const std::string& low);
   bool sameSignature(Func* a, Func* b);
+  static bool sameParameterTypes(const Func* a, const Func* b);
+  // The method of c with f's name and parameter types.
+  Func* ownMethodLike(ClassInfo* c, const Func* f);
+  // The program's own methods that a call of f's name may mean: those of
+  // f's class and its superclasses (a subclass's overriding one replacing
+  // the superclass's), or of f's module.
+  std::vector<Func*> overloadSet(Func* f);
   void buildVTables();
   // The handler that runs when ev is raised on an object of class c: the
   // one supplied nearest the declaring class; a class that declares an
@@ -176,6 +184,7 @@ class Checker {
   void toText(ExprP& e);
   Type setValue(Expr& e, Type t);
   Type expr(ExprP& e, bool asTarget = false);
+  void foldArithmetic(Expr& e);
   Type exprInner(ExprP& e, bool asTarget);
 
   // The object of an implicit member: the current object, or in a
@@ -205,6 +214,8 @@ class Checker {
   // first that takes them with implicit conversions.
   Func* chooseOverload(Expr& call, Func* f);
   void checkArgs(Expr& call, Func* f);
+  static std::string signatureText(const Func* f);
+  Func* chooseOwnOverload(Expr& call, const std::vector<Func*>& set);
 
   // A ByRef argument is a variable of exactly the parameter's type: a
   // local, a parameter or a module variable. A parameter passed on this

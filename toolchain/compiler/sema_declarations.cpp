@@ -397,10 +397,7 @@ void Checker::declareMethod(FuncDecl& d, ClassInfo* c, std::set<std::string>& na
     u_.functions.push_back(f);
     return;
   }
-  if (!names.insert(low).second) {
-    error(d.pos, "'" + d.name + "' is already declared");
-    return;
-  }
+  if (!names.insert(low).second && !declareOverload(*f, d, c)) return;
   if (c->isInterface) {
     f->interfaceSlot = static_cast<int>(c->methods.size()) + 1;
     c->methods.push_back(f);
@@ -409,8 +406,10 @@ void Checker::declareMethod(FuncDecl& d, ClassInfo* c, std::set<std::string>& na
   c->methods.push_back(f);
   u_.functions.push_back(f);
   if (c->isModule) {
-    if (moduleFuncs_.count(low) || globalVars_.count(low)) error(d.pos, "'" + d.name + "' is already declared in another module");
-    moduleFuncs_[low] = f;
+    auto known = moduleFuncs_.find(low);
+    if ((known != moduleFuncs_.end() && known->second->owner != c) || globalVars_.count(low))
+      error(d.pos, "'" + d.name + "' is already declared in another module");
+    if (known == moduleFuncs_.end()) moduleFuncs_[low] = f;
     if (low == "main" && d.params.empty() && f->result.is(TypeKind::Void)) {
       if (u_.mainSub) error(d.pos, "the program already has a Sub Main");
       u_.mainSub = f;
@@ -422,6 +421,28 @@ void Checker::declareMethod(FuncDecl& d, ClassInfo* c, std::set<std::string>& na
     if (!f->result.is(TypeKind::Void) || !f->params.empty()) error(d.pos, "a Destructor is a Sub without parameters");
     c->destructor = f;
   }
+}
+
+// A second Sub or Function of a name in the same class or module is an
+// overload when its parameter types differ from those of every other one;
+// it gets a label of its own.
+bool Checker::declareOverload(Func& f, FuncDecl& d, ClassInfo* c) {
+  std::string low = lowerCase(d.name);
+  int count = 0;
+  for (Func* m : c->methods) {
+    if (lowerCase(m->name) != low) continue;
+    count++;
+    if (sameParameterTypes(m, &f)) {
+      error(d.pos, "'" + d.name + "' is already declared with these parameter types");
+      return false;
+    }
+  }
+  if (count == 0) {
+    error(d.pos, "'" + d.name + "' is already declared");
+    return false;
+  }
+  f.label += "." + std::to_string(count + 1);
+  return true;
 }
 
 void Checker::declareProperty(Func& f, FuncDecl& d, ClassInfo* c, std::set<std::string>& names) {

@@ -85,7 +85,27 @@ Type Checker::setValue(Expr& e, Type t) {
 Type Checker::expr(ExprP& e, bool asTarget) {
   Type t = exprInner(e, asTarget);
   e->type = t;
+  if (e->kind == ExprKind::Binary && e->sem == Sem::None) foldArithmetic(*e);
   return t;
+}
+
+// + - * / of two numeric values known when compiling become their value,
+// computed as the generated code would (Integers wrap around).
+void Checker::foldArithmetic(Expr& e) {
+  if (!e.type.isNumeric() || e.base->sem != Sem::Value || e.rhs->sem != Sem::Value) return;
+  if (!e.base->type.isNumeric() || !e.rhs->type.isNumeric()) return;
+  auto value = [](const Expr& x) {
+    ConstValue cv;
+    cv.type = x.type;
+    cv.ival = x.ival;
+    cv.fval = x.fval;
+    return cv;
+  };
+  ConstValue a = value(*e.base), b = value(*e.rhs), out;
+  if (!foldBinary(e.name, a, b, out) || !sameType(out.type, e.type)) return;
+  e.sem = Sem::Value;
+  e.ival = out.ival;
+  e.fval = out.fval;
 }
 
 Type Checker::exprInner(ExprP& e, bool asTarget) {

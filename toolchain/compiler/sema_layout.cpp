@@ -31,6 +31,35 @@ Func* Checker::ownMethod(ClassInfo* c, const std::string& low) {
   return nullptr;
 }
 
+bool Checker::sameParameterTypes(const Func* a, const Func* b) {
+  if (a->params.size() != b->params.size()) return false;
+  for (size_t i = 0; i < a->params.size(); i++)
+    if (!sameType(a->params[i]->type, b->params[i]->type)) return false;
+  return true;
+}
+
+Func* Checker::ownMethodLike(ClassInfo* c, const Func* f) {
+  std::string low = lowerCase(f->name);
+  for (Func* m : c->methods)
+    if (lowerCase(m->name) == low && sameParameterTypes(m, f)) return m;
+  return nullptr;
+}
+
+std::vector<Func*> Checker::overloadSet(Func* f) {
+  std::vector<Func*> set;
+  std::string low = lowerCase(f->name);
+  for (ClassInfo* k = f->owner; k && !k->external; k = k->super) {
+    for (Func* m : k->methods) {
+      if (lowerCase(m->name) != low) continue;
+      bool overridden = false;
+      for (Func* s : set) overridden = overridden || sameParameterTypes(s, m);
+      if (!overridden) set.push_back(m);
+    }
+    if (low == "constructor" && !set.empty()) break;  // the nearest class's constructors only
+  }
+  return set;
+}
+
 bool Checker::sameSignature(Func* a, Func* b) {
   if (a->params.size() != b->params.size() || !sameType(a->result, b->result)) return false;
   for (size_t i = 0; i < a->params.size(); i++)
@@ -51,7 +80,7 @@ void Checker::buildVTables() {
       std::string low = lowerCase(f->name);
       if (low == "constructor" || low == "destructor") continue;
       Func* base = nullptr;
-      for (ClassInfo* k = c->super; k && !k->external && !base; k = k->super) base = ownMethod(k, low);
+      for (ClassInfo* k = c->super; k && !k->external && !base; k = k->super) base = ownMethodLike(k, f);
       if (base) {
         if (!sameSignature(base, f)) {
           error(f->decl->pos, "'" + f->name + "' overrides a method of '" + base->owner->name + "' with another signature");
@@ -103,13 +132,40 @@ Func* Checker::findOwnMethodInChain(ClassInfo* c, const std::string& low) {
   return nullptr;
 }
 
+// The runtime links an interface method to the first method of its name in
+// the class record, then in the superclasses' records: where an overload
+// comes first, the implementation is put before it (moved, or listed once
+// more when a superclass supplies it).
 void Checker::checkInterfaces(ClassInfo* c) {
-  for (ClassInfo* i : c->interfaces)
+  if (c->external || c->isInterface || c->isModule) return;
+  std::vector<ClassInfo*> all;
+  for (ClassInfo* k = c; k && !k->external; k = k->super)
+    for (ClassInfo* i : k->interfaces)
+      if (std::find(all.begin(), all.end(), i) == all.end()) all.push_back(i);
+  for (ClassInfo* i : all) {
+    bool own = std::find(c->interfaces.begin(), c->interfaces.end(), i) != c->interfaces.end();
     for (Func* m : i->methods) {
-      Func* impl = findOwnMethodInChain(c, lowerCase(m->name));
-      if (!impl) error(c->pos, "class '" + c->name + "' does not implement '" + i->name + "." + m->name + "'");
-      else if (!sameSignature(impl, m)) error(impl->decl->pos, "'" + m->name + "' does not match the signature in interface '" + i->name + "'");
+      Func* impl = nullptr;
+      for (ClassInfo* k = c; k && !k->external && !impl; k = k->super)
+        if (Func* f = ownMethodLike(k, m); f && sameSignature(f, m)) impl = f;
+      Func* named = findOwnMethodInChain(c, lowerCase(m->name));
+      if (!impl) {
+        if (!own) continue;
+        if (!named) error(c->pos, "class '" + c->name + "' does not implement '" + i->name + "." + m->name + "'");
+        else error(named->decl->pos, "'" + m->name + "' does not match the signature in interface '" + i->name + "'");
+        continue;
+      }
+      Func* first = ownMethod(c, lowerCase(m->name));
+      if (!first || first == impl) continue;
+      auto& ms = c->methods;
+      if (impl->owner == c) {
+        ms.erase(std::find(ms.begin(), ms.end(), impl));
+        ms.insert(std::find(ms.begin(), ms.end(), first), impl);
+      } else if (std::find(c->recordFirst.begin(), c->recordFirst.end(), impl) == c->recordFirst.end()) {
+        c->recordFirst.push_back(impl);
+      }
     }
+  }
 }
 
 void Checker::assignIndexes() {

@@ -107,6 +107,7 @@ struct ClassInfo {
   std::vector<Var*> fields;         // own fields, in layout order
   std::vector<Func*> methods;       // own methods (constructor/destructor included)
   std::vector<Func*> handlers;      // own event handlers
+  std::vector<Func*> recordFirst;   // superclass methods its record lists first (interfaces among overloads)
   std::vector<Func*> events;        // events it declares (RaiseEvent), each with a vtable slot
   std::vector<Func*> properties;    // own computed properties (their getters)
   std::vector<Func*> vtable;        // own classes: slots (an event's slot: its handler, or null for none)

@@ -242,7 +242,7 @@ NativeSurface* windowSnapshot(NativeWindow* w) {
 
 bool chooseColor(int32_t* rgb) {
   uchar r = *rgb >> 16 & 0xFF, g = *rgb >> 8 & 0xFF, b = *rgb & 0xFF;
-  if (!fl_color_chooser("", r, g, b)) return false;
+  if (!fl_color_chooser("Color", r, g, b)) return false;
   *rgb = r << 16 | g << 8 | b;
   return true;
 }

@@ -116,6 +116,16 @@ TEST(CompilerErrors, ByRefArgumentsAreVariablesOfTheParametersType) {
       "Class C\n  Property P As Integer\n    Get\n      Return 1\n    End Get\n    Set(ByRef v As Integer)\n    End Set\n  End Property\nEnd Class\n");
   EXPECT_NE(out.find("bad.qx:6:7: 'S' overrides a method of 'A' with another signature\n"), std::string::npos) << out;
   EXPECT_NE(out.find("bad.qx:14:15: only the parameters of a Sub or Function can be ByRef\n"), std::string::npos) << out;
+  // A built-in's ByRef parameter (SelectColor's colour) takes the same arguments.
+  out = qxtest::compileErrors(
+      "Module M\n  Sub Main()\n    Dim ok As Boolean = SelectColor(RGB(1, 2, 3))\n    Dim d As Double\n"
+      "    ok = SelectColor(d)\n    Dim c As Color\n    ok = SelectColor((c))\n    ok = SelectColor(c)\n  End Sub\nEnd Module\n");
+  EXPECT_NE(out.find("bad.qx:3:37: argument 1 is passed ByRef and must be a local, parameter or module variable\n"),
+            std::string::npos) << out;
+  EXPECT_NE(out.find("bad.qx:5:22: argument 1 is passed ByRef and must be Integer, not Double\n"), std::string::npos) << out;
+  EXPECT_NE(out.find("bad.qx:7:23: argument 1 is passed ByRef and must be a local, parameter or module variable\n"),
+            std::string::npos) << out;
+  EXPECT_EQ(out.find("bad.qx:8:"), std::string::npos) << out;
 }
 
 TEST(CompilerErrors, SeveralErrorsInOneRun) {

@@ -7,20 +7,25 @@ namespace qx::lang {
 
 namespace {
 
+// The comma-separated types of a row, each without its surrounding spaces
+// ("ByRef Integer" keeps the one inside).
 std::vector<std::string> splitTypes(const std::string& list) {
   std::vector<std::string> out;
   std::string cur;
+  auto finish = [&] {
+    while (!cur.empty() && cur.back() == ' ') cur.pop_back();
+    out.push_back(cur);
+    cur.clear();
+  };
   for (char c : list) {
-    if (c == ',') {
-      out.push_back(cur);
-      cur.clear();
-    } else if (c != ' ') {
-      cur += c;
-    }
+    if (c == ',') finish();
+    else if (c != ' ' || !cur.empty()) cur += c;
   }
-  if (!cur.empty()) out.push_back(cur);
+  if (!cur.empty()) finish();
   return out;
 }
+
+const char kByRef[] = "ByRef ";
 
 // The deferred import of a plug-in class's member: kind letter, class, "!",
 // member; the runtime resolves it once the plug-ins have registered.
@@ -77,6 +82,10 @@ std::vector<BuiltinDef> buildBuiltins() {
 bool sameName(const std::string& a, const std::string& b) { return lowerCase(a) == lowerCase(b); }
 
 }  // namespace
+
+bool byRefParam(const std::string& p) { return p.compare(0, sizeof kByRef - 1, kByRef) == 0; }
+
+std::string paramType(const std::string& p) { return byRefParam(p) ? p.substr(sizeof kByRef - 1) : p; }
 
 int BuiltinDef::arity() const {
   int n = 0;

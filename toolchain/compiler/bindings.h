@@ -57,6 +57,11 @@ struct BuiltinDef {
   int arity() const;
 };
 
+// A parameter "ByRef T" of a built-in or method row takes a variable of
+// type T, whose address the entry point gets (it may store into it).
+bool byRefParam(const std::string& p);
+std::string paramType(const std::string& p);  // T without "ByRef "
+
 const std::vector<ClassBinding>& runtimeClasses();
 const ClassBinding* findRuntimeClass(const std::string& name);  // case-insensitive
 std::vector<const BuiltinDef*> findBuiltins(const std::string& name);  // case-insensitive

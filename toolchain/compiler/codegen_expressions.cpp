@@ -178,6 +178,12 @@ void Gen::builtinCall(Expr& e) {
                         pushWord(word);
                         return 1;
                       }});
+    } else if (byRefParam(p)) {
+      ExprP& a = e.args[argIndex++];
+      args.push_back({a.get(), 1, [this, &a] {
+                        pushAddress(*a->var);
+                        return 1;
+                      }});
     } else {
       ExprP& a = e.args[argIndex++];
       args.push_back({a.get(), a->type.size() / 4, [this, &a] { return pushArg(a, a->type); }});

@@ -77,19 +77,19 @@ void Checker::checkArgs(Expr& call, Func* f) {
   }
   for (size_t i = 0; i < call.args.size(); i++) {
     if (call.args[i]->type.is(TypeKind::Void) && call.args[i]->sem == Sem::None) expr(call.args[i]);
-    if (f->params[i]->byRef) byRefArg(*call.args[i], *f->params[i], i);
+    if (f->params[i]->byRef) byRefArg(*call.args[i], f->params[i]->type, i);
     else coerce(call.args[i], f->params[i]->type, ("argument " + std::to_string(i + 1)).c_str());
   }
 }
 
-void Checker::byRefArg(Expr& a, const Var& p, size_t i) {
+void Checker::byRefArg(Expr& a, const Type& t, size_t i) {
   std::string what = "argument " + std::to_string(i + 1);
   if (a.sem != Sem::Var || a.parenthesised) {
     if (!a.type.is(TypeKind::Void)) error(a.pos, what + " is passed ByRef and must be a local, parameter or module variable");
     return;
   }
-  if (!sameType(a.type, p.type)) {
-    error(a.pos, what + " is passed ByRef and must be " + p.type.name() + ", not " + a.type.name());
+  if (!sameType(a.type, t)) {
+    error(a.pos, what + " is passed ByRef and must be " + t.name() + ", not " + a.type.name());
     return;
   }
   if (a.var->storage == Storage::Param) a.var->assigned = true;
@@ -237,7 +237,8 @@ const BuiltinDef* Checker::chooseBuiltin(const Expr& e, const std::vector<const 
         if (!fits) break;
         if (!p.empty() && p[0] == '#') continue;
         const Type& a = e.args[k++]->type;
-        fits = exact ? sameType(a, bindingType(p)) : assignable(a, bindingType(p));
+        Type want = bindingType(paramType(p));
+        fits = exact || byRefParam(p) ? sameType(a, want) : assignable(a, want);
       }
       if (fits) return b;
     }
@@ -251,7 +252,8 @@ Type Checker::builtinCall(Expr& e, const std::vector<const BuiltinDef*>& defs) {
     size_t k = 0;
     for (const auto& p : b->params) {
       if (!p.empty() && p[0] == '#') continue;
-      coerce(e.args[k], bindingType(p), ("argument " + std::to_string(k + 1)).c_str());
+      if (byRefParam(p)) byRefArg(*e.args[k], bindingType(paramType(p)), k);
+      else coerce(e.args[k], bindingType(p), ("argument " + std::to_string(k + 1)).c_str());
       k++;
     }
     return bindingType(b->result);

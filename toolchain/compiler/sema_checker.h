@@ -220,7 +220,7 @@ class Checker {
   // A ByRef argument is a variable of exactly the parameter's type: a
   // local, a parameter or a module variable. A parameter passed on this
   // way gets a copy of its own that the call may replace.
-  void byRefArg(Expr& a, const Var& p, size_t i);
+  void byRefArg(Expr& a, const Type& t, size_t i);
   bool bareNameCall(ExprP& e, Type& result);
   Type callExpr(ExprP& e);
   Type arrayElement(Expr& e, const Type& at);

@@ -26,7 +26,10 @@ Func* Checker::externalMethod(const ClassBinding* b, const MethodDef* m) {
   f->isExternal = true;
   f->isMethod = true;
   f->result = bindingType(m->result);
-  for (const auto& p : m->params) f->params.push_back(newVar("", bindingType(p), Storage::Param, {}));
+  for (const auto& p : m->params) {
+    f->params.push_back(newVar("", bindingType(paramType(p)), Storage::Param, {}));
+    f->params.back()->byRef = byRefParam(p);
+  }
   u_.externalMethods[key] = f;
   return f;
 }

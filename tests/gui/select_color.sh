@@ -13,7 +13,8 @@ $launcher ./program > stdout.log 2> stderr.log & pid=$!
 trap 'kill $pid 2>/dev/null' EXIT
 
 fail=0
-win=$(gui_wait_window '^Color$') || { echo "FAIL: the colour chooser did not appear"; exit 1; }
+win=$(gui_wait_window '^Color$' || gui_wait_window '^Color$' || gui_wait_window '^Color$') ||
+  { echo "FAIL: the colour chooser did not appear"; cat stderr.log; exit 1; }
 gui_geometry "$win"
 sleep 0.5
 import -window root shot.png

@@ -23,7 +23,7 @@ QxEventRow gEvents[] = {
 const QxPropertyRow kProperties[] = {
     {0, "MouseCursor", "MouseCursor", reinterpret_cast<void*>(objGetter),
      reinterpret_cast<void*>(appMouseCursorSetter), kMouseCursorField},
-    {0, "ResourceFork", "", reinterpret_cast<void*>(appResourceForkGetter), nullptr, 0},
+    {0, "ResourceFork", "Object", reinterpret_cast<void*>(appResourceForkGetter), nullptr, 0},
 };
 
 QxParamRecord gItemParam = {0, 0, {}};

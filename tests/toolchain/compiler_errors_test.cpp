@@ -30,6 +30,13 @@ TEST(CompilerErrors, MessagesNameFileLineAndColumn) {
        "bad.qx:4:3: expected 'Next' (for the For at line 3) but found 'End'"},
       {"Module M\n  Sub Main()\n    Dim s As String = \"abc\n  End Sub\nEnd Module\n",
        "bad.qx:3:23: string literal has no closing quote"},
+      // Literals become bytes of code page 1252: what it lacks, and what is not UTF-8, is refused.
+      {"Module M\n  Sub Main()\n    Trace \"a\xe6\x97\xa5\" \"b\"\n  End Sub\nEnd Module\n",
+       "bad.qx:3:11: the character \xe6\x97\xa5 (U+65E5) is not in code page 1252"},
+      {"Module M\n  Sub Main()\n    Trace \"caf\xe9\"\n  End Sub\nEnd Module\n",
+       "bad.qx:3:11: the string literal is not UTF-8 text"},
+      {"Module M\n  Sub Main()\n    Trace \"\xc0\xaf\"\n  End Sub\nEnd Module\n",
+       "bad.qx:3:11: the string literal is not UTF-8 text"},
       {"Module M\n  Sub Main()\n    Raise 3\n  End Sub\nEnd Module\n",
        "bad.qx:3:11: Raise needs an object of RuntimeException or a subclass, not Integer"},
       {"Module M\n  Function F() As Integer\n    Return\n  End Function\nEnd Module\n",

@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "compiler/literal_text.h"
+
 namespace qx::lang {
 
 std::string lowerCase(const std::string& s) {
@@ -186,8 +188,10 @@ class Lexer {
       }
       value += src_[i_++];
     }
-    if (value.size() > 255) diag_.error(start_, "string literal is longer than 255 bytes");
-    push(Tok::String, value);
+    std::string bytes, why;
+    if (!literalBytes(value, bytes, why)) diag_.error(start_, why);
+    if (bytes.size() > 255) diag_.error(start_, "string literal is longer than 255 bytes");
+    push(Tok::String, bytes);
   }
 
   void op() {

@@ -28,18 +28,9 @@ const QxPropertyRow kProperties[] = {
 
 QxParamRecord gItemParam = {0, 0, {}};
 
-QxMethodRecord method(const char* name, void* code, const QxParamRecord* params, uint32_t n) {
-  QxMethodRecord r{};
-  r.name = name;
-  r.code = code;
-  r.params = params;
-  r.paramCount = n;
-  return r;
-}
-
 const QxMethodRecord kMethods[] = {
-    method("NewDocument", reinterpret_cast<void*>(ApplicationNewDocument), nullptr, 0),
-    method("OpenDocument", reinterpret_cast<void*>(ApplicationOpenDocument), &gItemParam, 1),
+    qx::classes::methodRow("NewDocument", reinterpret_cast<void*>(ApplicationNewDocument), nullptr, 0),
+    qx::classes::methodRow("OpenDocument", reinterpret_cast<void*>(ApplicationOpenDocument), &gItemParam, 1),
 };
 
 }  // namespace

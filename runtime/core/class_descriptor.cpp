@@ -149,4 +149,13 @@ QxPropertyNode* findPropertyC(const QxClass* c, const char* name) {
   return nullptr;
 }
 
+QxMethodRecord methodRow(const char* name, void* code, const QxParamRecord* params, uint32_t paramCount) {
+  QxMethodRecord r{};
+  r.name = name;
+  r.code = code;
+  r.params = params;
+  r.paramCount = paramCount;
+  return r;
+}
+
 }  // namespace qx::classes

@@ -152,6 +152,8 @@ QxClass* allDescriptors();  // newest first
 void addProperties(QxClass* c, const QxPropertyRow* rows, int n);
 QxMethodNode* appendMethod(QxClass* c, QxString* name, const QxMethodRecord& record);
 void addMethodRows(QxClass* c, const QxMethodRecord* rows, int n);
+// A row of a runtime class's method table.
+QxMethodRecord methodRow(const char* name, void* code, const QxParamRecord* params = nullptr, uint32_t paramCount = 0);
 void addEvents(QxClass* c, QxEventRow* rows, int n);
 QxEventDecl* appendEvent(QxClass* c, const char* name, const char* params, const char* result);
 void appendHandler(QxClass* c, QxString* name, void* code);

@@ -2,7 +2,10 @@
 #include "core/exceptions.h"
 
 #include <cstdio>
+#include <atomic>
+#include <chrono>
 #include <cstdlib>
+#include <thread>
 
 #include "core/class_registry.h"
 #include "core/exit_list.h"
@@ -14,27 +17,55 @@ namespace qx::exceptions {
 namespace {
 
 UnhandledReporter gReporter = reportToStderr;
+thread_local UnhandledHandoff tHandoff = nullptr;
+std::atomic<bool> gEnding{false};
 
-// No handler took x: a message (none for EndException itself), the exit
-// list, the end of the process.
-[[noreturn]] void endProcess(QxObject* x) {
+// Only the first thread to end the process does so; any other waits for it.
+void claimTheEnd() {
+  if (gEnding.exchange(true))
+    for (;;) std::this_thread::sleep_for(std::chrono::hours(1));
+}
+
+[[noreturn]] void endProcess(QxObject* x, UnhandledReporter report) {
   bool quietEnd = x->cls == qx::runtime_classes::get(qx::runtime_classes::Id::EndException);
   if (!quietEnd) {
     char text[400];
     std::snprintf(text, sizeof text,
                   "An exception of class %s was not handled.\rThe application must shut down.",
                   qx::strings::text(x->cls->name));
-    gReporter(text);
+    report(text);
   }
   qx::exitlist::teardown();
   std::fflush(nullptr);
   std::_Exit(quietEnd ? 0 : kUnhandledExitStatus);
 }
 
+}  // namespace
+
+// No handler took x: a message (none for EndException itself), the exit
+// list, the end of the process.
+void endUnhandled(QxObject* x) {
+  claimTheEnd();
+  endProcess(x, gReporter);
+}
+
+namespace {
+
+// The main thread may be busy or waiting for this very thread: when it has
+// not begun to end the process within a few seconds, the raising thread
+// ends it, with the report on stderr only (no dialog off the main thread).
+[[noreturn]] void handOff(QxObject* x) {
+  tHandoff(x);
+  for (int i = 0; i < 300 && !gEnding.load(); i++) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  claimTheEnd();
+  endProcess(x, reportToStderr);
+}
+
 // Takes over one count of x.
 [[noreturn]] void raiseOwned(QxObject* x) {
   qx::unwind::dispatch(x);
-  endProcess(x);
+  if (tHandoff) handOff(x);
+  endUnhandled(x);
 }
 
 // A new instance of the runtime exception class of that name (RuntimeException
@@ -66,6 +97,8 @@ void raiseNewWithMessage(const char* className, const char* text) {
   RuntimeUnlockString(s);
   raiseOwned(x);
 }
+
+void handUnhandledTo(UnhandledHandoff handoff) { tHandoff = handoff; }
 
 void setUnhandledReporter(UnhandledReporter r) { gReporter = r ? r : reportToStderr; }
 

@@ -36,6 +36,18 @@ void setUnhandledReporter(UnhandledReporter r);
 // The default reporter: the text on stderr, its CR line breaks as new lines.
 void reportToStderr(const char* text);
 
+// On a thread of its own (the Thread class), an exception that no handler
+// takes is handed to handoff, which should see the process ended by
+// endUnhandled on the main thread. When the main thread has not begun that
+// within three seconds (busy, or waiting for this thread), the raising
+// thread ends the process itself, reporting on stderr only. Per thread;
+// null (the default) ends the process where it is raised.
+using UnhandledHandoff = void (*)(QxObject* x);
+void handUnhandledTo(UnhandledHandoff handoff);
+// The end of the process for an exception x that no handler took: the
+// report (none for EndException) and the exit.
+[[noreturn]] void endUnhandled(QxObject* x);
+
 // Exit status of the process after an unhandled exception other than
 // EndException (which ends with 0).
 constexpr int kUnhandledExitStatus = 1;

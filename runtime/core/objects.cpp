@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <mutex>
 #include <vector>
 
 #include "core/block_alloc.h"
@@ -15,6 +16,7 @@ namespace {
 
 QxObject* gNewest = nullptr;
 int32_t gLiveCount = 0;
+std::mutex gListLock;  // objects are made and freed on every thread
 
 // Constructor hooks run from the root class down to c.
 void construct(QxObject* o, QxClass* c) {
@@ -24,6 +26,7 @@ void construct(QxObject* o, QxClass* c) {
 }
 
 void link(QxObject* o) {
+  std::lock_guard<std::mutex> guard(gListLock);
   o->prev = nullptr;
   o->next = gNewest;
   if (gNewest) gNewest->prev = o;
@@ -32,6 +35,7 @@ void link(QxObject* o) {
 }
 
 void unlink(QxObject* o) {
+  std::lock_guard<std::mutex> guard(gListLock);
   if (o->prev) o->prev->next = o->next;
   else gNewest = o->next;
   if (o->next) o->next->prev = o->prev;
@@ -111,8 +115,8 @@ void drain() {
 void release(QxObject* o) {
   // A count already at 0 is a programming error; freeing again would corrupt
   // the allocator.
-  if (!o || o->refs == 0) return;
-  if (--o->refs != 0) return;
+  if (!o || __atomic_load_n(&o->refs, __ATOMIC_RELAXED) == 0) return;
+  if (__atomic_sub_fetch(&o->refs, 1u, __ATOMIC_ACQ_REL) != 0) return;
   o->refs = kDestroying;  // a lock and unlock while it waits start nothing
   tPending.list.push_back(o);
   if (!tPending.draining) drain();

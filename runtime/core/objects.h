@@ -3,8 +3,9 @@
 // reference-counting entry points.
 //
 // Ownership: a stored reference owns one count; a result carries one count
-// for the caller; an argument is borrowed. Counts are plain words changed
-// without locks.
+// for the caller; an argument is borrowed. Counts change by atomic
+// increments and decrements, so objects may be handed between threads; the
+// live-object list takes a lock.
 #pragma once
 #include <cstdint>
 
@@ -37,7 +38,7 @@ QxObject* create(QxClass* c);
 void destroy(QxObject* o);
 
 inline void retain(QxObject* o) {
-  if (o) o->refs++;
+  if (o) __atomic_fetch_add(&o->refs, 1u, __ATOMIC_RELAXED);
 }
 void release(QxObject* o);  // nil is ignored; at 0 the object is destroyed
 

@@ -118,12 +118,11 @@ int32_t intValue(const QxString* s) {
 
 }  // namespace qx::strings
 
-extern "C" void RuntimeLockString(QxString* s) {
-  if (s) s->refs++;
-}
+// Counts change atomically: a String may be handed to another thread.
+extern "C" void RuntimeLockString(QxString* s) { qx::strings::retain(s); }
 
 extern "C" void RuntimeUnlockString(QxString* s) {
-  if (s && --s->refs == 0) qx::strings::destroy(s);
+  if (s && __atomic_sub_fetch(&s->refs, 1u, __ATOMIC_ACQ_REL) == 0) qx::strings::destroy(s);
 }
 
 extern "C" QxString* RuntimeAddString(QxString* a, QxString* b) { return qx::strings::concat(a, b); }

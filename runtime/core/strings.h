@@ -48,7 +48,7 @@ inline const char* text(const QxString* s) {
 }
 // Returns s with one more reference (the "same string" result).
 inline QxString* retain(QxString* s) {
-  if (s) s->refs++;
+  if (s) __atomic_fetch_add(&s->refs, 1u, __ATOMIC_RELAXED);
   return s;
 }
 

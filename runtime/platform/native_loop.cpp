@@ -5,10 +5,12 @@
 #include <FL/x.H>
 #include <X11/Xlib.h>
 
+#include <poll.h>
 #include <unistd.h>
 
 #include <ctime>
 #include <unordered_map>
+#include <vector>
 
 #include "platform/fltk_classes.h"
 
@@ -21,6 +23,7 @@ KeyFilter gKeyFilter = nullptr;
 PressFilter gPressFilter = nullptr;
 
 NativeWindow* runtimeWindow(Fl_Window* w) { return runtimeWindowOf(w); }
+void addWatchesToToolkit();
 
 // Every key press goes to the runtime first. In the runtime's windows, keys
 // it does not consume reach the focused widget only: the toolkit's own Tab
@@ -72,6 +75,7 @@ void initDisplay() {
   Fl::option(Fl::OPTION_ARROW_FOCUS, false);
   Fl::event_dispatch(dispatch);
   fl_open_display();
+  addWatchesToToolkit();
 }
 
 bool displayOpen() {
@@ -113,41 +117,73 @@ NativeWindow* focusWindow() {
   return runtimeWindow(w);
 }
 
-void waitEvents(int32_t timeoutMs) {
-  if (!gDisplayOpen) {
-    if (timeoutMs > 0) usleep(static_cast<useconds_t>(timeoutMs) * 1000u);
-    return;
-  }
-  Fl::wait(timeoutMs < 0 ? 1e20 : timeoutMs / 1000.0);
-}
-
 namespace {
 
 struct FdWatch {
   FdReady ready;
   void* data;
 };
-std::unordered_map<int, FdWatch> gFdWatches;
+// Readability and writability watches, each keyed by descriptor.
+std::unordered_map<int, FdWatch> gFdWatches, gFdWriteWatches;
 
-void fdCallback(int fd, void*) {
-  auto it = gFdWatches.find(fd);
-  if (it == gFdWatches.end()) return;
+std::unordered_map<int, FdWatch>& watchesFor(int events) { return events == FL_READ ? gFdWatches : gFdWriteWatches; }
+
+// A watch fires once, then rests until the runtime watches again.
+void fire(int fd, int events) {
+  auto& watches = watchesFor(events);
+  auto it = watches.find(fd);
+  if (it == watches.end()) return;
   FdWatch w = it->second;
-  unwatchFd(fd);  // rests until the runtime has read
+  watches.erase(it);
+  if (gDisplayOpen) Fl::remove_fd(fd, events);
   w.ready(fd, w.data);
+}
+
+void unwatch(int fd, int events) {
+  if (watchesFor(events).erase(fd) && gDisplayOpen) Fl::remove_fd(fd, events);
+}
+
+void readCallback(int fd, void*) { fire(fd, FL_READ); }
+void writeCallback(int fd, void*) { fire(fd, FL_WRITE); }
+
+void watch(int fd, int events, FdReady ready, void* data) {
+  unwatch(fd, events);
+  watchesFor(events)[fd] = {ready, data};
+  if (gDisplayOpen) Fl::add_fd(fd, events, events == FL_READ ? readCallback : writeCallback, nullptr);
+}
+
+// Watches made before the display opened go to the toolkit when it opens.
+void addWatchesToToolkit() {
+  for (auto& [fd, w] : gFdWatches) Fl::add_fd(fd, FL_READ, readCallback, nullptr);
+  for (auto& [fd, w] : gFdWriteWatches) Fl::add_fd(fd, FL_WRITE, writeCallback, nullptr);
+}
+
+// Without a display the wait is a poll of the watched descriptors.
+void pollWatches(int32_t timeoutMs) {
+  std::vector<pollfd> fds;
+  for (auto& [fd, w] : gFdWatches) fds.push_back({fd, POLLIN, 0});
+  for (auto& [fd, w] : gFdWriteWatches) fds.push_back({fd, POLLOUT, 0});
+  if (poll(fds.data(), fds.size(), timeoutMs < 0 ? -1 : timeoutMs) <= 0) return;
+  for (const pollfd& p : fds) {
+    if (p.revents & (POLLIN | POLLHUP | POLLERR) && p.events == POLLIN) fire(p.fd, FL_READ);
+    if (p.revents & (POLLOUT | POLLHUP | POLLERR) && p.events == POLLOUT) fire(p.fd, FL_WRITE);
+  }
 }
 
 }  // namespace
 
-void watchFd(int fd, FdReady ready, void* data) {
-  unwatchFd(fd);
-  gFdWatches[fd] = {ready, data};
-  Fl::add_fd(fd, FL_READ, fdCallback, nullptr);
+void waitEvents(int32_t timeoutMs) {
+  if (!gDisplayOpen) {
+    pollWatches(timeoutMs);
+    return;
+  }
+  Fl::wait(timeoutMs < 0 ? 1e20 : timeoutMs / 1000.0);
 }
 
-void unwatchFd(int fd) {
-  if (gFdWatches.erase(fd)) Fl::remove_fd(fd, FL_READ);
-}
+void watchFd(int fd, FdReady ready, void* data) { watch(fd, FL_READ, ready, data); }
+void unwatchFd(int fd) { unwatch(fd, FL_READ); }
+void watchFdWritable(int fd, FdReady ready, void* data) { watch(fd, FL_WRITE, ready, data); }
+void unwatchFdWritable(int fd) { unwatch(fd, FL_WRITE); }
 
 uint32_t tickCount() {
   timespec t{};

@@ -293,6 +293,9 @@ void waitEvents(int32_t timeoutMs);
 using FdReady = void (*)(int fd, void* data);
 void watchFd(int fd, FdReady ready, void* data);
 void unwatchFd(int fd);
+// The same for writability (a socket's connection made or room to send).
+void watchFdWritable(int fd, FdReady ready, void* data);
+void unwatchFdWritable(int fd);
 // Milliseconds of a monotonic clock, wrapping at 2^32.
 uint32_t tickCount();
 int32_t screenWidth();

@@ -4,8 +4,10 @@
 
 #include <algorithm>
 #include <deque>
+#include <mutex>
 #include <vector>
 
+#include "platform/native_threads.h"
 #include "platform/native_ui.h"
 
 namespace qx::ui {
@@ -23,7 +25,14 @@ struct Watch {
   void* data;
   bool pending;
 };
-std::vector<Watch> gWatches;
+// Readability and writability watches.
+std::vector<Watch> gWatches, gWriteWatches;
+
+// Actions posted by other threads, run on the main thread at its next idle
+// step; the wake-up pipe ends the main thread's wait.
+std::mutex gPostedLock;
+std::deque<Deferred> gPosted;
+bool gWakeWatched = false;
 
 struct Timed {
   TimedService service;
@@ -34,14 +43,23 @@ struct Timed {
 };
 std::vector<Timed> gTimed;
 
-Watch* findWatch(int fd) {
-  for (Watch& w : gWatches)
+Watch* findWatch(std::vector<Watch>& watches, int fd) {
+  for (Watch& w : watches)
     if (w.fd == fd) return &w;
   return nullptr;
 }
 
 void descriptorReady(int fd, void*) {
-  if (Watch* w = findWatch(fd)) w->pending = true;
+  if (Watch* w = findWatch(gWatches, fd)) w->pending = true;
+}
+
+void descriptorWritable(int fd, void*) {
+  if (Watch* w = findWatch(gWriteWatches, fd)) w->pending = true;
+}
+
+void rewatch(int fd, bool writable) {
+  if (writable) platform::watchFdWritable(fd, descriptorWritable, nullptr);
+  else platform::watchFd(fd, descriptorReady, nullptr);
 }
 
 void runDeferred() {
@@ -52,19 +70,41 @@ void runDeferred() {
   }
 }
 
-void runReadyDescriptors() {
+void runReadyDescriptors(std::vector<Watch>& watches, bool writable) {
   std::vector<Watch> ready;
-  for (Watch& w : gWatches)
+  for (Watch& w : watches)
     if (w.pending) {
       w.pending = false;
       ready.push_back(w);
     }
   for (const Watch& r : ready) {
-    Watch* w = findWatch(r.fd);
+    Watch* w = findWatch(watches, r.fd);
     if (!w || w->ready != r.ready || w->data != r.data) continue;  // unwatched meanwhile
     r.ready(r.data);
-    if (findWatch(r.fd)) platform::watchFd(r.fd, descriptorReady, nullptr);
+    w = findWatch(watches, r.fd);
+    if (w && !w->pending) rewatch(r.fd, writable);
   }
+}
+
+void runPosted(void*) {
+  platform::drainWakeUps();
+  std::deque<Deferred> posted;
+  {
+    std::lock_guard<std::mutex> guard(gPostedLock);
+    posted.swap(gPosted);
+  }
+  for (const Deferred& d : posted) d.action(d.data);
+}
+
+void watch(std::vector<Watch>& watches, int fd, IdleAction ready, void* data, bool writable) {
+  if (Watch* w = findWatch(watches, fd)) *w = {fd, ready, data, false};
+  else watches.push_back({fd, ready, data, false});
+  rewatch(fd, writable);
+}
+
+void unwatch(std::vector<Watch>& watches, int fd) {
+  watches.erase(std::remove_if(watches.begin(), watches.end(), [fd](const Watch& w) { return w.fd == fd; }),
+                watches.end());
 }
 
 void runTimedServices() {
@@ -89,16 +129,32 @@ void runTimedServices() {
 
 void deferAction(IdleAction action, void* data) { gDeferred.push_back({action, data}); }
 
-void watchDescriptor(int fd, IdleAction ready, void* data) {
-  if (Watch* w = findWatch(fd)) *w = {fd, ready, data, false};
-  else gWatches.push_back({fd, ready, data, false});
-  platform::watchFd(fd, descriptorReady, nullptr);
-}
+void watchDescriptor(int fd, IdleAction ready, void* data) { watch(gWatches, fd, ready, data, false); }
 
 void unwatchDescriptor(int fd) {
   platform::unwatchFd(fd);
-  gWatches.erase(std::remove_if(gWatches.begin(), gWatches.end(), [fd](const Watch& w) { return w.fd == fd; }),
-                 gWatches.end());
+  unwatch(gWatches, fd);
+}
+
+void watchDescriptorWritable(int fd, IdleAction ready, void* data) { watch(gWriteWatches, fd, ready, data, true); }
+
+void unwatchDescriptorWritable(int fd) {
+  platform::unwatchFdWritable(fd);
+  unwatch(gWriteWatches, fd);
+}
+
+void listenForPosts() {
+  if (gWakeWatched) return;
+  gWakeWatched = true;
+  watchDescriptor(platform::wakeUpDescriptor(), runPosted, nullptr);
+}
+
+void postToMainThread(IdleAction action, void* data) {
+  {
+    std::lock_guard<std::mutex> guard(gPostedLock);
+    gPosted.push_back({action, data});
+  }
+  platform::wakeMainThread();
 }
 
 void addTimedService(TimedService service) {
@@ -113,14 +169,16 @@ void removeTimedService(TimedService service) {
 
 void runIdleWork() {
   runDeferred();
-  runReadyDescriptors();
+  runReadyDescriptors(gWatches, false);
+  runReadyDescriptors(gWriteWatches, true);
   runTimedServices();
 }
 
 int32_t idleWaitLimit() {
   if (!gDeferred.empty()) return 0;
-  for (const Watch& w : gWatches)
-    if (w.pending) return 0;
+  for (const auto* watches : {&gWatches, &gWriteWatches})
+    for (const Watch& w : *watches)
+      if (w.pending) return 0;
   uint32_t now = platform::tickCount();
   int32_t limit = -1;
   for (const Timed& t : gTimed) {

@@ -16,6 +16,15 @@ void deferAction(IdleAction action, void* data);
 // the watch lasts. Watching an fd again replaces its watch.
 void watchDescriptor(int fd, IdleAction ready, void* data);
 void unwatchDescriptor(int fd);
+// The same for writability.
+void watchDescriptorWritable(int fd, IdleAction ready, void* data);
+void unwatchDescriptorWritable(int fd);
+
+// Other threads hand work to the main thread: postToMainThread may be
+// called from any thread once the main thread has called listenForPosts;
+// action(data) then runs on the main thread at its next idle step.
+void listenForPosts();
+void postToMainThread(IdleAction action, void* data);
 
 // A timed service runs at every idle step whose tick count differs from
 // the one of its previous run, with that tick count; it answers the

@@ -77,3 +77,12 @@ QxString* booleanToText(int32_t b) { return qx::strings::fromCString(b ? "True" 
 int32_t textToBoolean(QxString* s) { return qx::strings::keywordEqualsC(s, "True") ? 1 : 0; }
 
 }  // namespace qx::fields
+
+// The same accessors as entry points of this runtime, for the properties
+// that compiled code reads and writes through a field's position.
+extern "C" int32_t intFieldGetter(QxObject* o, int32_t pos) { return qx::fields::intGetter(o, pos); }
+extern "C" void intFieldSetter(QxObject* o, int32_t pos, int32_t v) { qx::fields::intSetter(o, pos, v); }
+extern "C" int32_t shortFieldGetter(QxObject* o, int32_t pos) { return qx::fields::shortGetter(o, pos); }
+extern "C" void shortFieldSetter(QxObject* o, int32_t pos, int32_t v) { qx::fields::shortSetter(o, pos, v); }
+extern "C" int32_t booleanFieldGetter(QxObject* o, int32_t pos) { return qx::fields::byteGetter(o, pos) != 0; }
+extern "C" void booleanFieldSetter(QxObject* o, int32_t pos, int32_t v) { qx::fields::byteSetter(o, pos, (v & 0xFF) != 0); }

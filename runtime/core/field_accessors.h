@@ -12,6 +12,12 @@ QxString* stringGetter(QxObject* o, int32_t pos);
 void stringSetter(QxObject* o, int32_t pos, QxString* s);
 QxObject* objGetter(QxObject* o, int32_t pos);
 void objSetter(QxObject* o, int32_t pos, QxObject* v);
+int32_t intFieldGetter(QxObject* o, int32_t pos);
+void intFieldSetter(QxObject* o, int32_t pos, int32_t v);
+int32_t shortFieldGetter(QxObject* o, int32_t pos);  // sign-extended
+void shortFieldSetter(QxObject* o, int32_t pos, int32_t v);
+int32_t booleanFieldGetter(QxObject* o, int32_t pos);  // a byte: 0 or 1
+void booleanFieldSetter(QxObject* o, int32_t pos, int32_t v);
 }
 
 namespace qx::fields {

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # desktop.qx: the screens and fonts the program reads agree with xdpyinfo
-# and fc-list; a press with Shift held reads the pointer where xdotool put
-# it, its button down and Shift both at the event and now; after the
+# and fc-list, the kernel release with uname; a press with Shift held reads
+# the pointer where xdotool put it, its button down and Shift both at the event and now; after the
 # release and the key-up nothing is held; Escape makes UserCancelled True
 # once.
 #
@@ -45,6 +45,9 @@ heads=$(xdpyinfo -ext XINERAMA 2>/dev/null | sed -n 's/^ *head #[0-9]*: \([0-9]*
     echo "screens 1"
     echo "0 0 $dims $depth"
   fi
+  IFS=. read -r major minor patch _ <<<"$(uname -r | sed 's/[^0-9.].*//')"
+  cap() { local v=${1:-0}; [ "$v" -gt 15 ] && v=15; echo "$v"; }
+  printf 'sysv %X\n' $(( (major << 8) | ($(cap "$minor") << 4) | $(cap "$patch") ))
   fonts=$(fc-list --format '%{family[0]}\n' | LC_ALL=C sort -u | sed '/^$/d')
   echo "fonts $(wc -l <<<"$fonts")"
   echo "$fonts"

@@ -80,16 +80,8 @@ const QxPropertyRow kEncodingProperties[] = {
 
 const QxParamRecord kTextParam = {0, 0, {}};
 
-QxMethodRecord convertMethod() {
-  QxMethodRecord r{};
-  r.name = "convert";
-  r.params = &kTextParam;
-  r.paramCount = 1;
-  r.code = reinterpret_cast<void*>(textConverterConvert);
-  return r;
-}
-
-const QxMethodRecord kConverterMethods[] = {convertMethod()};
+const QxMethodRecord kConverterMethods[] = {
+    classes::methodRow("convert", reinterpret_cast<void*>(textConverterConvert), &kTextParam, 1)};
 
 }  // namespace
 }  // namespace qx::encodings

@@ -64,16 +64,8 @@ const QxPropertyRow kKeyboardProperties[] = {
 
 const QxParamRecord kKeyParam = {0, 0, {}};
 
-QxMethodRecord asyncKeyDownMethod() {
-  QxMethodRecord r{};
-  r.name = "AsyncKeyDown";
-  r.params = &kKeyParam;
-  r.paramCount = 1;
-  r.code = reinterpret_cast<void*>(keyboardAsyncKeyDown);
-  return r;
-}
-
-const QxMethodRecord kKeyboardMethods[] = {asyncKeyDownMethod()};
+const QxMethodRecord kKeyboardMethods[] = {
+    classes::methodRow("AsyncKeyDown", reinterpret_cast<void*>(keyboardAsyncKeyDown), &kKeyParam, 1)};
 
 }  // namespace
 }  // namespace qx::ui

@@ -127,14 +127,7 @@ const QxPropertyRow kProperties[] = {
 };
 #undef ACC
 
-QxMethodRecord pageSetupMethod() {
-  QxMethodRecord r{};
-  r.name = "PageSetup";
-  r.code = reinterpret_cast<void*>(printerSetupPageSetup);
-  return r;
-}
-
-const QxMethodRecord kMethods[] = {pageSetupMethod()};
+const QxMethodRecord kMethods[] = {classes::methodRow("PageSetup", reinterpret_cast<void*>(printerSetupPageSetup))};
 
 }  // namespace
 }  // namespace qx::printing

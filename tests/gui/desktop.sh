@@ -26,11 +26,7 @@ sleep 0.2
 xdotool windowfocus --sync "$win" 2>/dev/null
 xdotool key --window "$win" Escape; sleep 0.2
 xdotool key --window "$win" q
-for i in $(seq 1 80); do kill -0 $pid 2>/dev/null || break; sleep 0.25; done
-if kill -0 $pid 2>/dev/null; then echo "FAIL: the program did not end"; exit 1; fi
-wait $pid; status=$?
-trap - EXIT
-[ $status -eq 0 ] || { echo "FAIL: exit status $status"; cat stderr.log; exit 1; }
+gui_wait_clean_exit "$pid"
 
 # What the server reports: one screen per Xinerama head, else the root.
 info=$(xdpyinfo)

@@ -21,9 +21,5 @@ red=$(gui_count shot.png "$area" 'rgb(255,0,0)')
 want=$(((WIDTH - 20) * (HEIGHT - 20) * 9 / 10))
 [ "$red" -ge "$want" ] || { echo "FAIL: the dialog is covered ($red red pixels of $want)"; exit 1; }
 xdotool windowfocus --sync "$main" 2>/dev/null; xdotool key --window "$main" q
-for i in $(seq 1 80); do kill -0 $pid 2>/dev/null || break; sleep 0.25; done
-if kill -0 $pid 2>/dev/null; then echo "FAIL: the program did not end"; exit 1; fi
-wait $pid; status=$?
-trap - EXIT
-[ $status -eq 0 ] || { echo "FAIL: exit status $status"; cat stderr.log; exit 1; }
+gui_wait_clean_exit "$pid"
 echo "PASS: the dialog stays above the window whose Open showed it"

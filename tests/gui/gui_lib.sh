@@ -42,6 +42,18 @@ gui_count_dark() {
     -format '%[fx:int(mean*w*h+0.5)]' info:
 }
 
+# Waits up to 20 s for the program with that process id to end with status
+# 0 and drops the EXIT trap that would stop it; ends the test otherwise
+# (with the program's stderr.log when its status is not 0).
+gui_wait_clean_exit() {
+  local pid=$1 i status
+  for i in $(seq 1 80); do kill -0 "$pid" 2>/dev/null || break; sleep 0.25; done
+  if kill -0 "$pid" 2>/dev/null; then echo "FAIL: the program did not end"; exit 1; fi
+  wait "$pid"; status=$?
+  trap - EXIT
+  [ $status -eq 0 ] || { echo "FAIL: exit status $status"; cat stderr.log; exit 1; }
+}
+
 # Builds $here/NAME.qx into ./program in a fresh $work and sets launcher;
 # the caller has set qxc, work and here. Ends the test on failure.
 gui_build_program() {

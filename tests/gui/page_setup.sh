@@ -58,11 +58,7 @@ xdotool key Return
 gone '^Page Setup$' "corrected margins were not taken"
 
 xdotool windowfocus --sync "$main" 2>/dev/null; xdotool key --window "$main" q
-for i in $(seq 1 80); do kill -0 $pid 2>/dev/null || break; sleep 0.25; done
-if kill -0 $pid 2>/dev/null; then echo "FAIL: the program did not end"; exit 1; fi
-wait $pid; status=$?
-trap - EXIT
-[ $status -eq 0 ] || { echo "FAIL: exit status $status"; cat stderr.log; exit 1; }
+gui_wait_clean_exit "$pid"
 printf '%s\n' "ready" \
   "True QXPS1;paper=Letter;orientation=landscape;resolution=72;margins=50,18,18,18 724x576" \
   "False QXPS1;paper=Letter;orientation=landscape;resolution=72;margins=50,18,18,18 724x576" \

@@ -24,11 +24,7 @@ esac
 $launcher "$bin/close_request" "$main"; sleep 1
 kill -0 $pid 2>/dev/null || { echo "FAIL: a close request ended the program"; exit 1; }
 xdotool windowfocus --sync "$main" 2>/dev/null; xdotool key --window "$main" q
-for i in $(seq 1 80); do kill -0 $pid 2>/dev/null || break; sleep 0.25; done
-if kill -0 $pid 2>/dev/null; then echo "FAIL: the program did not end"; exit 1; fi
-wait $pid; status=$?
-trap - EXIT
-[ $status -eq 0 ] || { echo "FAIL: exit status $status"; cat stderr.log; exit 1; }
+gui_wait_clean_exit "$pid"
 printf '%s\n' "Open" "Close" > want.trace
 cmp -s want.trace trace.log || { echo "FAIL: trace.log differs:"; diff want.trace trace.log; exit 1; }
 echo "PASS: no close box, close requests ignored, the owner kept as transient-for"

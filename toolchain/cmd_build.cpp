@@ -47,7 +47,7 @@ bool endsWith(const std::string& s, const std::string& suffix) {
 int buildCommand(const std::vector<std::string>& args) {
   std::string input, output, devDir, runtime = qxc::siblingTool("qxrt"), keepAsm;
   std::vector<std::string> plugins;
-  bool stackCheck = true;
+  bool stackCheck = true, optimise = true;
   for (size_t i = 0; i < args.size(); i++) {
     if (args[i] == "-o" && i + 1 < args.size()) output = args[++i];
     else if (args[i] == "--dev" && i + 1 < args.size()) devDir = args[++i];
@@ -55,6 +55,7 @@ int buildCommand(const std::vector<std::string>& args) {
     else if (args[i] == "--keep-asm" && i + 1 < args.size()) keepAsm = args[++i];
     else if (args[i] == "--plugin" && i + 1 < args.size()) plugins.push_back(args[++i]);
     else if (args[i] == "--no-stack-check") stackCheck = false;
+    else if (args[i] == "-O0") optimise = false;
     else if (input.empty() && !args[i].empty() && args[i][0] != '-') input = args[i];
     else {
       std::fprintf(stderr, "qxc build: unexpected argument '%s'\n", args[i].c_str());
@@ -62,7 +63,7 @@ int buildCommand(const std::vector<std::string>& args) {
     }
   }
   if (input.empty() || output.empty() == devDir.empty()) {
-    std::fprintf(stderr, "usage: qxc build FILE.qx|PROJECT.qxp (-o EXE | --dev DIR) [--runtime QXRT] [--keep-asm FILE.s] [--plugin FILE]... [--no-stack-check]\n");
+    std::fprintf(stderr, "usage: qxc build FILE.qx|PROJECT.qxp (-o EXE | --dev DIR) [--runtime QXRT] [--keep-asm FILE.s] [--plugin FILE]... [--no-stack-check] [-O0]\n");
     return 2;
   }
   qx::lang::CompileRequest req;
@@ -72,6 +73,7 @@ int buildCommand(const std::vector<std::string>& args) {
   // Plug-ins built elsewhere (the build folder) join the project's own.
   for (const std::string& p : plugins) loaded = qx::lang::addPlugin(p, req, diag, {}) && loaded;
   req.stackCheck = stackCheck;
+  req.optimise = optimise;
   std::string assembly;
   if (!loaded || !qx::lang::compile(req, assembly, diag)) {
     std::fputs(diag.text().c_str(), stderr);

@@ -108,7 +108,7 @@ void Gen::fieldRead(Expr& e) {
   expr(*e.base);
   bool baseOwned = ownsResult(*e.base);
   if (baseOwned) pushWord("%eax", OwnedObject);
-  if (!neverNil(*e.base)) nilCheck();
+  if (!u_.optimise || !neverNil(*e.base)) nilCheck();
   load(e.type, mem(e.var->offset, "%eax"));
   if (e.type.isRef()) lock(e.type);
   if (baseOwned) dropWords(1, e.type);

@@ -83,6 +83,7 @@ class Gen {
   std::vector<Word> vs_;
   std::string retLabel_ = "";
   std::vector<FrameEntry> refLocals_;
+  std::map<const Var*, std::string> registers_;  // loop counters kept in registers
   struct LoopCtx {
     ExitKind kind;
     std::string exitLabel;
@@ -159,6 +160,7 @@ class Gen {
   void discard(Expr& e);
   void dimStmt(Stmt& s);
   std::string varAddr(const Var& v);
+  std::string counterRegister(const Stmt& forLoop);
   void load(const Type& t, const std::string& addr);
 
   // Stores the current result into addr; Strings and objects take a

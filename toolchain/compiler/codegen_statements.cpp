@@ -82,6 +82,7 @@ void Gen::dimStmt(Stmt& s) {
 }
 
 std::string Gen::varAddr(const Var& v) {
+  if (auto r = registers_.find(&v); r != registers_.end()) return r->second;
   switch (v.storage) {
     case Storage::Local: return mem(v.offset);
     case Storage::Param: return mem(ownCopy(v) ? v.copyOffset : v.offset);
@@ -280,7 +281,7 @@ bool Gen::neverNil(const Expr& e) {
 void Gen::objectOperand(ExprP& e) {
   expr(*e);
   pushWord("%eax", ownsResult(*e) ? OwnedObject : Plain);
-  if (!neverNil(*e)) nilCheck();
+  if (!u_.optimise || !neverNil(*e)) nilCheck();
 }
 
 void Gen::condJumpFalse(Expr& c, const std::string& target) {
@@ -335,9 +336,83 @@ void Gen::selectStmt(Stmt& s) {
   }
 }
 
+namespace {
+
+// Code for e makes no call: numbers and Booleans from literals, variables
+// and the operators computed inline.
+bool callFreeExpr(const Expr& e) {
+  switch (e.sem) {
+    case Sem::Value:
+    case Sem::Var: return !e.type.isRef() && !e.type.is(TypeKind::Array);
+    case Sem::Convert: return e.type.isNumeric() && e.base->type.isNumeric() && callFreeExpr(*e.base);
+    case Sem::None: break;
+    default: return false;
+  }
+  if (e.kind == ExprKind::Unary) return !e.type.isRef() && callFreeExpr(*e.base);
+  if (e.kind != ExprKind::Binary || e.name == "^" || e.name == "&") return false;
+  return !e.base->type.isRef() && !e.rhs->type.isRef() && callFreeExpr(*e.base) && callFreeExpr(*e.rhs);
+}
+
+bool callFreeBlock(const Block& b, std::vector<ExitKind>& loops);
+
+// Code for s makes no call, and every Exit in it ends a loop inside the
+// loops listed (those from the loop being compiled inward).
+bool callFreeStmt(const Stmt& s, std::vector<ExitKind>& loops) {
+  auto inLoop = [&](ExitKind k, const Block& body) {
+    loops.push_back(k);
+    bool ok = callFreeBlock(body, loops);
+    loops.pop_back();
+    return ok;
+  };
+  switch (s.kind) {
+    case StmtKind::Assign:
+      return s.target->sem == Sem::Var && callFreeExpr(*s.target) && callFreeExpr(*s.value);
+    case StmtKind::If:
+      for (const IfArm& a : s.arms)
+        if (!callFreeExpr(*a.cond) || !callFreeBlock(a.body, loops)) return false;
+      return callFreeBlock(s.elseBody, loops);
+    case StmtKind::While: return callFreeExpr(*s.value) && inLoop(ExitKind::While, s.body);
+    case StmtKind::Do: return (!s.value || callFreeExpr(*s.value)) && inLoop(ExitKind::Do, s.body);
+    case StmtKind::For:
+      return s.target->sem == Sem::Var && callFreeExpr(*s.target) && callFreeExpr(*s.from) &&
+             callFreeExpr(*s.to) && inLoop(ExitKind::For, s.body);
+    case StmtKind::Exit:
+      return s.exitKind == ExitKind::Any ||
+             std::find(loops.begin(), loops.end(), s.exitKind) != loops.end();
+    default: return false;
+  }
+}
+
+bool callFreeBlock(const Block& b, std::vector<ExitKind>& loops) {
+  for (const StmtP& s : b)
+    if (!callFreeStmt(*s, loops)) return false;
+  return true;
+}
+
+}  // namespace
+
+// The Integer counter of a loop whose body makes no call lives in a
+// register that the frame saves (EBX, EDI, ESI) while the loop runs, and
+// goes back to its slot when the loop ends; nothing can read the slot
+// meanwhile, as no code of the program or the runtime runs.
+std::string Gen::counterRegister(const Stmt& s) {
+  const Var& v = *s.target->var;
+  if (v.storage != Storage::Local || !v.type.is(TypeKind::Integer) || registers_.count(&v)) return "";
+  std::vector<ExitKind> loops{ExitKind::For};
+  if (!callFreeBlock(s.body, loops)) return "";
+  for (const char* r : {"%ebx", "%edi", "%esi"}) {
+    bool used = false;
+    for (auto& [var, reg] : registers_) used = used || reg == r;
+    if (!used) return r;
+  }
+  return "";
+}
+
 void Gen::forStmt(Stmt& s) {
   Var& v = *s.target->var;
   const Type& t = v.type;
+  std::string reg = u_.optimise ? counterRegister(s) : "";
+  if (!reg.empty()) registers_[&v] = reg;
   bool down = false;
   if (s.step) down = t.is(TypeKind::Integer) ? s.step->ival < 0 : s.step->fval < 0;
   expr(*s.from);
@@ -376,6 +451,10 @@ void Gen::forStmt(Stmt& s) {
   }
   o_.ins("jmp " + top);
   o_.label(end);
+  if (!reg.empty()) {
+    registers_.erase(&v);
+    o_.ins("movl " + reg + ", " + varAddr(v));
+  }
 }
 
 void Gen::whileStmt(Stmt& s) {

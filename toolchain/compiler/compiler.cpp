@@ -64,6 +64,7 @@ bool compile(const CompileRequest& req, std::string& assembly, Diagnostics& diag
   if (diag.hasErrors()) return false;
 
   unit.stackCheck = req.stackCheck;
+  unit.optimise = req.optimise;
   AsmOut out;
   for (Func* f : unit.functions) generateFunction(unit, *f, out);
   for (ClassInfo* c : unit.classes)

@@ -19,6 +19,7 @@ struct CompileRequest {
   ProjectData project;
   std::string defaultWindow;  // class whose accessor starts the program (empty: Sub Main)
   bool stackCheck = true;     // compiled functions check the stack on entry
+  bool optimise = true;       // loop counters in registers, no nil check of Self
 };
 
 // Compiles; returns false (with messages in diag) on errors.

@@ -34,6 +34,7 @@ struct Unit {
 
   ClassInfo* runtimeException = nullptr;  // set when some code needs it
   bool stackCheck = true;                 // code generation: the stack check on entry
+  bool optimise = true;                   // code generation: registers for loop counters, Self unchecked
 };
 
 // Checks prog; errors go to diag. The unit is usable for code generation

@@ -44,6 +44,10 @@ inline bool ownsResult(const Expr& e) {
   return false;
 }
 
+// Code for e makes no call: numbers and Booleans from literals, variables
+// and the operators computed inline.
+bool callFreeExpr(const Expr& e);
+
 inline Word ownedWord(const Type& t) { return t.is(TypeKind::String) ? OwnedString : OwnedObject; }
 
 inline std::string lockFn(const Type& t) { return t.is(TypeKind::String) ? "RuntimeLockString" : "RuntimeLockObject"; }
@@ -276,7 +280,9 @@ class Gen {
   std::string simpleOperand(const Expr& e);
 
   // Left operand in EAX, right operand in ECX.
-  void intOperands(Expr& e);
+  // Computes the left operand into EAX and gives the right one as an
+  // instruction operand: a constant, a variable or ECX.
+  std::string intOperands(Expr& e);
   static bool isIntCompare(const Expr& e);
   void intBinary(Expr& e);
 

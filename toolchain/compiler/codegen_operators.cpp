@@ -194,12 +194,20 @@ std::string Gen::simpleOperand(const Expr& e) {
   return "";
 }
 
-void Gen::intOperands(Expr& e) {
+std::string Gen::intOperands(Expr& e) {
   std::string simple = simpleOperand(*e.rhs);
   if (!simple.empty()) {
     expr(*e.base);
-    o_.ins("movl " + simple + ", %ecx");
-    return;
+    return simple;
+  }
+  // a + (...) with a simple left operand and a right one that runs no code:
+  // the right one first, the left one as the operand (the order cannot be seen)
+  const std::string& op = e.name;
+  bool commutes = op == "+" || op == "*" || op == "and" || op == "or";
+  std::string left = commutes && u_.optimise && callFreeExpr(*e.rhs) ? simpleOperand(*e.base) : "";
+  if (!left.empty()) {
+    expr(*e.rhs);
+    return left;
   }
   expr(*e.base);
   pushWord("%eax");
@@ -207,6 +215,7 @@ void Gen::intOperands(Expr& e) {
   o_.ins("movl %eax, %ecx");
   o_.ins("popl %eax");
   vs_.pop_back();
+  return "%ecx";
 }
 
 bool Gen::isIntCompare(const Expr& e) {
@@ -219,15 +228,17 @@ bool Gen::isIntCompare(const Expr& e) {
 
 void Gen::intBinary(Expr& e) {
   const std::string& op = e.name;
-  intOperands(e);
-  if (op == "+") o_.ins("addl %ecx, %eax");
-  else if (op == "-") o_.ins("subl %ecx, %eax");
-  else if (op == "*") o_.ins("imull %ecx, %eax");
-  else if (op == "and") o_.ins("andl %ecx, %eax");
-  else if (op == "or") o_.ins("orl %ecx, %eax");
-  else if (op == "\\" || op == "mod") divide(op == "mod", *e.rhs);
-  else {
-    o_.ins("cmpl %ecx, %eax");
+  std::string right = intOperands(e);
+  if (op == "+") o_.ins("addl " + right + ", %eax");
+  else if (op == "-") o_.ins("subl " + right + ", %eax");
+  else if (op == "*") o_.ins("imull " + right + ", %eax");
+  else if (op == "and") o_.ins("andl " + right + ", %eax");
+  else if (op == "or") o_.ins("orl " + right + ", %eax");
+  else if (op == "\\" || op == "mod") {
+    if (right != "%ecx") o_.ins("movl " + right + ", %ecx");
+    divide(op == "mod", *e.rhs);
+  } else {
+    o_.ins("cmpl " + right + ", %eax");
     setFlag(op, true);
   }
 }

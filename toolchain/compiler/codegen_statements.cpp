@@ -286,8 +286,7 @@ void Gen::objectOperand(ExprP& e) {
 
 void Gen::condJumpFalse(Expr& c, const std::string& target) {
   if (isIntCompare(c)) {  // compare and branch without making a Boolean
-    intOperands(c);
-    o_.ins("cmpl %ecx, %eax");
+    o_.ins("cmpl " + intOperands(c) + ", %eax");
     const std::string& op = c.name;
     std::string jump = op == "=" ? "jne" : op == "<>" ? "je" : op == "<" ? "jge" : op == "<=" ? "jg" : op == ">" ? "jle" : "jl";
     o_.ins(jump + " " + target);
@@ -336,10 +335,6 @@ void Gen::selectStmt(Stmt& s) {
   }
 }
 
-namespace {
-
-// Code for e makes no call: numbers and Booleans from literals, variables
-// and the operators computed inline.
 bool callFreeExpr(const Expr& e) {
   switch (e.sem) {
     case Sem::Value:
@@ -352,6 +347,8 @@ bool callFreeExpr(const Expr& e) {
   if (e.kind != ExprKind::Binary || e.name == "^" || e.name == "&") return false;
   return !e.base->type.isRef() && !e.rhs->type.isRef() && callFreeExpr(*e.base) && callFreeExpr(*e.rhs);
 }
+
+namespace {
 
 bool callFreeBlock(const Block& b, std::vector<ExitKind>& loops);
 

@@ -395,23 +395,14 @@ class Parser {
     }
   }
 
-  // method = ("Sub" | "Function" | "Event") name ("(" (param ("," param)*)? ")")? ("As" type)? EOL
+  // method = ("Sub" | "Function" | "Event") signature EOL
   //          (block ("Exception" catch-head block)* "End" that-word)?   (no body in an interface)
   std::unique_ptr<FuncDecl> method(bool signatureOnly) {
     auto f = std::make_unique<FuncDecl>();
     const char* endWord = atWord("sub") ? "sub" : atWord("function") ? "function" : "event";
     f->kind = atWord("sub") ? FuncKind::Sub : atWord("function") ? FuncKind::Function : FuncKind::Event;
     next();
-    f->pos = cur().pos;
-    f->name = name("a method name");
-    if (acceptOp("(")) {
-      if (!atOp(")")) {
-        do f->params.push_back(param());
-        while (acceptOp(","));
-      }
-      expectOp(")");
-    }
-    if (acceptWord("as")) f->result = typeRef();
+    signature(*f, "a method name");
     if (f->kind == FuncKind::Function && f->result.name.empty()) fail("a Function needs 'As' and a result type");
     if (f->kind == FuncKind::Sub && !f->result.name.empty()) diag_.error(f->result.pos, "a Sub has no result type; use Function");
     expectLineEnd();
@@ -443,23 +434,28 @@ class Parser {
     }
   }
 
-  // event-declaration = "Event" name ("(" (param ("," param)*)? ")")? ("As" type)? EOL
+  // event-declaration = "Event" signature EOL
   std::unique_ptr<FuncDecl> eventDeclaration() {
     auto f = std::make_unique<FuncDecl>();
     f->kind = FuncKind::EventDeclaration;
     next();
-    f->pos = cur().pos;
-    f->name = name("an event name");
+    signature(*f, "an event name");
+    expectLineEnd();
+    return f;
+  }
+
+  // signature = name ("(" (param ("," param)*)? ")")? ("As" type)?
+  void signature(FuncDecl& f, const char* what) {
+    f.pos = cur().pos;
+    f.name = name(what);
     if (acceptOp("(")) {
       if (!atOp(")")) {
-        do f->params.push_back(param());
+        do f.params.push_back(param());
         while (acceptOp(","));
       }
       expectOp(")");
     }
-    if (acceptWord("as")) f->result = typeRef();
-    expectLineEnd();
-    return f;
+    if (acceptWord("as")) f.result = typeRef();
   }
 
   // "Exception [e As Class]" at the end of a body: a Try around the body.

@@ -43,12 +43,12 @@ uint32_t loadU32(const std::vector<uint8_t>& bytes, size_t at) {
 }
 
 void appendDataFixup(std::vector<uint8_t>& fixups, uint32_t codeOffset) {
-  fixups.push_back(kFixupData);
+  fixups.push_back(kDataReference);
   appendU32(fixups, codeOffset);
 }
 
 void appendImport(std::vector<uint8_t>& fixups, uint32_t chainHead, const std::string& name) {
-  fixups.push_back(kFixupImport);
+  fixups.push_back(kImport);
   appendU32(fixups, chainHead);
   fixups.push_back(static_cast<uint8_t>(name.size()));
   fixups.insert(fixups.end(), name.begin(), name.end());

@@ -7,20 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "runtime/loader/image_format.h"  // the streams' encoding, shared with the loader
+
 namespace qx::image {
-
-// Code fixup entry types.
-constexpr uint8_t kFixupImport = 0x01;  // u32 chain head, u8 name length, name
-constexpr uint8_t kFixupData = 0x02;    // u32 code offset of a data-block offset
-
-// Data relocation words.
-constexpr uint16_t kAdvance = 0x8000;  // | (bytes - 1), 1 to 4,096 bytes
-constexpr uint32_t kMaxAdvance = 4096;
-constexpr uint16_t kCodeRun = 0x4000;  // | (words - 1): code pointers
-constexpr uint16_t kDataRun = 0x4200;  // | (words - 1): data pointers
-constexpr uint32_t kMaxRun = 512;
-
-constexpr size_t kMaxImportName = 255;
 
 struct Image {
   std::vector<uint8_t> code;         // "code1.dat"
@@ -28,8 +17,6 @@ struct Image {
   std::vector<uint8_t> data;         // "data1.dat"
   std::vector<uint8_t> relocations;  // "data2.dat"
 };
-
-enum class PointerKind : uint8_t { Code, Data };
 
 // A 32-bit word of the data block that holds a block offset to be relocated.
 struct DataPointer {

@@ -3,12 +3,15 @@
 // ranges: nothing else is touched.
 #include "core/unwinder.h"
 
+#include "core/frame_records.h"
 #include "core/runtime_checks.h"
 #include "core/strings.h"
 #include "platform/thread_stack.h"
 
 namespace qx::unwind {
 namespace {
+
+namespace fr = qx::frame_records;
 
 struct Range {
   uintptr_t begin, end;
@@ -82,16 +85,16 @@ void releaseObject(const Stack& s, uintptr_t a) {
 // whether an 0x07 entry was met.
 uintptr_t readCallSite(const Stack& s, const Range& r, uintptr_t p, uintptr_t args, bool* noHandler) {
   *noHandler = false;
-  while (p < r.end && bytes(p)[0] != 0) {
+  while (p < r.end && bytes(p)[0] != fr::kEnd) {
     uint8_t kind = bytes(p)[0];
-    if ((kind == 0x01 || kind == 0x02) && p + 1 < r.end) {
+    if ((kind == fr::kArgumentString || kind == fr::kArgumentObject) && p + 1 < r.end) {
       uintptr_t at = args + bytes(p)[1];
-      if (kind == 0x01) releaseString(s, at);
+      if (kind == fr::kArgumentString) releaseString(s, at);
       else releaseObject(s, at);
       p += 2;
       continue;
     }
-    if (kind == 0x07) *noHandler = true;
+    if (kind == fr::kNoHandler) *noHandler = true;
     p++;
   }
   return p < r.end ? p : 0;
@@ -100,7 +103,7 @@ uintptr_t readCallSite(const Stack& s, const Range& r, uintptr_t p, uintptr_t ar
 // The first C9 C3 2F at or after p; the frame records start behind it.
 uintptr_t findFrameRecords(const Range& r, uintptr_t p) {
   for (; p + 3 <= r.end; p++)
-    if (bytes(p)[0] == 0xC9 && bytes(p)[1] == 0xC3 && bytes(p)[2] == 0x2F) return p + 3;
+    if (bytes(p)[0] == fr::kLeave && bytes(p)[1] == fr::kReturn && bytes(p)[2] == fr::kMarker) return p + 3;
   return 0;
 }
 
@@ -108,14 +111,14 @@ uintptr_t findFrameRecords(const Range& r, uintptr_t p) {
 // locals in list order and enters the first handler that accepts x.
 void readFrameRecords(const Stack& s, const Range& r, uintptr_t p, uintptr_t g,
                       uintptr_t callerEsp, QxObject* x, bool noHandler) {
-  while (p < r.end && bytes(p)[0] != 0) {
+  while (p < r.end && bytes(p)[0] != fr::kEnd) {
     uint8_t kind = bytes(p)[0];
-    if ((kind == 0x05 || kind == 0x06) && p + 3 <= r.end) {
+    if ((kind == fr::kLocalString || kind == fr::kLocalObject) && p + 3 <= r.end) {
       uintptr_t at = g + static_cast<int16_t>(be16(bytes(p + 1)));
-      if (kind == 0x05) releaseString(s, at);
+      if (kind == fr::kLocalString) releaseString(s, at);
       else releaseObject(s, at);
       p += 3;
-    } else if (kind == 0x04 && p + 7 <= r.end) {
+    } else if (kind == fr::kHandler && p + 7 <= r.end) {
       int32_t index = be16(bytes(p + 1));
       uintptr_t handler = p + 3 + be32(bytes(p + 3));
       if (!noHandler && qx::checks::isa(x, index) && s.holds(g - 4, 4)) {
@@ -176,7 +179,7 @@ __attribute__((noinline)) void dispatch(QxObject* x) {
     uintptr_t g = s.word(f);
     uintptr_t ret = s.word(f + 4);
     const Range* r = codeAt(ret, 3);
-    if (r && bytes(ret)[0] == 0xEB && bytes(ret)[2] == 0x2F)
+    if (r && bytes(ret)[0] == fr::kJumpShort && bytes(ret)[2] == fr::kMarker)
       unwindCompiledFrame(s, *r, f, g, ret, x);
     if (g <= f || !s.holds(g, 8)) return;  // the chain has ended or is broken
     f = g;

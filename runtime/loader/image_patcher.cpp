@@ -39,21 +39,10 @@ void applyFixups(uint8_t* code, const Blocks& b, const Bases& bases, const Impor
 }
 
 void applyRelocations(uint8_t* data, const Blocks& b, const Bases& bases) {
-  uint32_t cursor = 0;
-  for (uint32_t i = 0; i + 2 <= b.relocationLength; i += 2) {
-    uint16_t w = uint16_t(b.relocations[i] | b.relocations[i + 1] << 8);
-    if ((w & 0xF000) == 0x8000) {
-      cursor += (w & 0x0FFF) + 1u;
-      if (cursor > b.dataLength) return;
-      continue;
-    }
-    uint32_t kind = w & 0xFE00;
-    if (kind != 0x4000 && kind != 0x4200 && kind != 0x4600) continue;
-    uint32_t words = (w & 0x01FF) + 1u;
-    if (b.dataLength - cursor < 4 * words) return;
-    relocateRun(data, cursor, words, kind == 0x4200 ? bases.data : bases.code);
-    cursor += 4 * words;
-  }
+  RelocationReader reader(b.relocations, b.relocationLength, b.dataLength);
+  RelocationRun run;
+  while (reader.next(&run))
+    relocateRun(data, run.cursor, run.words, run.kind == PointerKind::Data ? bases.data : bases.code);
 }
 
 }  // namespace qx::image

@@ -110,26 +110,19 @@ bool Checker::fixups() {
 bool Checker::relocations(const Bases& bases) {
   uint8_t head[16] = {};
   std::memcpy(head, b.data, b.dataLength < 16 ? b.dataLength : 16);
-  uint32_t cursor = 0;
-  for (uint32_t i = 0; i + 2 <= b.relocationLength; i += 2) {
-    uint16_t w = uint16_t(b.relocations[i] | b.relocations[i + 1] << 8);
-    if ((w & 0xF000) == 0x8000) {
-      cursor += (w & 0x0FFF) + 1u;
-      if (cursor > b.dataLength)
-        return fail("the data relocation word %04X at relocation offset %u moves past the end of the data block", w, i);
-      continue;
-    }
-    uint32_t kind = w & 0xFE00;
-    if (kind != 0x4000 && kind != 0x4200 && kind != 0x4600) continue;
-    uint32_t words = (w & 0x01FF) + 1u;
-    if (b.dataLength - cursor < 4 * words)
-      return fail("the data relocation word %04X at relocation offset %u relocates past the end of the data block", w,
-                  i);
-    uint32_t base = kind == 0x4200 ? bases.data : bases.code;
-    uint32_t k = 0;
-    for (; k < words && cursor < 8; k++, cursor += 4) writeU32(head + cursor, readU32(head + cursor) + base);
-    cursor += 4 * (words - k);
+  RelocationReader reader(b.relocations, b.relocationLength, b.dataLength);
+  RelocationRun run;
+  while (reader.next(&run)) {
+    uint32_t base = run.kind == PointerKind::Data ? bases.data : bases.code;
+    for (uint32_t k = 0, at = run.cursor; k < run.words && at < 8; k++, at += 4)
+      writeU32(head + at, readU32(head + at) + base);
   }
+  unsigned word = reader.stopWord(), at = reader.stopAt();
+  if (reader.stopped() == RelocationReader::Stop::kAdvancePastEnd)
+    return fail("the data relocation word %04X at relocation offset %u moves past the end of the data block", word, at);
+  if (reader.stopped() == RelocationReader::Stop::kRunPastEnd)
+    return fail("the data relocation word %04X at relocation offset %u relocates past the end of the data block", word,
+                at);
   return fixedPointers(head, bases);
 }
 

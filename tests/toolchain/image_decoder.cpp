@@ -23,7 +23,7 @@ static std::vector<uint32_t> followChain(const std::vector<uint8_t>& code, uint3
       ADD_FAILURE() << "import chain leaves the code or loops at " << h;
       break;
     }
-    EXPECT_EQ(code[h - 1], 0xE8) << "import site at " << h << " is not a call";
+    EXPECT_EQ(code[h - 1], qx::image::kCallOpcode) << "import site at " << h << " is not a call";
     sites.push_back(h);
   }
   return sites;
@@ -35,12 +35,12 @@ DecodedFixups decodeFixups(const qx::image::Image& image) {
   size_t i = 0;
   while (i < f.size()) {
     uint8_t type = f[i++];
-    if (type == 0x02) {
+    if (type == qx::image::kDataReference) {
       EXPECT_LE(i + 4, f.size()) << "truncated data fixup";
       if (i + 4 > f.size()) break;
       out.dataFixups.push_back(u32At(f, i));
       i += 4;
-    } else if (type == 0x01) {
+    } else if (type == qx::image::kImport) {
       EXPECT_LE(i + 5, f.size()) << "truncated import";
       if (i + 5 > f.size()) break;
       DecodedImport imp;
@@ -70,12 +70,14 @@ std::vector<uint16_t> relocationWords(const qx::image::Image& image) {
 std::map<uint32_t, char> decodeRelocations(const qx::image::Image& image) {
   std::map<uint32_t, char> out;
   uint64_t cursor = 0;
+  using namespace qx::image;
   for (uint16_t w : relocationWords(image)) {
-    if ((w & 0xF000) == 0x8000) {
-      cursor += (w & 0x0FFF) + 1;
-    } else if ((w & 0xFE00) == 0x4000 || (w & 0xFE00) == 0x4200 || (w & 0xFE00) == 0x4600) {
-      char kind = (w & 0xFE00) == 0x4200 ? 'D' : 'C';
-      for (int k = 0; k <= (w & 0x1FF); k++, cursor += 4) {
+    uint16_t run = w & kRunMask;
+    if ((w & kAdvanceMask) == kAdvance) {
+      cursor += (w & kAdvanceBytes) + 1;
+    } else if (run == kCodeRun || run == kDataRun || run == kOtherCodeRun) {
+      char kind = run == kDataRun ? 'D' : 'C';
+      for (int k = 0; k <= (w & kRunWords); k++, cursor += 4) {
         EXPECT_LE(cursor + 4, image.data.size()) << "relocation cursor leaves the data block";
         EXPECT_TRUE(out.emplace(static_cast<uint32_t>(cursor), kind).second) << "word relocated twice";
       }

@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "runtime/core/frame_records.h"
+
 namespace qx::lang {
 
 namespace {
@@ -65,32 +67,34 @@ void AsmOut::flushConstants() {
 }
 
 std::string callSiteRecord(const std::vector<SiteEntry>& entries) {
-  std::vector<uint8_t> body{0x2F};
+  namespace fr = qx::frame_records;
+  std::vector<uint8_t> body{fr::kMarker};
   for (const auto& e : entries) {
     body.push_back(e.kind);
-    if (e.kind != 0x07) body.push_back(e.offset);
+    if (e.kind != fr::kNoHandler) body.push_back(e.offset);
   }
-  body.push_back(0);
-  std::vector<uint8_t> all{0xEB, static_cast<uint8_t>(body.size())};
+  body.push_back(fr::kEnd);
+  std::vector<uint8_t> all{fr::kJumpShort, static_cast<uint8_t>(body.size())};
   all.insert(all.end(), body.begin(), body.end());
   return byteList(all);
 }
 
 std::string frameRecordList(const std::vector<FrameEntry>& entries, const std::string& uniq) {
-  std::string s = "\t.byte 0x2F\n";
+  namespace fr = qx::frame_records;
+  std::string s = "\t.byte " + std::to_string(fr::kMarker) + "\n";
   int n = 0;
   for (const auto& e : entries) {
-    if (e.kind == 0x04) {
+    if (e.kind == fr::kHandler) {
       std::string here = uniq + "_h" + std::to_string(n++);
       std::string d = "(" + e.handlerLabel + "-" + here + ")";
-      s += "\t.byte 4," + std::to_string(e.classIndex >> 8) + "," + std::to_string(e.classIndex & 0xFF) + "\n";
+      s += "\t.byte " + std::to_string(fr::kHandler) + "," + std::to_string(e.classIndex >> 8) + "," + std::to_string(e.classIndex & 0xFF) + "\n";
       s += here + ":\n\t.byte (" + d + ">>24)&255,(" + d + ">>16)&255,(" + d + ">>8)&255," + d + "&255\n";
     } else {
       uint16_t o = static_cast<uint16_t>(e.offset);
       s += "\t.byte " + std::to_string(e.kind) + "," + std::to_string(o >> 8) + "," + std::to_string(o & 0xFF) + "\n";
     }
   }
-  return s + "\t.byte 0\n";
+  return s + "\t.byte " + std::to_string(fr::kEnd) + "\n";
 }
 
 }  // namespace qx::lang

@@ -35,8 +35,8 @@ class AsmOut {
   std::map<uint64_t, std::string> doubles_;
 };
 
-// Entry of a call-site record: kind 0x01 (String) or 0x02 (object) at a
-// byte offset of the argument area, or 0x07 (no handler of this function).
+// Entry of a call-site record (kinds in runtime/core/frame_records.h): a
+// String or object at a byte offset of the argument area, or "no handler".
 struct SiteEntry {
   uint8_t kind;
   uint8_t offset;
@@ -45,13 +45,13 @@ struct SiteEntry {
 // ".byte" lines of the record that follows a call: EB n 2F entries 00.
 std::string callSiteRecord(const std::vector<SiteEntry>& entries);
 
-// A frame record entry: 0x05/0x06 with an EBP offset, or a 0x04 handler
-// whose displacement is taken to handlerLabel.
+// A frame record entry: a String or object local with its EBP offset, or
+// a handler whose displacement is taken to handlerLabel.
 struct FrameEntry {
   uint8_t kind;
-  int16_t offset = 0;        // 0x05 / 0x06
-  uint16_t classIndex = 0;   // 0x04
-  std::string handlerLabel;  // 0x04
+  int16_t offset = 0;        // locals
+  uint16_t classIndex = 0;   // the handler
+  std::string handlerLabel;  // the handler
 };
 
 // Lines of the frame record list that follows a function's leave/ret.

@@ -16,7 +16,7 @@ void Gen::emitCall(const std::string& target, bool record) {
     if (off > 255) continue;  // deeper than a record can name: stays held
     entries.push_back({static_cast<uint8_t>(vs_[i]), static_cast<uint8_t>(off)});
   }
-  if (f_.hasTry && tryState_ == 0 && !hasLocalArrays()) entries.push_back({0x07, 0});
+  if (f_.hasTry && tryState_ == 0 && !hasLocalArrays()) entries.push_back({frame_records::kNoHandler, 0});
   o_.text += callSiteRecord(entries);
 }
 

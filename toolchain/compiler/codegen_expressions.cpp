@@ -88,7 +88,7 @@ void Gen::value(Expr& e) {
 
 bool Gen::holdsTrailer(uint32_t v) {
   for (int k = 0; k <= 8; k += 8)
-    if (((v >> k) & 0xFFFFFF) == 0x2FC3C9) return true;
+    if (((v >> k) & 0xFFFFFF) == frame_records::kTrailerWord) return true;
   return false;
 }
 

@@ -28,7 +28,7 @@ void Gen::layoutFrame() {
 
 FrameEntry Gen::refEntry(const Var& v, int offset) {
   FrameEntry e;
-  e.kind = v.type.is(TypeKind::String) ? 5 : 6;
+  e.kind = v.type.is(TypeKind::String) ? frame_records::kLocalString : frame_records::kLocalObject;
   e.offset = static_cast<int16_t>(offset);
   return e;
 }
@@ -77,7 +77,7 @@ void Gen::emitStackCheck() {
   o_.ins("cmpl qx_stack_guard+4, %eax");
   o_.ins("jae " + ok);
   o_.ins("call RuntimeStackCheck");
-  o_.text += callSiteRecord({{0x07, 0}});
+  o_.text += callSiteRecord({{frame_records::kNoHandler, 0}});
   o_.label(ok);
 }
 
@@ -107,7 +107,7 @@ void Gen::epilogue() {
   std::vector<FrameEntry> entries;
   if (f_.hasTry) {
     FrameEntry h;
-    h.kind = 4;
+    h.kind = frame_records::kHandler;
     h.classIndex = static_cast<uint16_t>(u_.runtimeException->index);
     h.handlerLabel = handlerLabel_;
     entries.push_back(h);
@@ -139,7 +139,7 @@ void Gen::emitHandler() {
     if (v->type.is(TypeKind::Array)) disposeArray(v->type, mem(v->offset));
   o_.ins("pushl " + mem(frame::kExceptionSlot));
   o_.ins("call RuntimeRaiseException");
-  o_.text += callSiteRecord({{0x07, 0}});
+  o_.text += callSiteRecord({{frame_records::kNoHandler, 0}});
 }
 
 bool Gen::hasLocalArrays() const {

@@ -7,10 +7,13 @@
 #include <set>
 
 #include "compiler/codegen.h"
+#include "runtime/core/frame_records.h"
 
 namespace qx::lang {
 
-enum Word { Plain = 0, OwnedString = 1, OwnedObject = 2 };
+// What an argument word holds; owned words are named by the call-site
+// record, so their values are its entry kinds.
+enum Word { Plain = 0, OwnedString = frame_records::kArgumentString, OwnedObject = frame_records::kArgumentObject };
 
 inline const std::set<std::string> kNoRecordCalls = {
     "RuntimeLockString",  "RuntimeUnlockString",   "RuntimeLockObject", "RuntimeUnlockObject",

@@ -566,7 +566,7 @@ void Gen::tryStmt(Stmt& s) {
     std::string l = o_.newLabel();
     clauseLabels.push_back(l);
     d += "\tpushl $" + std::to_string(c.cls->index) + "\n\tpushl " + mem(frame::kExceptionSlot) +
-         "\n\tcall RuntimeObjectIsa\n" + callSiteRecord({{0x07, 0}}) +
+         "\n\tcall RuntimeObjectIsa\n" + callSiteRecord({{frame_records::kNoHandler, 0}}) +
          "\taddl $8, %esp\n\ttestb %al, %al\n\tjnz " + l + "\n";
   }
   // No clause took it: the Finally, or the enclosing Try of this function.

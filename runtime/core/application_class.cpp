@@ -40,7 +40,8 @@ const QxEventDecl* event(Event e) { return gEvents[static_cast<int>(e)].declarat
 }  // namespace qx::application
 
 extern const QxClassBehaviour qxClass_Application = {
-    nullptr, nullptr, qx::application::kProperties, 2, qx::application::kMethods, 2, qx::application::gEvents, 8, nullptr, 0,
+    nullptr, nullptr, QX_ROWS(qx::application::kProperties), QX_ROWS(qx::application::kMethods),
+    QX_ROWS(qx::application::gEvents), nullptr, 0,
 };
 
 extern "C" void ApplicationNewDocument(QxObject* app) {

@@ -69,5 +69,6 @@ const QxPropertyRow kExceptionProperties[] = {
 }  // namespace qx::exceptions
 
 extern const QxClassBehaviour qxClass_RuntimeException = {
-    nullptr, qx::exceptions::forgetMessage, qx::exceptions::kExceptionProperties, 1, nullptr, 0, nullptr, 0, nullptr, 0,
+    nullptr, qx::exceptions::forgetMessage, QX_ROWS(qx::exceptions::kExceptionProperties), nullptr, 0, nullptr, 0,
+    nullptr, 0,
 };

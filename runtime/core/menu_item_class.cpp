@@ -54,9 +54,10 @@ const QxEventDecl* quitActionEvent() { return gQuitItemEvents[0].declaration; }
 }  // namespace qx::menuitem
 
 extern const QxClassBehaviour qxClass_MenuItem = {
-    nullptr, qx::menuitem::destroyMenuItem, nullptr, 0, nullptr, 0, qx::menuitem::gMenuItemEvents, 2, nullptr, 0,
+    nullptr, qx::menuitem::destroyMenuItem, nullptr, 0, nullptr, 0, QX_ROWS(qx::menuitem::gMenuItemEvents), nullptr, 0,
 };
 
 extern const QxClassBehaviour qxClass_QuitMenuItem = {
-    nullptr, nullptr, nullptr, 0, nullptr, 0, qx::menuitem::gQuitItemEvents, 1, qx::menuitem::kQuitItemHandlers, 2,
+    nullptr, nullptr, nullptr, 0, nullptr, 0, QX_ROWS(qx::menuitem::gQuitItemEvents),
+    QX_ROWS(qx::menuitem::kQuitItemHandlers),
 };

@@ -2,11 +2,14 @@
 // subsystem supplies for each class it owns, and their construction at
 // start-up.
 #pragma once
+#include <cstddef>
+
 #include "core/class_descriptor.h"
 
 // What a subsystem supplies for a runtime class: define
 //   extern const QxClassBehaviour qxClass_<id> = {...};
-// in the subsystem's own file (ids in runtime_classes.def). Event rows get
+// in the subsystem's own file (ids in runtime_classes.def), each table given
+// with QX_ROWS(table) so its count comes from the array. Event rows get
 // their declaration word filled in when the class is built, which is how the
 // subsystem names the event when it raises it.
 struct QxClassBehaviour {
@@ -21,6 +24,18 @@ struct QxClassBehaviour {
   const QxHandlerRow* handlers;
   int handlerCount;
 };
+
+namespace qx::runtime_classes {
+// The number of rows of a table (an array, never a pointer).
+template <typename Row, size_t N>
+constexpr int rowCount(Row (&)[N]) {
+  return static_cast<int>(N);
+}
+}  // namespace qx::runtime_classes
+
+// A table of a QxClassBehaviour and its row count, taken from the array, so
+// a row added later cannot be left out by a count typed by hand.
+#define QX_ROWS(table) (table), qx::runtime_classes::rowCount(table)
 
 #define QX_CLASS(id, name, super, size, group, kind, hooks) \
   extern const QxClassBehaviour qxClass_##id __attribute__((weak));

@@ -87,9 +87,10 @@ const QxMethodRecord kConverterMethods[] = {
 }  // namespace qx::encodings
 
 extern const QxClassBehaviour qxClass_TextEncoding = {
-    nullptr, nullptr, qx::encodings::kEncodingProperties, 4, nullptr, 0, nullptr, 0, nullptr, 0,
+    nullptr, nullptr, QX_ROWS(qx::encodings::kEncodingProperties), nullptr, 0, nullptr, 0, nullptr, 0,
 };
 
 extern const QxClassBehaviour qxClass_TextConverter = {
-    nullptr, qx::encodings::destroyConverter, nullptr, 0, qx::encodings::kConverterMethods, 1, nullptr, 0, nullptr, 0,
+    nullptr, qx::encodings::destroyConverter, nullptr, 0, QX_ROWS(qx::encodings::kConverterMethods), nullptr, 0,
+    nullptr, 0,
 };

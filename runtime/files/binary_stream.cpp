@@ -174,5 +174,5 @@ const QxPropertyRow kProperties[] = {
 }  // namespace
 
 extern const QxClassBehaviour qxClass_BinaryStream = {
-    nullptr, destroyBinaryStream, kProperties, 4, nullptr, 0, nullptr, 0, nullptr, 0,
+    nullptr, destroyBinaryStream, QX_ROWS(kProperties), nullptr, 0, nullptr, 0, nullptr, 0,
 };

@@ -170,6 +170,6 @@ const QxPropertyRow kProperties[] = {
 }  // namespace qx::gfx::canvas
 
 extern const QxClassBehaviour qxClass_Canvas = {
-    nullptr, qx::gfx::canvas::destroyCanvas, qx::gfx::canvas::kProperties, 2, nullptr, 0,
-    qx::gfx::canvas::gEvents, 4, qx::gfx::canvas::kHandlers, 1,
+    nullptr, qx::gfx::canvas::destroyCanvas, QX_ROWS(qx::gfx::canvas::kProperties), nullptr, 0,
+    QX_ROWS(qx::gfx::canvas::gEvents), QX_ROWS(qx::gfx::canvas::kHandlers),
 };

@@ -97,5 +97,5 @@ const QxPropertyRow kProperties[] = {
 }  // namespace
 
 extern const QxClassBehaviour qxClass_Graphics = {
-    nullptr, qx::gfx::destroyGraphics, kProperties, 13, nullptr, 0, nullptr, 0, nullptr, 0,
+    nullptr, qx::gfx::destroyGraphics, QX_ROWS(kProperties), nullptr, 0, nullptr, 0, nullptr, 0,
 };

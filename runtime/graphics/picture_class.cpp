@@ -120,5 +120,5 @@ const QxPropertyRow kProperties[] = {
 }  // namespace qx::gfx
 
 extern const QxClassBehaviour qxClass_Picture = {
-    nullptr, qx::gfx::destroyPicture, qx::gfx::kProperties, 6, nullptr, 0, nullptr, 0, nullptr, 0,
+    nullptr, qx::gfx::destroyPicture, QX_ROWS(qx::gfx::kProperties), nullptr, 0, nullptr, 0, nullptr, 0,
 };

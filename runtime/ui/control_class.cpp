@@ -233,9 +233,10 @@ const QxPropertyRow kRectControlProperties[] = {
 }  // namespace qx::ui
 
 extern const QxClassBehaviour qxClass_Control = {
-    qx::ui::constructControl, qx::ui::destroyControl, qx::ui::kControlProperties, 9, nullptr, 0,
-    qx::ui::gControlEvents, 4, nullptr, 0,
+    qx::ui::constructControl, qx::ui::destroyControl, QX_ROWS(qx::ui::kControlProperties), nullptr, 0,
+    QX_ROWS(qx::ui::gControlEvents), nullptr, 0,
 };
 extern const QxClassBehaviour qxClass_RectControl = {
-    nullptr, nullptr, qx::ui::kRectControlProperties, 10, nullptr, 0, qx::ui::gRectControlEvents, 3, nullptr, 0,
+    nullptr, nullptr, QX_ROWS(qx::ui::kRectControlProperties), nullptr, 0, QX_ROWS(qx::ui::gRectControlEvents), nullptr,
+    0,
 };

@@ -17,6 +17,7 @@
 #include "platform/native_ui.h"
 #include "ui/menu_commands.h"
 #include "ui/native_text.h"
+#include "ui/window_kinds.h"
 #include "ui/window_view.h"
 
 namespace qx::ui::menus {
@@ -328,7 +329,7 @@ void close(QxObject* item) {
 WindowView* barView() { return gBarView; }
 
 void offerBar(WindowView* v, int32_t kind) {
-  if (!gPresent || gBarView || !(kind == 0 || kind == 8)) return;
+  if (!gPresent || gBarView || !windowKind(kind).document) return;
   gBarView = v;
   platform::windowAttachMenuBar(v->native(), menuEvents());
   synchronise();

@@ -7,6 +7,7 @@
 #include "platform/native_ui.h"
 #include "ui/event_boundary.h"
 #include "ui/window_class.h"
+#include "ui/window_kinds.h"
 #include "ui/window_view.h"
 
 namespace qx::ui {
@@ -47,10 +48,8 @@ void forgetView(WindowView* v) {
     if (gOwners[i] == v) gOwners.erase(gOwners.begin() + static_cast<long>(i));
 }
 
-bool isOwnerKind(int32_t k) { return k == 2 || k == 3 || k == 4 || k == 5 || k == 7; }
-
 void pushOwner(WindowView* v) {
-  if (isOwnerKind(v->kind())) gOwners.push_back(v);
+  if (windowKind(v->kind()).owner) gOwners.push_back(v);
 }
 
 WindowView* currentOwner() { return gOwners.empty() ? nullptr : gOwners.back(); }

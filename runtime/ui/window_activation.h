@@ -15,9 +15,7 @@ void updateActivation();
 void activate(WindowView* v);
 // A view that goes: it leaves the owner stack and is no longer active.
 void forgetView(WindowView* v);
-// Dialog and floating kinds (2, 3, 4, 5 and 7): they go on the owner stack
-// when created, own the windows made meanwhile and stay above document windows.
-bool isOwnerKind(int32_t kind);
+// A window of an owner kind (window_kinds.h) goes on the owner stack.
 void pushOwner(WindowView* v);
 // The owner of a window made now: the top of the owner stack, or null.
 WindowView* currentOwner();

@@ -220,6 +220,6 @@ const QxPropertyRow kProperties[] = {
 }  // namespace qx::ui
 
 extern const QxClassBehaviour qxClass_Window = {
-    qx::ui::constructWindow, qx::ui::destroyWindow, qx::ui::kProperties, sizeof qx::ui::kProperties / sizeof qx::ui::kProperties[0],
-    nullptr, 0, qx::ui::gEvents, sizeof qx::ui::gEvents / sizeof qx::ui::gEvents[0], nullptr, 0,
+    qx::ui::constructWindow, qx::ui::destroyWindow, QX_ROWS(qx::ui::kProperties), nullptr, 0, QX_ROWS(qx::ui::gEvents),
+    nullptr, 0,
 };

@@ -21,6 +21,7 @@
 #include "ui/pane.h"
 #include "ui/window_activation.h"
 #include "ui/window_class.h"
+#include "ui/window_kinds.h"
 #include "ui/window_object.h"
 
 namespace qx::ui {
@@ -58,9 +59,9 @@ WindowView* WindowView::ofNative(const platform::NativeWindow* w) {
 
 WindowView* WindowView::create(QxObject* window, int32_t kind) {
   WindowFields* w = W(window);
-  bool resizable = (kind == 0 || kind == 1 || kind == 8 || kind == 9) && w->growIcon;
-  // Kinds without a caption are bare popups (dialog frame, plain border).
-  bool border = !(kind == 1 || kind == 2 || kind == 4 || kind == 5 || kind == 7 || kind == 9);
+  const WindowKind& traits = windowKind(kind);
+  bool resizable = traits.resizable && w->growIcon;
+  bool border = traits.caption;  // kinds without a caption are bare popups
   platform::WindowShape shape{w->bounds.left, w->bounds.top, w->bounds.width(), w->bounds.height(), resizable, border};
   shape.closeBox = w->closeBox;
   shape.minW = w->minWidth, shape.minH = w->minHeight, shape.maxW = w->maxWidth, shape.maxH = w->maxHeight;
@@ -97,9 +98,9 @@ void WindowView::show() {
   // Dialogs and floating windows already on the screen (one that this
   // window's Open showed) stay above a window that appears after them,
   // with or without a window manager.
-  if (appears && !isOwnerKind(kind_))
+  if (appears && !windowKind(kind_).owner)
     for (WindowView* v = gFirst; v; v = v->next_)
-      if (v != this && isOwnerKind(v->kind_) && platform::windowShown(v->native_)) platform::windowRaise(v->native_);
+      if (v != this && windowKind(v->kind_).owner && platform::windowShown(v->native_)) platform::windowRaise(v->native_);
   if (appears) activate(this);
 }
 

@@ -115,6 +115,6 @@ const QxPropertyRow kProperties[] = {
 }  // namespace qx::ui::checkbox
 
 extern const QxClassBehaviour qxClass_CheckBox = {
-    nullptr, qx::ui::checkbox::destroyCheckBox, qx::ui::checkbox::kProperties, 8, nullptr, 0,
-    qx::ui::checkbox::gEvents, 1, qx::ui::checkbox::kHandlers, 1,
+    nullptr, qx::ui::checkbox::destroyCheckBox, QX_ROWS(qx::ui::checkbox::kProperties), nullptr, 0,
+    QX_ROWS(qx::ui::checkbox::gEvents), QX_ROWS(qx::ui::checkbox::kHandlers),
 };

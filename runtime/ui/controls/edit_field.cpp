@@ -286,7 +286,6 @@ const QxPropertyRow kProperties[] = {
 }  // namespace qx::ui::edit
 
 extern const QxClassBehaviour qxClass_EditField = {
-    nullptr, qx::ui::edit::destroyEditField, qx::ui::edit::kProperties,
-    sizeof qx::ui::edit::kProperties / sizeof qx::ui::edit::kProperties[0], nullptr, 0,
-    qx::ui::edit::gEvents, 6, qx::ui::edit::kHandlers, 1,
+    nullptr, qx::ui::edit::destroyEditField, QX_ROWS(qx::ui::edit::kProperties), nullptr, 0,
+    QX_ROWS(qx::ui::edit::gEvents), QX_ROWS(qx::ui::edit::kHandlers),
 };

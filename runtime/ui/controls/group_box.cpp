@@ -66,6 +66,6 @@ const QxPropertyRow kProperties[] = {
 }  // namespace qx::ui::groupbox
 
 extern const QxClassBehaviour qxClass_GroupBox = {
-    nullptr, qx::ui::groupbox::destroyGroupBox, qx::ui::groupbox::kProperties, 6, nullptr, 0, nullptr, 0,
-    qx::ui::groupbox::kHandlers, 1,
+    nullptr, qx::ui::groupbox::destroyGroupBox, QX_ROWS(qx::ui::groupbox::kProperties), nullptr, 0, nullptr, 0,
+    QX_ROWS(qx::ui::groupbox::kHandlers),
 };

@@ -95,6 +95,6 @@ const QxPropertyRow kProperties[] = {
 }  // namespace qx::ui::line
 
 extern const QxClassBehaviour qxClass_Line = {
-    qx::ui::line::constructLine, nullptr, qx::ui::line::kProperties, 7, nullptr, 0, nullptr, 0,
-    qx::ui::line::kHandlers, 1,
+    qx::ui::line::constructLine, nullptr, QX_ROWS(qx::ui::line::kProperties), nullptr, 0, nullptr, 0,
+    QX_ROWS(qx::ui::line::kHandlers),
 };

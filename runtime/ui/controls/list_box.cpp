@@ -372,8 +372,6 @@ const QxPropertyRow kProperties[] = {
 }  // namespace qx::ui::listbox
 
 extern const QxClassBehaviour qxClass_Listbox = {
-    nullptr, qx::ui::listbox::destroyListbox, qx::ui::listbox::kProperties,
-    sizeof qx::ui::listbox::kProperties / sizeof qx::ui::listbox::kProperties[0], nullptr, 0,
-    qx::ui::listbox::gEvents, sizeof qx::ui::listbox::gEvents / sizeof qx::ui::listbox::gEvents[0],
-    qx::ui::listbox::kHandlers, 1,
+    nullptr, qx::ui::listbox::destroyListbox, QX_ROWS(qx::ui::listbox::kProperties), nullptr, 0,
+    QX_ROWS(qx::ui::listbox::gEvents), QX_ROWS(qx::ui::listbox::kHandlers),
 };

@@ -220,7 +220,6 @@ const QxPropertyRow kProperties[] = {
 }  // namespace qx::ui::popup
 
 extern const QxClassBehaviour qxClass_PopupMenu = {
-    nullptr, qx::ui::popup::destroyPopup, qx::ui::popup::kProperties,
-    sizeof qx::ui::popup::kProperties / sizeof qx::ui::popup::kProperties[0], nullptr, 0,
-    qx::ui::popup::gEvents, 1, qx::ui::popup::kHandlers, 1,
+    nullptr, qx::ui::popup::destroyPopup, QX_ROWS(qx::ui::popup::kProperties), nullptr, 0,
+    QX_ROWS(qx::ui::popup::gEvents), QX_ROWS(qx::ui::popup::kHandlers),
 };

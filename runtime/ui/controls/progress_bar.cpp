@@ -68,6 +68,6 @@ const QxPropertyRow kProperties[] = {
 }  // namespace qx::ui::progress
 
 extern const QxClassBehaviour qxClass_ProgressBar = {
-    qx::ui::progress::constructProgress, nullptr, qx::ui::progress::kProperties, 2, nullptr, 0, nullptr, 0,
-    qx::ui::progress::kHandlers, 1,
+    qx::ui::progress::constructProgress, nullptr, QX_ROWS(qx::ui::progress::kProperties), nullptr, 0, nullptr, 0,
+    QX_ROWS(qx::ui::progress::kHandlers),
 };

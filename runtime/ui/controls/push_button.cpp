@@ -108,6 +108,6 @@ const QxPropertyRow kProperties[] = {
 }  // namespace qx::ui::button
 
 extern const QxClassBehaviour qxClass_PushButton = {
-    nullptr, qx::ui::button::destroyButton, qx::ui::button::kProperties, 8, nullptr, 0,
-    qx::ui::button::gEvents, 1, qx::ui::button::kHandlers, 1,
+    nullptr, qx::ui::button::destroyButton, QX_ROWS(qx::ui::button::kProperties), nullptr, 0,
+    QX_ROWS(qx::ui::button::gEvents), QX_ROWS(qx::ui::button::kHandlers),
 };

@@ -139,6 +139,6 @@ const QxPropertyRow kProperties[] = {
 }  // namespace qx::ui::radio
 
 extern const QxClassBehaviour qxClass_RadioButton = {
-    nullptr, qx::ui::radio::destroyRadio, qx::ui::radio::kProperties, 7, nullptr, 0,
-    qx::ui::radio::gEvents, 1, qx::ui::radio::kHandlers, 1,
+    nullptr, qx::ui::radio::destroyRadio, QX_ROWS(qx::ui::radio::kProperties), nullptr, 0,
+    QX_ROWS(qx::ui::radio::gEvents), QX_ROWS(qx::ui::radio::kHandlers),
 };

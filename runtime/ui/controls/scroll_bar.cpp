@@ -133,15 +133,14 @@ const QxPropertyRow kProperties[] = {
     {0, "LiveScroll", "Boolean", ACC(paneBoolGetter), ACC(paneBoolSetter), offsetof(Fields, liveScroll)},
 };
 #undef ACC
-constexpr int kPropertyCount = sizeof kProperties / sizeof kProperties[0];
 }  // namespace
 }  // namespace qx::ui::scroller
 
 extern const QxClassBehaviour qxClass_ScrollBar = {
-    qx::ui::scroller::constructScroller, nullptr, qx::ui::scroller::kProperties, qx::ui::scroller::kPropertyCount,
-    nullptr, 0, qx::ui::scroller::gScrollBarEvents, 1, qx::ui::scroller::kHandlers, 1,
+    qx::ui::scroller::constructScroller, nullptr, QX_ROWS(qx::ui::scroller::kProperties), nullptr, 0,
+    QX_ROWS(qx::ui::scroller::gScrollBarEvents), QX_ROWS(qx::ui::scroller::kHandlers),
 };
 extern const QxClassBehaviour qxClass_Slider = {
-    qx::ui::scroller::constructScroller, nullptr, qx::ui::scroller::kProperties, qx::ui::scroller::kPropertyCount,
-    nullptr, 0, qx::ui::scroller::gSliderEvents, 1, qx::ui::scroller::kHandlers, 1,
+    qx::ui::scroller::constructScroller, nullptr, QX_ROWS(qx::ui::scroller::kProperties), nullptr, 0,
+    QX_ROWS(qx::ui::scroller::gSliderEvents), QX_ROWS(qx::ui::scroller::kHandlers),
 };

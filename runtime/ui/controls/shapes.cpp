@@ -146,12 +146,12 @@ const QxPropertyRow kRoundRectangleProperties[] = {
 using namespace qx::ui::shapes;
 
 extern const QxClassBehaviour qxClass_Rectangle = {
-    constructRectangle, nullptr, kRectangleProperties, 4, nullptr, 0, nullptr, 0, kRectangleHandlers, 1,
+    constructRectangle, nullptr, QX_ROWS(kRectangleProperties), nullptr, 0, nullptr, 0, QX_ROWS(kRectangleHandlers),
 };
 extern const QxClassBehaviour qxClass_Oval = {
-    constructOval, nullptr, kOvalProperties, 3, nullptr, 0, nullptr, 0, kOvalHandlers, 1,
+    constructOval, nullptr, QX_ROWS(kOvalProperties), nullptr, 0, nullptr, 0, QX_ROWS(kOvalHandlers),
 };
 extern const QxClassBehaviour qxClass_RoundRectangle = {
-    constructRoundRectangle, nullptr, kRoundRectangleProperties, 5, nullptr, 0, nullptr, 0,
-    kRoundRectangleHandlers, 1,
+    constructRoundRectangle, nullptr, QX_ROWS(kRoundRectangleProperties), nullptr, 0, nullptr, 0,
+    QX_ROWS(kRoundRectangleHandlers),
 };

@@ -124,6 +124,6 @@ const QxPropertyRow kProperties[] = {
 }  // namespace qx::ui::statictext
 
 extern const QxClassBehaviour qxClass_StaticText = {
-    nullptr, qx::ui::statictext::destroyStaticText, qx::ui::statictext::kProperties, 10, nullptr, 0,
-    nullptr, 0, qx::ui::statictext::kHandlers, 1,
+    nullptr, qx::ui::statictext::destroyStaticText, QX_ROWS(qx::ui::statictext::kProperties), nullptr, 0, nullptr, 0,
+    QX_ROWS(qx::ui::statictext::kHandlers),
 };

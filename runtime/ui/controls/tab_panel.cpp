@@ -152,11 +152,10 @@ const QxPropertyRow kProperties[] = {
     {0, "Underline", "Boolean", ACC(paneBoolGetter), ACC(paneBoolSetter), offsetof(Fields, underline)},
 };
 #undef ACC
-constexpr int kPropertyCount = sizeof kProperties / sizeof kProperties[0];
 }  // namespace
 }  // namespace qx::ui::tabpanel
 
 extern const QxClassBehaviour qxClass_TabPanel = {
-    nullptr, qx::ui::tabpanel::destroyTabPanel, qx::ui::tabpanel::kProperties, qx::ui::tabpanel::kPropertyCount,
-    nullptr, 0, qx::ui::tabpanel::gEvents, 1, qx::ui::tabpanel::kHandlers, 1,
+    nullptr, qx::ui::tabpanel::destroyTabPanel, QX_ROWS(qx::ui::tabpanel::kProperties), nullptr, 0,
+    QX_ROWS(qx::ui::tabpanel::gEvents), QX_ROWS(qx::ui::tabpanel::kHandlers),
 };

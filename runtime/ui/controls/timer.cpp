@@ -152,6 +152,6 @@ const QxPropertyRow kProperties[] = {
 }  // namespace qx::ui::timer
 
 extern const QxClassBehaviour qxClass_Timer = {
-    qx::ui::timer::constructTimer, qx::ui::timer::destroyTimer, qx::ui::timer::kProperties, 2, nullptr, 0,
-    qx::ui::timer::gEvents, 1, nullptr, 0,
+    qx::ui::timer::constructTimer, qx::ui::timer::destroyTimer, QX_ROWS(qx::ui::timer::kProperties), nullptr, 0,
+    QX_ROWS(qx::ui::timer::gEvents), nullptr, 0,
 };

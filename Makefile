@@ -8,8 +8,10 @@ JOBS ?= $(shell nproc)
 
 .PHONY: setup build run test bench clean
 setup:
-	@bash scripts/setup
+	@BUILD=$(BUILD) bash scripts/setup
 
+# Configuring prints its status lines on stdout (dropped) and its warnings
+# and errors on stderr (shown).
 build: setup
 	@cmake -S . -B $(BUILD)/host -G Ninja -DQX_TARGET=host >/dev/null
 	@cmake --build $(BUILD)/host -j $(JOBS)

@@ -17,12 +17,7 @@ add_link_options($<$<STREQUAL:$<TARGET_PROPERTY:TYPE>,EXECUTABLE>:-no-pie>)
 add_compile_options($<$<COMPILE_LANGUAGE:CXX>:-fno-pie>)
 set(CMAKE_ASM_FLAGS "${CMAKE_ASM_FLAGS} -m32")
 
-# i386 programs run natively, through a binfmt_misc registration, or through
-# the launcher that scripts/setup wrote when neither works.
-set(QX_LAUNCHER "")
-if(EXISTS "${CMAKE_SOURCE_DIR}/build/i386-launcher")
-  file(STRINGS "${CMAKE_SOURCE_DIR}/build/i386-launcher" QX_LAUNCHER LIMIT_COUNT 1)
-endif()
+# Test commands that name an i386 target get the launcher (Launcher.cmake).
 if(QX_LAUNCHER)
   set(CMAKE_CROSSCOMPILING_EMULATOR "${QX_LAUNCHER}")
 endif()

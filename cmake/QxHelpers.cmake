@@ -19,10 +19,11 @@ endfunction()
 function(qx_gtest name)
   cmake_parse_arguments(A "" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${A_SOURCES} ${CMAKE_SOURCE_DIR}/tests/gtest_main_guarded.cpp
-    ${CMAKE_SOURCE_DIR}/tests/scratch_folder.cpp)
+    ${CMAKE_SOURCE_DIR}/tests/scratch_folder.cpp ${CMAKE_SOURCE_DIR}/tests/test_environment.cpp)
   target_link_libraries(${name} PRIVATE ${A_LIBS} gtest)
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests)
-  target_compile_definitions(${name} PRIVATE QX_TEST_SOURCE_DIR="${CMAKE_SOURCE_DIR}" QX_TEST_BIN_DIR="${QX_BIN_DIR}")
+  target_compile_definitions(${name} PRIVATE QX_TEST_SOURCE_DIR="${CMAKE_SOURCE_DIR}" QX_TEST_BIN_DIR="${QX_BIN_DIR}"
+    QX_TEST_I386_LAUNCHER="${QX_LAUNCHER}")
   add_test(NAME ${name} COMMAND ${name})
   set_tests_properties(${name} PROPERTIES ENVIRONMENT "QX_SOURCE_DIR=${CMAKE_SOURCE_DIR};QX_BIN_DIR=${QX_BIN_DIR}")
 endfunction()

@@ -11,6 +11,7 @@
 #include <cstring>
 
 #include "scratch_folder.h"
+#include "test_environment.h"
 
 namespace {
 
@@ -33,6 +34,7 @@ int main(int argc, char** argv) {
   for (int i = 1; i < argc; i++)
     if (std::strncmp(argv[i], "--gtest_internal_run_death_test", 31) == 0) deathTestChild = true;
   // Death-test children re-enter the folder their parent recorded.
+  qx::test::fillTestEnvironment();
   if (!deathTestChild) qx::test::enterRunFolder();
   ::testing::InitGoogleTest(&argc, argv);
   qx::test::watchScratchFolders();

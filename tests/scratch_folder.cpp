@@ -73,17 +73,6 @@ class ScratchListener : public ::testing::EmptyTestEventListener {
   void OnTestProgramEnd(const ::testing::UnitTest& unit) override { settleOwnedBy(nullptr, !unit.Failed()); }
 };
 
-#ifndef QX_TEST_SOURCE_DIR
-#define QX_TEST_SOURCE_DIR ""
-#endif
-#ifndef QX_TEST_BIN_DIR
-#define QX_TEST_BIN_DIR ""
-#endif
-
-void defaultEnvironment(const char* name, const char* value) {
-  if (*value) setenv(name, value, 0);
-}
-
 }  // namespace
 
 std::string scratchFolder(const std::string& label) {
@@ -102,8 +91,6 @@ std::string testFolder() {
 }
 
 void enterRunFolder() {
-  defaultEnvironment("QX_SOURCE_DIR", QX_TEST_SOURCE_DIR);
-  defaultEnvironment("QX_BIN_DIR", QX_TEST_BIN_DIR);
   std::string run = scratchFolder("run");
   if (chdir(run.c_str()) != 0) {
     std::fprintf(stderr, "cannot enter the run folder %s: %s\n", run.c_str(), std::strerror(errno));

@@ -16,8 +16,7 @@ std::string scratchFolder(const std::string& label);
 // folder for the rest of that test.
 std::string testFolder();
 
-// For the test main. Fills in QX_SOURCE_DIR and QX_BIN_DIR when the program
-// is started by hand, then makes a folder for the run and enters it (before
+// For the test main: makes a folder for the run and enters it (before
 // GoogleTest starts, so death-test children start there too).
 void enterRunFolder();
 // Registers the listener that settles each test's folders when it ends.

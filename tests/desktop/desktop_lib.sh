@@ -5,11 +5,9 @@
 # Builds $here/$1 into ./program in the fresh folder $work and runs it
 # without a display; OPEN_LOG is $work/opened.log. Ends the test on failure.
 desktop_run() {
-  local source=$1 bin launcher status
-  bin=$(dirname "$qxc")
+  local source=$1 launcher=${QX_I386_LAUNCHER-} status
   rm -rf "$work" && mkdir -p "$work/path" && cd "$work" || exit 1
   "$qxc" build "$here/$source" -o program || { echo "FAIL: qxc build"; exit 1; }
-  launcher=$(cat "$bin/../i386-launcher" 2>/dev/null || true)
   cat > path/xdg-open <<'STANDIN'
 #!/bin/sh
 printf '%s|%s\n' "$#" "$1" >> "$OPEN_LOG"

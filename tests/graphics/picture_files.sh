@@ -24,7 +24,7 @@ Picture = half.bmp
 PROJECT
 "$qxc" build pictures.qxp --dev . || { echo "FAIL: qxc build"; exit 1; }
 rm -f trace.log
-timeout 60 "$qxrt" > stdout.log 2> stderr.log; status=$?
+timeout 60 ${QX_I386_LAUNCHER-} "$qxrt" > stdout.log 2> stderr.log; status=$?
 [ $status -eq 0 ] || { echo "FAIL: the runtime ended with status $status"; cat stderr.log; exit 1; }
 diff "$here/picture_files.expected" trace.log || { echo "FAIL: trace.log differs"; exit 1; }
 for f in x.BMP short.bmp text.png missing.png; do

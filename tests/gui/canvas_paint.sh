@@ -20,7 +20,6 @@ Picture = hole.bmp; 1
 Picture = band.bmp
 PROJECT
 "$qxc" build canvas.qxp -o program || { echo "FAIL: qxc build"; exit 1; }
-launcher=$(cat "$(dirname "$qxc")/../i386-launcher" 2>/dev/null || true)
 $launcher ./program > stdout.log 2> stderr.log & pid=$!
 trap 'kill $pid 2>/dev/null' EXIT
 win=$(gui_wait_window '^Canvas$') || { echo "FAIL: the window did not appear"; exit 1; }

@@ -11,7 +11,6 @@ here=$(cd "$(dirname "$0")" && pwd)
 source "$here/gui_lib.sh"
 rm -rf "$work" && mkdir -p "$work/samples" && cd "$work" || exit 1
 "$qxc" build "$here/file_dialogs.qxp" -o program || { echo "FAIL: qxc build"; exit 1; }
-launcher=$(cat "$(dirname "$qxc")/../i386-launcher" 2>/dev/null || true)
 echo data > samples/persist.dat
 echo text > samples/notes.txt
 QX_DIALOG_FOLDER=$work/samples $launcher ./program > stdout.log 2> stderr.log & pid=$!

@@ -1,6 +1,10 @@
 # Helpers of the GUI tests: waiting for windows, their geometry, counting
 # pixels of a colour in a screen area.
 
+# The command put before every i386 program ("" when they run directly):
+# scripts/setup decides it and ctest hands it to the tests.
+launcher=${QX_I386_LAUNCHER-}
+
 # Waits up to 20 s for a visible window whose title matches; prints its id.
 gui_wait_window() {
   local title=$1 i id
@@ -54,10 +58,9 @@ gui_wait_clean_exit() {
   [ $status -eq 0 ] || { echo "FAIL: exit status $status"; cat stderr.log; exit 1; }
 }
 
-# Builds $here/NAME.qx into ./program in a fresh $work and sets launcher;
-# the caller has set qxc, work and here. Ends the test on failure.
+# Builds $here/NAME.qx into ./program in a fresh $work; the caller has set
+# qxc, work and here. Ends the test on failure.
 gui_build_program() {
   rm -rf "$work" && mkdir -p "$work" && cd "$work" || exit 1
   "$qxc" build "$here/$1.qx" -o program || { echo "FAIL: qxc build"; exit 1; }
-  launcher=$(cat "$(dirname "$qxc")/../i386-launcher" 2>/dev/null || true)
 }

@@ -8,7 +8,6 @@ qxc=$1 readme=$2 work=$3
 rm -rf "$work" && mkdir -p "$work" && cd "$work" || exit 1
 sed -n '/^    Window HelloWindow/,/^    End Window/p' "$readme" | sed 's/^    //' > hello.qx
 "$qxc" build hello.qx -o hello || { echo "FAIL: qxc build"; exit 1; }
-launcher=$(cat "$(dirname "$qxc")/../i386-launcher" 2>/dev/null || true)
 env -u DISPLAY timeout 60 $launcher ./hello > stdout.log 2> stderr.log
 status=$?
 [ $status -eq 1 ] || { echo "FAIL: exit status $status, not 1"; exit 1; }

@@ -15,7 +15,6 @@ sed -n '/^    Window HelloWindow/,/^    End Window/p' "$readme" | sed 's/^    //
 grep -q 'MsgBox' hello.qx || { echo "FAIL: no first program in $readme"; exit 1; }
 "$qxc" build hello.qx -o hello || { echo "FAIL: qxc build"; exit 1; }
 
-launcher=$(cat "$(dirname "$qxc")/../i386-launcher" 2>/dev/null || true)
 $launcher ./hello > stdout.log 2> stderr.log & pid=$!
 trap 'kill $pid 2>/dev/null' EXIT
 

@@ -11,6 +11,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "test_environment.h"
+
 namespace qx::test {
 
 namespace {
@@ -108,17 +110,8 @@ void attachImage(const std::string& exe, const Bytes& tail, uint32_t resourceTab
   ASSERT_EQ(chmod(exe.c_str(), 0755), 0);
 }
 
-// The command that runs i386 programs when the kernel cannot ("" when it
-// can), as the set-up script recorded it.
-std::string i386Launcher() {
-  const char* source = std::getenv("QX_SOURCE_DIR");
-  return source ? readText(std::string(source) + "/build/i386-launcher") : "";
-}
-
 RunResult runIn(const std::string& folder, const std::string& program) {
-  std::string launcher = i386Launcher();
-  while (!launcher.empty() && (launcher.back() == '\n' || launcher.back() == ' ')) launcher.pop_back();
-  std::string cmd = "cd '" + folder + "' && env -u DISPLAY " + launcher + " '" + program + "' >stdout.txt 2>stderr.txt";
+  std::string cmd = "cd '" + folder + "' && env -u DISPLAY " + i386Launcher() + "'" + program + "' >stdout.txt 2>stderr.txt";
   int rc = std::system(cmd.c_str());
   RunResult r;
   r.status = WIFEXITED(rc) ? WEXITSTATUS(rc) : 128 + WTERMSIG(rc);

@@ -4,7 +4,7 @@
 # with status 1.
 set -u
 prog=$1
-launcher=${2:-}  # the emulator command when i386 programs cannot run directly
+launcher=${QX_I386_LAUNCHER-}  # before every i386 program; see scripts/setup
 dir=$(mktemp -d)
 cd "$dir"
 $launcher "$prog" 2>stderr.txt & pid=$!

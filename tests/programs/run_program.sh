@@ -23,7 +23,7 @@ if ! "$qxc" build "$source" --dev "$work" --keep-asm "$work/program.s"; then
 fi
 cd "$work" || exit 1
 rm -f trace.log
-timeout 60 "$qxrt" > stdout.log 2> stderr.log
+timeout 60 ${QX_I386_LAUNCHER-} "$qxrt" > stdout.log 2> stderr.log
 status=$?
 want_status=0
 [ -f "${expected%.expected}.status" ] && want_status=$(cat "${expected%.expected}.status")

@@ -3,9 +3,7 @@
 # the window's red box is there in the expected quantity.
 set -u
 prog=$1
-# Where the kernel cannot run i386 programs and no binfmt_misc registration
-# exists, scripts/setup recorded qemu as the launcher.
-launcher=$(cat "$(dirname "$0")/../../build/i386-launcher" 2>/dev/null || true)
+launcher=${QX_I386_LAUNCHER-}  # before every i386 program; see scripts/setup
 shot=$(mktemp --suffix=.png)
 $launcher "$prog" & pid=$!
 trap 'kill $pid 2>/dev/null; rm -f "$shot"' EXIT

@@ -35,13 +35,6 @@ int AssemblerTest::shell(const std::string& command) const {
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-std::string AssemblerTest::i386Launcher() {
-  const char* source = std::getenv("QX_SOURCE_DIR");
-  std::string launcher;
-  if (source) std::getline(std::ifstream(std::string(source) + "/build/i386-launcher"), launcher);
-  return launcher;
-}
-
 std::string AssemblerTest::assemble(const std::string& name, const std::string& source, const char* flag) {
   std::ofstream(path(name + ".s")) << source << "\n";
   std::string object = path(name + ".o");

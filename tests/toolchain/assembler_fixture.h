@@ -37,10 +37,6 @@ class AssemblerTest : public ::testing::Test {
   // holding `locator` (8 bytes), standing in for the runtime; it exits with 7.
   std::string fakeRuntime(const std::string& name, const std::string& locator = "PICKLE\\0\\0");
 
-  // The command that runs i386 programs here ("" when they run directly),
-  // as the set-up script recorded it.
-  static std::string i386Launcher();
-
   // Runs a shell command in the scratch folder; its exit status.
   int shell(const std::string& command) const;
 

@@ -13,6 +13,7 @@
 #include "assembler_fixture.h"
 #include "elf_reader.h"
 #include "image_decoder.h"
+#include "test_environment.h"
 
 namespace qxtest {
 namespace {
@@ -122,7 +123,7 @@ TEST_F(ImageWriterTest, AttachAppendsTheBlocksAndPatchesTheLocator) {
   struct stat st;
   ASSERT_EQ(stat(path("app").c_str(), &st), 0);
   EXPECT_TRUE(st.st_mode & S_IXUSR);
-  EXPECT_EQ(shell(i386Launcher() + " ./app"), 7) << "the output stays a runnable program";
+  EXPECT_EQ(shell(qx::test::i386Launcher() + "./app"), 7) << "the output stays a runnable program";
 }
 
 TEST_F(ImageWriterTest, AttachWithResourceTable) {

@@ -10,7 +10,6 @@ source "$here/../../gui/gui_lib.sh"
 rm -rf "$work" && mkdir -p "$work" && cd "$work" || exit 1
 printf 'Source = %s\nPlugin = %s\n' "$here/appearance_controls.qx" "$plugin" > program.qxp
 "$qxc" build program.qxp -o program || { echo "FAIL: qxc build"; exit 1; }
-launcher=$(cat "$(dirname "$qxc")/../i386-launcher" 2>/dev/null || true)
 $launcher ./program > stdout.log 2> stderr.log & pid=$!
 trap 'kill $pid 2>/dev/null' EXIT
 

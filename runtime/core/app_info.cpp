@@ -1,5 +1,5 @@
 // Reading the application information stream.
-#include "loader/app_info.h"
+#include "core/app_info.h"
 
 #include "core/block_alloc.h"
 #include "core/stream_reader.h"

@@ -1,5 +1,5 @@
 // The process-wide record of the loaded application image.
-#include "loader/loaded_image.h"
+#include "core/loaded_image.h"
 
 namespace qx::image {
 

@@ -15,6 +15,9 @@ void registerWindowClasses() __attribute__((weak));
 // RuntimeInit step 4: writes out and loads every plug-in of the list
 // (first node, possibly null); each registers its classes.
 void installPlugins(const uint8_t* firstNode) __attribute__((weak));
+// The resolver that plug-ins get (from the loader's entry-point table): the
+// entry point with this name, or null.
+void* resolveEntryPoint(const char* name) __attribute__((weak));
 
 // Project items. Each gives a new object with one count, or null.
 QxObject* makePicture(const uint8_t* pictureData, uint32_t transparent) __attribute__((weak));

@@ -3,7 +3,7 @@
 #include "files/file_types.h"
 
 #include "core/strings.h"
-#include "loader/app_info.h"
+#include "core/app_info.h"
 
 namespace qx::files {
 namespace {

@@ -4,7 +4,7 @@
 
 #include "core/runtime_classes.h"
 #include "core/utf8_text.h"
-#include "loader/loaded_image.h"
+#include "core/loaded_image.h"
 #include "platform/file_system.h"
 
 namespace qx::folder {

@@ -9,7 +9,7 @@
 
 #include "core/exceptions.h"
 #include "loader/image_patcher.h"
-#include "loader/loaded_image.h"
+#include "core/loaded_image.h"
 #include "platform/code_memory.h"
 
 namespace qx::loader {

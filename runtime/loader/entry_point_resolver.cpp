@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "core/name_dictionary.h"
+#include "core/startup_hooks.h"
 #include "loader/entry_point_lookup.h"
 #include "loader/entry_points.h"
 
@@ -30,3 +31,6 @@ void* resolveEntryPoint(const char* name) {
 }
 
 }  // namespace qx::loader
+
+// The plug-in host reaches the resolver through the start-up hooks.
+void* qx::hooks::resolveEntryPoint(const char* name) { return qx::loader::resolveEntryPoint(name); }

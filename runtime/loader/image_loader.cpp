@@ -11,7 +11,7 @@
 #include "loader/image_patcher.h"
 #include "loader/image_source.h"
 #include "loader/image_validator.h"
-#include "loader/loaded_image.h"
+#include "core/loaded_image.h"
 #include "platform/code_memory.h"
 #include "platform/load_alert.h"
 

@@ -4,7 +4,7 @@
 #include "core/class_table.h"
 #include "core/project_objects.h"
 #include "core/runtime_classes.h"
-#include "loader/app_info.h"
+#include "core/app_info.h"
 #include "loader/startup.h"
 #include "core/startup_hooks.h"
 

@@ -15,9 +15,9 @@
 #include "core/runtime_classes.h"
 #include "core/startup_hooks.h"
 #include "core/unwinder.h"
-#include "loader/app_info.h"
+#include "core/app_info.h"
 #include "loader/deferred_imports.h"
-#include "loader/loaded_image.h"
+#include "core/loaded_image.h"
 #include "platform/load_alert.h"
 
 namespace qx::startup {

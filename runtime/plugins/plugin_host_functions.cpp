@@ -6,7 +6,7 @@
 #include "core/class_registry.h"
 #include "core/events.h"
 #include "core/objects.h"
-#include "loader/app_info.h"
+#include "core/app_info.h"
 #include "plugins/plugin_abi.h"
 #include "plugins/plugin_host.h"
 #include "ui/control_class.h"

@@ -5,7 +5,7 @@
 
 #include "core/class_members.h"
 #include "core/class_registry.h"
-#include "loader/entry_point_lookup.h"
+#include "core/startup_hooks.h"
 #include "plugins/plugin_host.h"
 
 namespace qx::plugins {
@@ -43,7 +43,7 @@ void runPluginMain(plugin_abi::PluginMain main) {
   gPlugins = p;
   qx::registry::setPluginLookup(findPluginClass);
   gCurrent = p;
-  main(qx::loader::resolveEntryPoint);
+  main(qx::hooks::resolveEntryPoint);
   gCurrent = nullptr;
 }
 

@@ -62,7 +62,7 @@ TEST_F(Checks, CastsOfNilAndOfMatchingClassesPass) {
   RuntimeCheckCast(w, 0);
   RuntimeCheckCast(w, 1);  // an interface the class implements
   RuntimeCheckCast(w, 2);
-  SUCCEED();
+  EXPECT_EQ(w->refs, 1u);  // returned, and took no count
   RuntimeUnlockObject(w);
 }
 

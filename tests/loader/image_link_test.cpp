@@ -15,7 +15,7 @@
 #include "loader/entry_points.h"
 #include "loader/image_format.h"
 #include "loader/image_loader.h"
-#include "loader/loaded_image.h"
+#include "core/loaded_image.h"
 
 namespace {
 

@@ -12,8 +12,8 @@
 #include "core/project_objects.h"
 #include "core/runtime_classes.h"
 #include "image_builder.h"
-#include "loader/app_info.h"
-#include "loader/loaded_image.h"
+#include "core/app_info.h"
+#include "core/loaded_image.h"
 #include "loader/startup.h"
 
 namespace {

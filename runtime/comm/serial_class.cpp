@@ -270,10 +270,10 @@ const QxPropertyRow kPortProperties[] = {
 }  // namespace qx::comm
 
 extern const QxClassBehaviour qxClass_Serial = {
-    qx::comm::createSerial, qx::comm::destroySerial, qx::comm::kProperties, 10, qx::comm::kMethods, 9,
-    qx::comm::gEvents, 1, nullptr, 0,
+    qx::comm::createSerial, qx::comm::destroySerial, QX_ROWS(qx::comm::kProperties), QX_ROWS(qx::comm::kMethods),
+    QX_ROWS(qx::comm::gEvents), nullptr, 0,
 };
 
 extern const QxClassBehaviour qxClass_SerialPort = {
-    nullptr, qx::comm::destroySerialPort, qx::comm::kPortProperties, 5, nullptr, 0, nullptr, 0, nullptr, 0,
+    nullptr, qx::comm::destroySerialPort, QX_ROWS(qx::comm::kPortProperties), nullptr, 0, nullptr, 0, nullptr, 0,
 };

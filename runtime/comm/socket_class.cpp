@@ -159,6 +159,6 @@ const QxMethodRecord kMethods[] = {
 }  // namespace qx::comm
 
 extern const QxClassBehaviour qxClass_Socket = {
-    qx::comm::createSocket, qx::comm::destroySocket, qx::comm::kProperties, 6, qx::comm::kMethods, 7,
-    qx::comm::gEvents, 4, nullptr, 0,
+    qx::comm::createSocket, qx::comm::destroySocket, QX_ROWS(qx::comm::kProperties), QX_ROWS(qx::comm::kMethods),
+    QX_ROWS(qx::comm::gEvents), nullptr, 0,
 };

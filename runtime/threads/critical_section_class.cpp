@@ -40,5 +40,6 @@ const QxMethodRecord kMethods[] = {qx::classes::methodRow("Enter", reinterpret_c
 }  // namespace qx::threads
 
 extern const QxClassBehaviour qxClass_CriticalSection = {
-    qx::threads::createLock, qx::threads::destroyLock, nullptr, 0, qx::threads::kMethods, 2, nullptr, 0, nullptr, 0,
+    qx::threads::createLock, qx::threads::destroyLock, nullptr, 0, QX_ROWS(qx::threads::kMethods), nullptr, 0,
+    nullptr, 0,
 };

@@ -61,6 +61,6 @@ const QxMethodRecord kMethods[] = {qx::classes::methodRow("Signal", reinterpret_
 }  // namespace qx::threads
 
 extern const QxClassBehaviour qxClass_Semaphore = {
-    qx::threads::createSemaphore, qx::threads::destroySemaphore, nullptr, 0, qx::threads::kMethods, 2,
-    nullptr, 0, nullptr, 0,
+    qx::threads::createSemaphore, qx::threads::destroySemaphore, nullptr, 0, QX_ROWS(qx::threads::kMethods), nullptr, 0,
+    nullptr, 0,
 };

@@ -62,5 +62,5 @@ const QxMethodRecord kMethods[] = {qx::classes::methodRow("Run", reinterpret_cas
 }  // namespace qx::threads
 
 extern const QxClassBehaviour qxClass_Thread = {
-    nullptr, nullptr, nullptr, 0, qx::threads::kMethods, 1, qx::threads::gEvents, 1, nullptr, 0,
+    nullptr, nullptr, nullptr, 0, QX_ROWS(qx::threads::kMethods), QX_ROWS(qx::threads::gEvents), nullptr, 0,
 };

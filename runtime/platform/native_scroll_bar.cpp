@@ -80,16 +80,19 @@ Fl_Widget* makeSlider(NativeWidget* n, int x, int y, int w, int h) {
   return s;
 }
 
-// The toolkit pages a scroll bar by the visible share of the whole less a
-// line: a window of page + line over the range min ... max pages by exactly
-// `page`. A vertical slider has its minimum at the bottom.
+// The toolkit pages a scroll bar by range * share / (1 - share), the share
+// being the thumb's part of the track: a share of (page + 1/2) over
+// (range + page + 1/2) pages by exactly `page` (the half keeps rounding
+// from taking a pixel's worth off). A vertical slider has its minimum at
+// the bottom.
 void widgetSetScroll(NativeWidget* n, const ScrollSettings& s) {
   int range = std::max(0, s.maximum - s.minimum), line = std::max(1, s.lineStep);
   int v = std::clamp(s.value, s.minimum, s.minimum + range);
   if (n->kind == WidgetKind::ScrollBar) {
     auto* b = static_cast<ScrollBar*>(n->widget);
-    int window = std::max(1, s.pageStep) + line;
-    b->Fl_Scrollbar::value(v, window, s.minimum, range + window);
+    double page = std::max(1, s.pageStep) + 0.5;
+    b->Fl_Scrollbar::value(v, 1, s.minimum, range + 1);
+    b->slider_size(range > 0 ? page / (range + page) : 1.0);
     b->linesize(line);
     b->live = s.live;
     b->lastReported = v;

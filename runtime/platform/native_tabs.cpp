@@ -38,7 +38,7 @@ struct TabStrip : Fl_Tabs {
       auto* page = new Fl_Group(x(), y() + tabHeight(), w(), h() - tabHeight(), l.c_str());
       page->labelfont(labelfont());
       page->labelsize(labelsize());
-      page->box(FL_FLAT_BOX);
+      page->box(FL_NO_BOX);
       page->end();
     }
     end();

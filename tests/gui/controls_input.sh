@@ -16,33 +16,23 @@ trap 'kill $pid 2>/dev/null' EXIT
 
 win=$(gui_wait_window '^Controls$') || { echo "FAIL: the window did not appear"; exit 1; }
 gui_geometry "$win"
-lines() {
-  local i
-  for i in $(seq 1 40); do
-    [ -f trace.log ] && [ "$(wc -l < trace.log)" -ge "$1" ] && return 0
-    sleep 0.25
-  done
-}
 click() { xdotool mousemove $((X + $1)) $((Y + $2)) click 1; }
-lines 1
-click 17 150; lines 2                 # the down arrow of the bar (x 10-26, y 10-160)
-click 17 100; lines 3                 # the trough below the thumb
-click 17 100; lines 4
+gui_trace_lines 1
+click 17 150; gui_trace_lines 2                 # the down arrow of the bar (x 10-26, y 10-160)
+click 17 100; gui_trace_lines 3                 # the trough below the thumb
+click 17 100; gui_trace_lines 4
 # The thumb of value 21 of 0..100 lies around y 52.
 xdotool mousemove $((X + 17)) $((Y + 52)) mousedown 1; sleep 0.3
 for y in 60 70 80 90; do xdotool mousemove $((X + 17)) $((Y + y)); sleep 0.3; done
 during=$(wc -l < trace.log)
-xdotool mouseup 1; lines 5
-click 125 22; lines 6                 # the tab "Second"
-click 150 85; lines 7                 # where both pages have a button
-xdotool key t; lines 8
+xdotool mouseup 1; gui_trace_lines 5
+click 125 22; gui_trace_lines 6                 # the tab "Second"
+click 150 85; gui_trace_lines 7                 # where both pages have a button
+xdotool key t; gui_trace_lines 8
 sleep 0.5                             # a second firing would come now
 xdotool key q
-for i in $(seq 1 80); do kill -0 $pid 2>/dev/null || break; sleep 0.25; done
-if kill -0 $pid 2>/dev/null; then echo "FAIL: the program did not end"; cat trace.log; exit 1; fi
-wait $pid; status=$?
+gui_expect_clean_exit $pid || exit 1
 trap - EXIT
-[ $status -eq 0 ] || { echo "FAIL: exit status $status"; cat stderr.log; exit 1; }
 [ "$during" -eq 4 ] || { echo "FAIL: the thumb reported while it moved:"; cat trace.log; exit 1; }
 dragged=$(sed -n 5p trace.log)
 [[ $dragged =~ ^Bar\ ([0-9]+)$ ]] && [ "${BASH_REMATCH[1]}" -gt 40 ] ||

@@ -64,3 +64,23 @@ gui_build_program() {
   rm -rf "$work" && mkdir -p "$work" && cd "$work" || exit 1
   "$qxc" build "$here/$1.qx" -o program || { echo "FAIL: qxc build"; exit 1; }
 }
+
+# Waits up to 10 s for ./trace.log to hold at least n lines.
+gui_trace_lines() {
+  local i
+  for i in $(seq 1 40); do
+    [ -f trace.log ] && [ "$(wc -l < trace.log)" -ge "$1" ] && return 0
+    sleep 0.25
+  done
+  return 1
+}
+
+# Waits up to 20 s for the program of pid to end; fails (with its trace or
+# its stderr.log) when it does not, or ends with a status other than 0.
+gui_expect_clean_exit() {
+  local pid=$1 i status
+  for i in $(seq 1 80); do kill -0 "$pid" 2>/dev/null || break; sleep 0.25; done
+  if kill -0 "$pid" 2>/dev/null; then echo "FAIL: the program did not end"; cat trace.log; return 1; fi
+  wait "$pid"; status=$?
+  [ $status -eq 0 ] || { echo "FAIL: exit status $status"; cat stderr.log; return 1; }
+}

@@ -14,27 +14,17 @@ trap 'kill $pid 2>/dev/null' EXIT
 
 win=$(gui_wait_window '^Popup$') || { echo "FAIL: the window did not appear"; exit 1; }
 gui_geometry "$win"
-lines() {
-  local i
-  for i in $(seq 1 40); do
-    [ -f trace.log ] && [ "$(wc -l < trace.log)" -ge "$1" ] && return 0
-    sleep 0.25
-  done
-}
 click() { xdotool mousemove $((X + $1)) $((Y + $2)) click 1; sleep 0.6; }
-lines 1
+gui_trace_lines 1
 # The list opens with the current row over the popup (its middle at y 22)
 # and the rows below it about 19 pixels apart.
-click 80 22; click 60 57; lines 2    # Red -> Blue
-click 50 173; lines 3                # the button sets ListIndex 0 by code
+click 80 22; click 60 57; gui_trace_lines 2    # Red -> Blue
+click 50 173; gui_trace_lines 3                # the button sets ListIndex 0 by code
 click 80 22; click 60 20             # Red again: no change
-click 80 22; click 60 39; lines 4    # Red -> Green
+click 80 22; click 60 39; gui_trace_lines 4    # Red -> Green
 xdotool key q
-for i in $(seq 1 80); do kill -0 $pid 2>/dev/null || break; sleep 0.25; done
-if kill -0 $pid 2>/dev/null; then echo "FAIL: the program did not end"; cat trace.log; exit 1; fi
-wait $pid; status=$?
+gui_expect_clean_exit $pid || exit 1
 trap - EXIT
-[ $status -eq 0 ] || { echo "FAIL: exit status $status"; cat stderr.log; exit 1; }
 printf '%s\n' "open 0 Red" "Change 2 Blue" "code set 0 Red" "Change 1 Green" > want.trace
 cmp -s want.trace trace.log || { echo "FAIL: trace.log differs:"; diff want.trace trace.log; exit 1; }
 echo "PASS: the popup's list took the clicks; Change only for the user's new choices"

@@ -39,10 +39,25 @@ struct Button : Base {
   }
   void draw() override {
     Base::draw();
+    if (owner->underline) drawUnderline();
     if (owner->defaultLook) {
       fl_color(FL_BLACK);
       fl_rect(Base::x(), Base::y(), Base::w(), Base::h());
     }
+  }
+  // A line under the caption where the toolkit put it: centred on a push
+  // button, after the mark of a check box or radio button (the mark is a
+  // label-sized square 2 pixels in, the caption 2 + 3 pixels after it).
+  void drawUnderline() {
+    int lw = 0, lh = 0;
+    Base::measure_label(lw, lh);
+    if (lw <= 0) return;
+    int lx = Base::x() + (Base::w() - lw) / 2;
+    if (owner->kind != WidgetKind::PushButton) lx = Base::x() + Fl::box_dx(Base::box()) + 2 + Base::labelsize() + 2 + 3;
+    fl_font(Base::labelfont(), Base::labelsize());
+    int baseline = Base::y() + (Base::h() - lh) / 2 + fl_height() - fl_descent();
+    fl_color(Base::active_r() ? Base::labelcolor() : fl_inactive(Base::labelcolor()));
+    fl_xyline(lx, baseline + 1, lx + lw - 1);
   }
 };
 

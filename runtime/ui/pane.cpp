@@ -114,7 +114,7 @@ void Pane::applyEnabling() {
     p->parentEnabled_ = enabled();
     p->applyEnabling();
   }
-  platform::widgetSetEnabled(native_, enabled());
+  platform::widgetSetEnabled(native_, enabled() && usable());
 }
 
 void Pane::setBounds(const Rect16& r) {

@@ -143,6 +143,11 @@ class Pane : public platform::WidgetEvents {
   // Called after the widget was made and the pane linked, before anything
   // else: the place for a derived pane to set up its widget.
   virtual void created() {}
+  // Whether the widget can be used at all (a scroll bar with no range
+  // cannot): an enabled pane whose widget is not usable shows disabled.
+  virtual bool usable() const { return true; }
+  // Passes the enabled state (and usability) on to the widget.
+  void applyEnabling();
 
  public:
   // Radio buttons: asked to uncheck by a sibling of their group.
@@ -156,7 +161,6 @@ class Pane : public platform::WidgetEvents {
   static Rect16 controlBounds(QxObject* control);
   void attach(QxObject* control, const PaneClass* cls, Pane* parent, const Rect16& r);
   void applyVisibility();
-  void applyEnabling();
   void flushText();
 
   QxObject* control_ = nullptr;

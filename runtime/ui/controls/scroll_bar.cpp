@@ -53,8 +53,7 @@ struct ScrollPane : Pane {
   // range) becomes Value and is reported when it is new.
   void apply() {
     platform::widgetSetScroll(native(), settings());
-    Fields* f = F(control());
-    platform::widgetSetEnabled(native(), enabled() && f->maximum > f->minimum);
+    applyEnabling();
     report();
   }
   void report() {
@@ -68,6 +67,7 @@ struct ScrollPane : Pane {
   }
   void onChange() override { report(); }
   void mirroredChanged() override { apply(); }
+  bool usable() const override { return F(control())->maximum > F(control())->minimum; }
   bool canTakeFocus() const override { return visible(); }
 };
 

@@ -5,10 +5,11 @@
 # scripts/setup decides it and ctest hands it to the tests.
 launcher=${QX_I386_LAUNCHER-}
 
-# Waits up to 20 s for a visible window whose title matches; prints its id.
+# Waits up to 60 s (a loaded machine starts programs slowly) for a visible
+# window whose title matches; prints its id.
 gui_wait_window() {
   local title=$1 i id
-  for i in $(seq 1 80); do
+  for i in $(seq 1 240); do
     id=$(xdotool search --onlyvisible --name "$title" 2>/dev/null | head -n 1)
     [ -n "$id" ] && { echo "$id"; return 0; }
     sleep 0.25

@@ -108,6 +108,6 @@ const QxMethodRecord kMethods[] = {qx::classes::methodRow("PlayNote", ACC(notePl
 }  // namespace qx::media
 
 extern const QxClassBehaviour qxClass_NotePlayer = {
-    qx::media::createPlayer, qx::media::destroyPlayer, qx::media::kProperties, 1, qx::media::kMethods, 1,
+    qx::media::createPlayer, qx::media::destroyPlayer, QX_ROWS(qx::media::kProperties), QX_ROWS(qx::media::kMethods),
     nullptr, 0, nullptr, 0,
 };

@@ -49,5 +49,5 @@ const QxMethodRecord kMethods[] = {qx::classes::methodRow("Play", reinterpret_ca
 }  // namespace qx::comm
 
 extern const QxClassBehaviour qxClass_Sound = {
-    nullptr, qx::comm::destroySound, nullptr, 0, qx::comm::kMethods, 1, nullptr, 0, nullptr, 0,
+    nullptr, qx::comm::destroySound, nullptr, 0, QX_ROWS(qx::comm::kMethods), nullptr, 0, nullptr, 0,
 };

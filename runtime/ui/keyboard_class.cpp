@@ -71,5 +71,5 @@ const QxMethodRecord kKeyboardMethods[] = {
 }  // namespace qx::ui
 
 extern const QxClassBehaviour qxClass_SysKeyboard = {
-    nullptr, nullptr, qx::ui::kKeyboardProperties, 12, qx::ui::kKeyboardMethods, 1, nullptr, 0, nullptr, 0,
+    nullptr, nullptr, QX_ROWS(qx::ui::kKeyboardProperties), QX_ROWS(qx::ui::kKeyboardMethods), nullptr, 0, nullptr, 0,
 };

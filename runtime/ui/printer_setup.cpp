@@ -133,6 +133,6 @@ const QxMethodRecord kMethods[] = {classes::methodRow("PageSetup", reinterpret_c
 }  // namespace qx::printing
 
 extern const QxClassBehaviour qxClass_PrinterSetup = {
-    qx::printing::construct, qx::printing::destroy, qx::printing::kProperties, 10, qx::printing::kMethods, 1,
+    qx::printing::construct, qx::printing::destroy, QX_ROWS(qx::printing::kProperties), QX_ROWS(qx::printing::kMethods),
     nullptr, 0, nullptr, 0,
 };

@@ -61,5 +61,5 @@ const QxPropertyRow kScreenProperties[] = {
 }  // namespace qx::ui
 
 extern const QxClassBehaviour qxClass_Screen = {
-    nullptr, nullptr, qx::ui::kScreenProperties, 5, nullptr, 0, nullptr, 0, nullptr, 0,
+    nullptr, nullptr, QX_ROWS(qx::ui::kScreenProperties), nullptr, 0, nullptr, 0, nullptr, 0,
 };

@@ -91,5 +91,5 @@ const QxPropertyRow kSystemProperties[] = {
 }  // namespace qx::ui
 
 extern const QxClassBehaviour qxClass_SystemClass = {
-    nullptr, nullptr, qx::ui::kSystemProperties, 3, nullptr, 0, nullptr, 0, nullptr, 0,
+    nullptr, nullptr, QX_ROWS(qx::ui::kSystemProperties), nullptr, 0, nullptr, 0, nullptr, 0,
 };

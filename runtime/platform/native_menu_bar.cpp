@@ -23,14 +23,25 @@ constexpr int kBarHeight = 25;
 
 // Clicks open the menus after the runtime has set them; key shortcuts are
 // the runtime's (it sees every key first), so the bar takes only Alt with a
-// mnemonic.
+// mnemonic. A menu worked by the keyboard leaves no widget with the focus
+// when its item is reported, so the widget that had it at the opening gets
+// it back first: the focused control takes its part in the command.
 struct MenuBarWidget : Fl_Menu_Bar {
   MenuEvents* events = nullptr;
+  Fl_Widget_Tracker* focusAtOpening = nullptr;
   MenuBarWidget(int x, int y, int w, int h) : Fl_Menu_Bar(x, y, w, h) {}
   int handle(int e) override {
     if (e == FL_SHORTCUT && !Fl::event_state(FL_ALT)) return 0;
-    if ((e == FL_PUSH || e == FL_SHORTCUT) && events) events->menuOpening();
-    return Fl_Menu_Bar::handle(e);
+    if (!(e == FL_PUSH || e == FL_SHORTCUT) || !events) return Fl_Menu_Bar::handle(e);
+    events->menuOpening();
+    Fl_Widget_Tracker focus(Fl::focus());
+    focusAtOpening = &focus;
+    int r = Fl_Menu_Bar::handle(e);
+    focusAtOpening = nullptr;
+    return r;
+  }
+  void restoreFocus() {
+    if (focusAtOpening && focusAtOpening->widget() && !Fl::focus()) Fl::focus(focusAtOpening->widget());
   }
 };
 
@@ -122,7 +133,9 @@ namespace {
 
 // The command travels in the item's user data; the events come from the bar.
 void itemChosen(Fl_Widget* bar, void* command) {
-  MenuEvents* e = static_cast<MenuBarWidget*>(bar)->events;
+  auto* b = static_cast<MenuBarWidget*>(bar);
+  b->restoreFocus();
+  MenuEvents* e = b->events;
   if (e) e->menuChosen(static_cast<int32_t>(reinterpret_cast<intptr_t>(command)));
 }
 

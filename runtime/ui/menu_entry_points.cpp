@@ -54,3 +54,23 @@ extern "C" void menuItemCommandKeySetter(QxObject* item, int32_t, QxString* key)
   replace(item, kCommandKey, key);
   if (qx::objects::field<uint8_t>(item, kInserted)) menus::synchronise();
 }
+
+// Enabled, Checked and Visible are stored; the native menus take them at
+// the next menu opening (an item's Visible also counts for its command key
+// at once).
+#define MENU_ITEM_FLAG(Name, slot)                                                            \
+  extern "C" int32_t menuItem##Name##Getter(QxObject* item, int32_t) {                          \
+    return isMenuItem(item) && qx::objects::field<uint8_t>(item, slot) ? 1 : 0;                \
+  }                                                                                             \
+  extern "C" void menuItem##Name##Setter(QxObject* item, int32_t, int32_t v) {                  \
+    if (isMenuItem(item)) qx::objects::field<uint8_t>(item, slot) = (v & 0xFF) != 0;           \
+  }
+MENU_ITEM_FLAG(Enabled, kEnabled)
+MENU_ITEM_FLAG(Checked, kChecked)
+MENU_ITEM_FLAG(Visible, kVisible)
+#undef MENU_ITEM_FLAG
+
+// An item outside a menu array reports no index as -2147483648.
+extern "C" int32_t menuItemIndexGetter(QxObject* item, int32_t) {
+  return isMenuItem(item) ? qx::objects::field<int32_t>(item, kIndex) : menus::kNoIndex;
+}

@@ -163,8 +163,9 @@ struct Param {
 };
 
 // Event: a handler (with a body); EventDeclaration: an event that the class
-// raises (no body).
-enum class FuncKind { Sub, Function, Event, EventDeclaration, PropertyGet, PropertySet };
+// raises (no body); MenuHandler: a window's or the application's handler of
+// a menu item.
+enum class FuncKind { Sub, Function, Event, EventDeclaration, MenuHandler, PropertyGet, PropertySet };
 
 struct FuncDecl {
   FuncKind kind = FuncKind::Sub;
@@ -216,9 +217,12 @@ struct ClassDecl {
 struct MenuItemDecl {
   std::string name, text, key;
   SourcePos pos;
+  int32_t index = INT32_MIN;          // member of a menu array when not INT32_MIN
   TypeRef type;                       // default MenuItem
   ClassDecl* handlerClass = nullptr;  // anonymous subclass carrying its handlers
   ClassInfo* cls = nullptr;           // resolved
+  bool hasSubmenu = false;            // a Submenu: its items follow
+  std::vector<MenuItemDecl> items;
 };
 
 struct MenuDecl {

@@ -246,7 +246,7 @@ class Parser {
     return v;
   }
 
-  // menu = "Menu" name "=" string-literal EOL (menu-item | item-handler)* "End" "Menu"
+  // menu = "Menu" name "=" string-literal EOL menu-entries "End" "Menu"
   void menu() {
     next();
     MenuDecl m;
@@ -257,39 +257,65 @@ class Parser {
     expectLineEnd();
     prog_.menus.push_back(std::move(m));
     MenuDecl& menu = prog_.menus.back();
-    BlockEnd how = blockLines("menu", [&] {
-      if (atWord("end") || atWord("menu")) return false;
-      if (atWord("item")) menuItem(menu);
-      else if (atWord("event") && !menu.items.empty()) itemHandler(menu.items.back());
-      else fail("expected 'Item' but found " + describe(cur()));
-      return true;
-    });
+    BlockEnd how = menuEntries(menu.items, nullptr, "menu");
     if (how != BlockEnd::Closed) diag_.error(cur().pos, "missing 'End Menu' for menu '" + menu.name + "'");
   }
 
-  // menu-item = "Item" name "=" string-literal ("Key" string-literal)? ("As" type)? EOL
-  void menuItem(MenuDecl& menu) {
+  // menu-entries = (menu-item | submenu | item-handler)*
+  // An Event handler belongs to the item before it; at the head of a
+  // submenu, to the submenu's own item.
+  BlockEnd menuEntries(std::vector<MenuItemDecl>& items, MenuItemDecl* owner, const char* endWord) {
+    return blockLines(endWord, [&] {
+      if (atWord("end") || atWord("menu")) return false;
+      if (atWord("item") || atWord("submenu")) {
+        bool sub = atWord("submenu");
+        items.push_back(menuItem());
+        if (sub) submenu(items.back());
+      } else if (atWord("event") && (!items.empty() || owner)) {
+        itemHandler(items.empty() ? *owner : items.back());
+      } else {
+        fail("expected 'Item' or 'Submenu' but found " + describe(cur()));
+      }
+      return true;
+    });
+  }
+
+  // submenu = "Submenu" item-head EOL menu-entries "End" "Submenu"
+  void submenu(MenuItemDecl& it) {
+    it.hasSubmenu = true;
+    BlockEnd how = menuEntries(it.items, &it, "submenu");
+    if (how != BlockEnd::Closed) diag_.error(cur().pos, "missing 'End Submenu' for '" + it.name + "'");
+  }
+
+  // menu-item = "Item" item-head EOL
+  // item-head = name "=" string-literal ("Index" INTEGER)? ("Key" string-literal)? ("As" type)?
+  MenuItemDecl menuItem() {
     next();
     MenuItemDecl it;
     it.pos = cur().pos;
     it.name = name("a menu item name");
     expectOp("=");
     it.text = stringLiteral("the item's text");
+    if (acceptWord("index")) {
+      if (!at(Tok::Integer) || cur().ival > INT32_MAX) fail("expected the item's array index (0 or more)");
+      it.index = static_cast<int32_t>(cur().ival);
+      next();
+    }
     if (acceptWord("key")) it.key = stringLiteral("the command key");
     if (acceptWord("as")) it.type = typeRef();
     if (it.type.name.empty()) it.type = TypeRef{"MenuItem", it.pos};
     expectLineEnd();
-    menu.items.push_back(std::move(it));
+    return it;
   }
 
-  // item-handler = method   (an "Event" handler of the item before it)
+  // item-handler = method   (an "Event" handler of its item)
   void itemHandler(MenuItemDecl& it) {
     if (!it.handlerClass) {
       auto h = std::make_unique<ClassDecl>();
       h->kind = ClassDecl::Class;
       h->anonymous = true;
       h->pos = it.pos;
-      h->labelName = "menu_" + it.name;
+      h->labelName = "menu_" + it.name + (it.index == INT32_MIN ? "" : "_" + std::to_string(it.index));
       h->role = "menu item '" + it.name + "'";
       h->inherits = it.type;
       it.handlerClass = h.get();
@@ -381,7 +407,7 @@ class Parser {
       d.members.push_back(constStmt());
     } else if (atWord("event") && d.kind != ClassDecl::Interface && eventWithoutBody()) {
       d.methods.push_back(eventDeclaration());
-    } else if (atWord("sub") || atWord("function") || atWord("event")) {
+    } else if (atWord("sub") || atWord("function") || atWord("event") || atMenuHandler()) {
       d.methods.push_back(method(d.kind == ClassDecl::Interface));
     } else if (atWord("property") && d.kind != ClassDecl::Interface) {
       property(d);
@@ -395,12 +421,18 @@ class Parser {
     }
   }
 
-  // method = ("Sub" | "Function" | "Event") signature EOL
+  // "MenuHandler" starts a method unless it names a field ("MenuHandler As ...").
+  bool atMenuHandler() const { return atWord("menuhandler") && peek().kind == Tok::Name && peek().lower != "as"; }
+
+  // method = ("Sub" | "Function" | "Event" | "MenuHandler") signature EOL
   //          (block ("Exception" catch-head block)* "End" that-word)?   (no body in an interface)
   std::unique_ptr<FuncDecl> method(bool signatureOnly) {
     auto f = std::make_unique<FuncDecl>();
-    const char* endWord = atWord("sub") ? "sub" : atWord("function") ? "function" : "event";
-    f->kind = atWord("sub") ? FuncKind::Sub : atWord("function") ? FuncKind::Function : FuncKind::Event;
+    const char* endWord = atWord("sub") ? "sub" : atWord("function") ? "function" : atWord("event") ? "event" : "menuhandler";
+    f->kind = atWord("sub")        ? FuncKind::Sub
+              : atWord("function") ? FuncKind::Function
+              : atWord("event")    ? FuncKind::Event
+                                   : FuncKind::MenuHandler;
     next();
     signature(*f, "a method name");
     if (f->kind == FuncKind::Function && f->result.name.empty()) fail("a Function needs 'As' and a result type");
@@ -418,7 +450,7 @@ class Parser {
   // "End Class"...): a handler's body holds statements only.
   bool eventWithoutBody() const {
     static const std::set<std::string> memberWords = {"sub", "function", "event", "property", "private",
-                                                      "public", "protected", "control"};
+                                                      "public", "protected", "control", "menuhandler"};
     static const std::set<std::string> containerEnds = {"class", "module", "interface", "window", "control", "menubar"};
     auto at = [&](size_t i) -> const Token& { return t_[std::min(i, t_.size() - 1)]; };
     size_t i = p_;

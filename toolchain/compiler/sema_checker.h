@@ -79,6 +79,7 @@ class Checker {
   void resolveHeaders();
   void resolveWindow(ClassDecl& d);
   void resolveMenuBar();
+  void resolveMenuItems(std::vector<MenuItemDecl>& items, ClassInfo* menuItem, std::set<std::pair<std::string, int32_t>>& seen);
 
   // Window and control settings become the texts of the window definition.
   void checkSettings(std::vector<PropertySetting>& settings);
@@ -106,6 +107,7 @@ class Checker {
   Func* inheritedOwnEvent(ClassInfo* c, const std::string& name);
   void checkOwnHandlerSignature(Func& f, FuncDecl& d, const Func& ev);
   void checkHandlerSignature(Func& f, FuncDecl& d, ClassInfo* c);
+  void checkMenuHandler(Func& f, FuncDecl& d, ClassInfo* c);
 
   // ---------- layout and virtual tables ----------
   void layoutClasses();

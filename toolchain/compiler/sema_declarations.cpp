@@ -188,18 +188,36 @@ void Checker::resolveWindow(ClassDecl& d) {
 
 void Checker::resolveMenuBar() {
   ClassInfo* menuItem = external(findRuntimeClass("MenuItem"));
-  for (MenuDecl& m : prog_.menus)
-    for (MenuItemDecl& it : m.items) {
-      ClassInfo* k = findClass(it.type.name);
-      if (!k || !k->isSubclassOf(menuItem)) {
-        error(it.type.pos, "'" + it.type.name + "' is not a MenuItem class");
-        continue;
-      }
-      it.cls = it.handlerClass ? it.handlerClass->cls : k;
-      std::string low = lowerCase(it.name);
-      if (menuItems_.count(low) || globalVars_.count(low)) error(it.pos, "'" + it.name + "' is already declared");
-      else menuItems_[low] = &it;
+  std::set<std::pair<std::string, int32_t>> seen;
+  for (MenuDecl& m : prog_.menus) resolveMenuItems(m.items, menuItem, seen);
+}
+
+// Items share a name only as members of one menu array, each with its own
+// Index; code reaches the first item of a name.
+void Checker::resolveMenuItems(std::vector<MenuItemDecl>& items, ClassInfo* menuItem,
+                               std::set<std::pair<std::string, int32_t>>& seen) {
+  for (MenuItemDecl& it : items) {
+    resolveMenuItems(it.items, menuItem, seen);
+    ClassInfo* k = findClass(it.type.name);
+    if (!k || !k->isSubclassOf(menuItem)) {
+      error(it.type.pos, "'" + it.type.name + "' is not a MenuItem class");
+      continue;
     }
+    it.cls = it.handlerClass ? it.handlerClass->cls : k;
+    std::string low = lowerCase(it.name);
+    auto known = menuItems_.find(low);
+    bool array = it.index != INT32_MIN;
+    if (globalVars_.count(low)) {
+      error(it.pos, "'" + it.name + "' is already declared");
+    } else if (known == menuItems_.end()) {
+      menuItems_[low] = &it;
+      seen.insert({low, it.index});
+    } else if (!array || known->second->index == INT32_MIN) {
+      error(it.pos, "'" + it.name + "' is already declared (items of one name need an Index each)");
+    } else if (!seen.insert({low, it.index}).second) {
+      error(it.pos, "menu item '" + it.name + "' already has Index " + std::to_string(it.index));
+    }
+  }
 }
 
 void Checker::checkSettings(std::vector<PropertySetting>& settings) {
@@ -381,7 +399,7 @@ void Checker::declareEvent(FuncDecl& d, ClassInfo* c) {
 
 void Checker::declareMethod(FuncDecl& d, ClassInfo* c, std::set<std::string>& names) {
   Func* f = signatureOf(d, c);
-  f->isEventHandler = d.kind == FuncKind::Event;
+  f->isEventHandler = d.kind == FuncKind::Event || d.kind == FuncKind::MenuHandler;
   f->label = std::string(f->isEventHandler ? "qx_e_" : "qx_f_") + labelPart(c->labelName) + "_" + labelPart(d.name);
   std::string low = lowerCase(d.name);
   if (d.kind == FuncKind::PropertyGet || d.kind == FuncKind::PropertySet) {
@@ -389,10 +407,12 @@ void Checker::declareMethod(FuncDecl& d, ClassInfo* c, std::set<std::string>& na
     return;
   }
   if (f->isEventHandler) {
+    const char* what = d.kind == FuncKind::MenuHandler ? "menu item '" : "event '";
     if (c->isModule || c->isInterface) error(d.pos, "event handlers belong in classes");
+    else if (d.kind == FuncKind::MenuHandler) checkMenuHandler(*f, d, c);
     else checkHandlerSignature(*f, d, c);
     for (Func* h : c->handlers)
-      if (lowerCase(h->name) == low) error(d.pos, "event '" + d.name + "' is already handled in this class");
+      if (lowerCase(h->name) == low) error(d.pos, what + d.name + "' is already handled in this class");
     c->handlers.push_back(f);
     u_.functions.push_back(f);
     return;
@@ -535,6 +555,22 @@ void Checker::checkHandlerSignature(Func& f, FuncDecl& d, ClassInfo* c) {
   }
   Type res = bindingType(ev->result);
   if (!sameType(res, f.result)) error(d.pos, "event '" + ev->name + "' " + (res.is(TypeKind::Void) ? "has no result" : "has the result type " + res.name()));
+}
+
+// A menu handler of a window or of the application's class answers a menu
+// item of the bar by its name; it returns True when it handled the item and
+// takes the Index of items in a menu array.
+void Checker::checkMenuHandler(Func& f, FuncDecl& d, ClassInfo* c) {
+  ClassInfo* app = external(findRuntimeClass("Application"));
+  if (!c->isWindow && !(app && c->isSubclassOf(app)))
+    error(d.pos, "menu handlers belong in a Window or in a class derived from Application");
+  auto item = menuItems_.find(lowerCase(d.name));
+  if (item == menuItems_.end()) error(d.pos, "the MenuBar has no item named '" + d.name + "'");
+  else f.name = item->second->name;
+  if (f.result.is(TypeKind::Void)) f.result = Type::of(TypeKind::Boolean);
+  else if (!f.result.is(TypeKind::Boolean)) error(d.pos, "a menu handler's result is Boolean");
+  bool indexParam = f.params.size() == 1 && f.params[0]->type.is(TypeKind::Integer);
+  if (!f.params.empty() && !indexParam) error(d.pos, "a menu handler takes no parameter or the item's Index As Integer");
 }
 
 }  // namespace qx::lang

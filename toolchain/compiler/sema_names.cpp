@@ -143,6 +143,8 @@ Type Checker::nameExpr(ExprP& e, bool asTarget) {
     return memberResult(e, asTarget);
   }
   if (auto it = menuItems_.find(low); it != menuItems_.end() && it->second->cls) {
+    if (it->second->index != INT32_MIN)
+      error(e->pos, "'" + it->second->name + "' is a menu array; use MenuArrayItem(\"" + it->second->name + "\", index)");
     e->sem = Sem::MenuItem;
     e->name = it->second->name;
     return Type::object(it->second->cls);

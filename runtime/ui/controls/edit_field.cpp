@@ -116,6 +116,7 @@ void select(Pane* p, int32_t start, int32_t end) {
 int32_t createPane(QxObject* o) {
   Pane* p = Pane::make<EditPane>(o, &kPaneClass);
   if (!p) return 0;
+  serveMenus();
   platform::NativeWidget* n = p->native();
   platform::widgetSetBorder(n, F(o)->border);
   platform::widgetSetReadOnly(n, F(o)->readOnly);
@@ -168,6 +169,8 @@ MenuAbilities menuAbilities(QxObject* o) {
   m.paste = !F(o)->readOnly && platform::textPasteAvailable();
   return m;
 }
+
+const QxEventDecl* enableMenuItemsEvent() { return gEvents[EnableMenuItems].declaration; }
 
 bool isEditField(const QxObject* o) {
   return o && qx::classes::inherits(o->cls, qx::runtime_classes::get(qx::runtime_classes::Id::EditField));

@@ -1,6 +1,7 @@
 // What other parts of the runtime ask of an edit field: its text, and the
 // Edit menu's commands performed through the field that has the focus.
 #pragma once
+#include "core/class_descriptor.h"
 #include "core/objects.h"
 #include "core/strings.h"
 #include "platform/native_ui.h"
@@ -22,5 +23,10 @@ MenuAbilities menuAbilities(QxObject* o);
 // Cut, Copy, Paste or Clear on the field's selection; Cut and Clear raise
 // TextChange and SelChange (a paste raises them when its text arrives).
 void performCommand(QxObject* o, platform::EditCommand c);
+// The field's EnableMenuItems event, raised while it has the focus and the
+// menus are enabled.
+const QxEventDecl* enableMenuItemsEvent();
+// Makes the focused edit field take part in menu enabling and dispatch.
+void serveMenus();
 
 }  // namespace qx::ui::edit

@@ -51,12 +51,8 @@ gui_count_dark() {
 # 0 and drops the EXIT trap that would stop it; ends the test otherwise
 # (with the program's stderr.log when its status is not 0).
 gui_wait_clean_exit() {
-  local pid=$1 i status
-  for i in $(seq 1 80); do kill -0 "$pid" 2>/dev/null || break; sleep 0.25; done
-  if kill -0 "$pid" 2>/dev/null; then echo "FAIL: the program did not end"; exit 1; fi
-  wait "$pid"; status=$?
+  gui_expect_clean_exit "$1" || exit 1
   trap - EXIT
-  [ $status -eq 0 ] || { echo "FAIL: exit status $status"; cat stderr.log; exit 1; }
 }
 
 # Builds $here/NAME.qx into ./program in a fresh $work; the caller has set

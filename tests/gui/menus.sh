@@ -10,13 +10,7 @@ source "$here/gui_lib.sh"
 gui_build_program menus
 $launcher ./program > stdout.log 2> stderr.log & pid=$!
 trap 'kill $pid 2>/dev/null' EXIT
-lines() {
-  local i
-  for i in $(seq 1 40); do
-    [ -f trace.log ] && [ "$(wc -l < trace.log)" -ge "$1" ] && return 0
-    sleep 0.25
-  done
-}
+lines() { gui_trace_lines "$1"; }
 win=$(gui_wait_window '^Menus$') || { echo "FAIL: the window did not appear"; exit 1; }
 gui_geometry "$win"
 lines 2

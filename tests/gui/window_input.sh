@@ -12,14 +12,7 @@ trap 'kill $pid 2>/dev/null' EXIT
 
 win=$(gui_wait_window '^Input$') || { echo "FAIL: the window did not appear"; exit 1; }
 gui_geometry "$win"
-# Waits until trace.log has n lines.
-lines() {
-  local i
-  for i in $(seq 1 40); do
-    [ -f trace.log ] && [ "$(wc -l < trace.log)" -ge "$1" ] && return 0
-    sleep 0.25
-  done
-}
+lines() { gui_trace_lines "$1"; }
 lines 1
 click() { xdotool mousemove $((X + $1)) $((Y + $2)) click 1; }
 key() { xdotool key "$1" 2>/dev/null; }

@@ -16,13 +16,7 @@ trap 'kill $pid 2>/dev/null' EXIT
 win=$(gui_wait_window '^Appearance$') || { echo "FAIL: the window did not appear"; cat stderr.log; exit 1; }
 gui_geometry "$win"
 fail=0
-lines() {
-  local i
-  for i in $(seq 1 40); do
-    [ -f trace.log ] && [ "$(wc -l < trace.log)" -ge "$1" ] && return 0
-    sleep 0.25
-  done
-}
+lines() { gui_trace_lines "$1"; }
 click() { xdotool mousemove $((X + $1)) $((Y + $2)) click 1; sleep 0.2; }
 shot() { sleep 0.4; import -window root "$1"; }
 # Pixels lighter than the face grey inside the area (anti-aliased white text).

@@ -17,7 +17,7 @@ add_link_options($<$<STREQUAL:$<TARGET_PROPERTY:TYPE>,EXECUTABLE>:-no-pie>)
 add_compile_options($<$<COMPILE_LANGUAGE:CXX>:-fno-pie>)
 set(CMAKE_ASM_FLAGS "${CMAKE_ASM_FLAGS} -m32")
 
-# Test commands that name an i386 target get the launcher (Launcher.cmake).
+# Test commands that name an i386 target get the launcher (TestEnvironment.cmake).
 if(QX_LAUNCHER)
   set(CMAKE_CROSSCOMPILING_EMULATOR "${QX_LAUNCHER}")
 endif()

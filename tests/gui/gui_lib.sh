@@ -6,14 +6,22 @@
 launcher=${QX_I386_LAUNCHER-}
 
 # Waits up to 60 s (a loaded machine starts programs slowly) for a visible
-# window whose title matches; prints its id.
+# window whose title matches; prints its id. When the script's program ($pid)
+# ends first, stops at once and says so on stderr with the program's
+# stderr.log, so that a failure shows whether the program died or was slow.
 gui_wait_window() {
   local title=$1 i id
   for i in $(seq 1 240); do
     id=$(xdotool search --onlyvisible --name "$title" 2>/dev/null | head -n 1)
     [ -n "$id" ] && { echo "$id"; return 0; }
+    if [ -n "${pid-}" ] && ! kill -0 "$pid" 2>/dev/null; then
+      echo "the program ended before a window titled $title appeared" >&2
+      [ -s stderr.log ] && sed 's/^/  stderr: /' stderr.log >&2
+      return 1
+    fi
     sleep 0.25
   done
+  echo "no window titled $title after 60 s (load: $(cut -d' ' -f1-3 /proc/loadavg))" >&2
   return 1
 }
 

@@ -20,15 +20,16 @@ MAX_ALL="453 235"
 declare -A COUNTER=([ammoc]="111 292" [ammoc2]="279 292" [ammoc3]="447 292"
                     [ammoc4]="111 326" [ammoc5]="279 326" [ammoc7]="447 326")
 
-# Exits 77 (skipped) while the runtime still lacks entry points the editor calls.
+# Fails when the editor calls an entry point the runtime has only as a stub:
+# such a call would raise in the middle of a user's work.
 editor_require_runtime() {
   local missing
   missing=$(comm -12 \
     <(grep -owE '[A-Za-z_][A-Za-z0-9_]*' "$bin/vsk-editor.s" 2>/dev/null | LC_ALL=C sort -u) \
     <("$bin/qxc" entry-points | awk '$2 == "stub" {print $1}' | LC_ALL=C sort -u))
   if [ -n "$missing" ]; then
-    echo "SKIP: the runtime does not implement yet:" $missing
-    exit 77
+    echo "FAIL: the editor calls entry points the runtime does not implement:" $missing
+    exit 1
   fi
 }
 

@@ -1,6 +1,8 @@
 // The stream reader: bounds-checked reads over a byte range.
 #include "core/stream_reader.h"
 
+#include "core/compact_integer.h"
+
 #include <cstring>
 
 namespace qx {
@@ -29,20 +31,9 @@ bool StreamReader::readU32Big(uint32_t* out) {
 }
 
 bool StreamReader::readCompact(int32_t* out) {
-  uint32_t at = pos_;
-  if (at >= length_) return false;
-  uint8_t first = bytes_[at++];
-  uint32_t magnitude = first & 0x3F;
-  bool more = first & 0x80;
-  for (uint32_t shift = 6; more; shift += 7) {
-    if (at >= length_) return false;
-    uint8_t b = bytes_[at++];
-    if (shift < 32) magnitude |= uint32_t(b & 0x7F) << shift;
-    more = b & 0x80;
-  }
-  pos_ = at;
-  bool negative = first & 0x40;
-  *out = negative && magnitude != 0x80000000u ? int32_t(0u - magnitude) : int32_t(magnitude);
+  size_t at = pos_;
+  if (!compact::read(bytes_, length_, &at, out)) return false;
+  pos_ = uint32_t(at);
   return true;
 }
 

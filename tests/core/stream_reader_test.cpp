@@ -83,4 +83,15 @@ TEST(ImageStream, WordsAndShortReads) {
   EXPECT_EQ(r.remaining(), 0u);
 }
 
+// A sixth byte would carry bits no 32-bit value holds: the integer is
+// malformed, and the reader keeps its position.
+TEST(ImageStream, CompactIntegerPastFiveBytes) {
+  Bytes bytes = {0x80, 0x80, 0x80, 0x80, 0x80, 0x00};
+  qx::StreamReader r(bytes.data(), uint32_t(bytes.size()));
+  int32_t v = 5;
+  EXPECT_FALSE(r.readCompact(&v));
+  EXPECT_EQ(v, 5);
+  EXPECT_EQ(r.position(), 0u);
+}
+
 }  // namespace

@@ -2,6 +2,7 @@
 #include "ui_fixture.h"
 
 #include "core/class_registry.h"
+#include "core/compact_integer.h"
 #include "core/class_table.h"
 #include "core/runtime_classes.h"
 #include "core/strings.h"
@@ -12,19 +13,7 @@ namespace {
 
 std::vector<QxClass*> gTable;
 
-void compact(std::vector<uint8_t>& out, int32_t v) {
-  uint32_t mag = v < 0 ? 0u - static_cast<uint32_t>(v) : static_cast<uint32_t>(v);
-  uint8_t first = (mag & 0x3F) | (v < 0 ? 0x40 : 0);
-  mag >>= 6;
-  if (mag) first |= 0x80;
-  out.push_back(first);
-  while (mag) {
-    uint8_t b = mag & 0x7F;
-    mag >>= 7;
-    if (mag) b |= 0x80;
-    out.push_back(b);
-  }
-}
+void compact(std::vector<uint8_t>& out, int32_t v) { qx::compact::append(out, v); }
 
 void counted(std::vector<uint8_t>& out, const std::string& s) {
   compact(out, static_cast<int32_t>(s.size()));
@@ -52,9 +41,9 @@ std::vector<uint8_t> definition(int32_t windowClass, const Pairs& window, const 
     pairs(body, c.pairs);
   }
   compact(body, 0);
-  std::vector<uint8_t> out(4);
   uint32_t n = static_cast<uint32_t>(body.size());
-  for (int i = 0; i < 4; i++) out[i] = static_cast<uint8_t>(n >> (8 * i));
+  std::vector<uint8_t> out;
+  for (int i = 0; i < 4; i++) out.push_back(static_cast<uint8_t>(n >> (8 * i)));
   out.insert(out.end(), body.begin(), body.end());
   return out;
 }

@@ -8,6 +8,7 @@
 
 #include "compiler/codegen.h"
 #include "compiler/window_definition.h"
+#include "runtime/core/compact_integer.h"
 
 namespace qx::lang {
 
@@ -115,19 +116,7 @@ void plugins(const ProjectData& p, AsmOut& out) {
 
 }  // namespace
 
-void appendCompact(std::vector<uint8_t>& out, int32_t v) {
-  uint32_t mag = v < 0 ? 0u - static_cast<uint32_t>(v) : static_cast<uint32_t>(v);
-  uint8_t first = static_cast<uint8_t>(mag & 0x3F) | (v < 0 ? 0x40 : 0);
-  mag >>= 6;
-  if (mag) first |= 0x80;
-  out.push_back(first);
-  while (mag) {
-    uint8_t b = mag & 0x7F;
-    mag >>= 7;
-    if (mag) b |= 0x80;
-    out.push_back(b);
-  }
-}
+void appendCompact(std::vector<uint8_t>& out, int32_t v) { qx::compact::append(out, v); }
 
 void appendCounted(std::vector<uint8_t>& out, const std::string& s) {
   appendCompact(out, static_cast<int32_t>(s.size()));

@@ -3,6 +3,7 @@
 
 #include "compiler/ast.h"
 #include "compiler/image_data.h"
+#include "runtime/core/compact_integer.h"
 
 namespace qx::lang {
 
@@ -18,23 +19,7 @@ void pairs(std::vector<uint8_t>& out, const WindowDefinition::Pairs& p) {
 class Reader {
  public:
   explicit Reader(const std::vector<uint8_t>& b) : b_(b) {}
-  bool compact(int32_t& v) {
-    if (at_ >= b_.size()) return false;
-    uint8_t first = b_[at_++];
-    uint32_t mag = first & 0x3F;
-    bool neg = first & 0x40;
-    int shift = 6;
-    bool more = first & 0x80;
-    while (more) {
-      if (at_ >= b_.size() || shift > 27) return false;
-      uint8_t x = b_[at_++];
-      mag |= static_cast<uint32_t>(x & 0x7F) << shift;
-      shift += 7;
-      more = x & 0x80;
-    }
-    v = mag == 0x80000000u ? INT32_MIN : neg ? -static_cast<int32_t>(mag) : static_cast<int32_t>(mag);
-    return true;
-  }
+  bool compact(int32_t& v) { return qx::compact::read(b_.data(), b_.size(), &at_, &v); }
   bool counted(std::string& s) {
     int32_t n;
     if (!compact(n)) return false;

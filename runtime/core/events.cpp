@@ -1,8 +1,11 @@
 // Handler lookup along the class chain and the code lookup entry points.
 #include "core/events.h"
 
+#include <string>
+
 #include "core/class_table.h"
 #include "core/exceptions.h"
+#include "core/strings.h"
 
 namespace qx::events {
 namespace {
@@ -57,6 +60,40 @@ extern "C" void* FindInterfaceVTableCode(QxObject* o, int32_t slot, int32_t inte
       return n->table[slot];
     }
   return nullptr;
+}
+
+namespace qx::events {
+
+void* interfaceMethod(const QxObject* o, const QxClass* iface, const char* method) {
+  if (!o || !iface || !method) return nullptr;
+  uint32_t slot = 1;
+  const QxMethodNode* m = iface->methods;
+  for (; m && !qx::strings::keywordEqualsC(m->name, method); m = m->next) slot++;
+  for (const QxClass* c = o->cls; c; c = c->super)
+    for (const QxInterfaceNode* n = c->interfaces; n; n = n->next) {
+      if (n->iface != iface) continue;
+      if (m && n->table && slot < n->tableLength && n->table[slot]) return n->table[slot];
+      QxMethodNode* found = qx::classes::findMethodC(o->cls, method);
+      return found ? found->record.code : nullptr;
+    }
+  return nullptr;
+}
+
+}  // namespace qx::events
+
+// Calls through one of the runtime's interfaces: a class that does not
+// supply the method raises, so compiled code never calls a null address.
+extern "C" void* RuntimeInterfaceMethod(QxObject* o, int32_t interfaceIndex, QxString* method) {
+  if (!o) qx::exceptions::raiseNew("NilObjectException");
+  const QxClass* iface = qx::class_table::get(interfaceIndex);
+  std::string name(qx::strings::text(method), qx::strings::length(method));
+  void* code = qx::events::interfaceMethod(o, iface, name.c_str());
+  if (!code) {
+    std::string why = "The object does not implement " + name + " of the interface " +
+                      (iface && iface->name ? std::string(qx::strings::text(iface->name), qx::strings::length(iface->name)) : std::string("?")) + ".";
+    qx::exceptions::raiseNewWithMessage("RuntimeException", why.c_str());
+  }
+  return code;
 }
 
 extern "C" void enableMenuItems() {}

@@ -10,6 +10,7 @@ extern "C" {
 void* RuntimeFindHookCode(QxObject* o, uint32_t key);
 void* FindVTableCode(QxObject* o, int32_t slot);
 void* FindInterfaceVTableCode(QxObject* o, int32_t slot, int32_t interfaceIndex);
+void* RuntimeInterfaceMethod(QxObject* o, int32_t interfaceIndex, QxString* method);
 void enableMenuItems();
 }
 
@@ -18,6 +19,12 @@ namespace qx::events {
 // The handler that runs for event e on object o, or null: the handler
 // supplied nearest the class that declares e wins.
 void* findHandler(const QxObject* o, const QxEventDecl* e);
+
+// The code of the interface's method of that name for o: the slot of its
+// dispatch table when its class was linked with one, else the method of that
+// name on its class chain (the runtime's own interfaces list no methods).
+// Null when o's class does not implement the interface or lacks the method.
+void* interfaceMethod(const QxObject* o, const QxClass* iface, const char* method);
 
 // Raising an event: the handler is called like compiled code with the
 // object first, then the event's arguments. Without a handler the raising

@@ -25,6 +25,21 @@ static_assert(sizeof(kRows) / sizeof(kRows[0]) == kCount);
 
 QxClass* gClasses[kCount];
 
+struct Implements {
+  Id cls, iface;
+};
+const Implements kImplements[] = {
+#define QX_IMPLEMENTS(cls, iface) {Id::cls, Id::iface},
+#include "core/runtime_interfaces.def"
+#undef QX_IMPLEMENTS
+};
+
+// The interface lists of the runtime's classes; they have no dispatch
+// tables, so their methods are found by name.
+void linkInterfaces() {
+  for (const Implements& i : kImplements) qx::classes::pushInterface(get(i.cls), get(i.iface));
+}
+
 QxClass* build(const ClassRow& r) {
   QxClass* c = qx::classes::create(r.name, true);
   c->instanceSize = r.size;
@@ -62,6 +77,7 @@ void buildAll() {
   buildGroup(Group::Ui);
   for (int i = 0; i < kCount; i++)
     if (kRows[i].super >= 0) gClasses[i]->super = gClasses[kRows[i].super];
+  linkInterfaces();
 }
 
 QxClass* get(Id id) { return gClasses[static_cast<int>(id)]; }

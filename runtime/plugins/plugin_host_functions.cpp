@@ -59,23 +59,10 @@ extern "C" void* GetEventInstance(QxObject* control, uint32_t handle) {
   return qx::events::findHandler(control, reinterpret_cast<const QxEventDecl*>(static_cast<uintptr_t>(handle)));
 }
 
-// The interface's method: the dispatch table slot of the method of that name
-// in the object's class (or a superclass); a class that implements the
-// interface without a filled table answers with its method of that name.
 extern "C" void* GetInterfaceRoutine(QxObject* o, const char* interfaceName, const char* routine) {
-  if (!o || !interfaceName || !routine) return nullptr;
+  if (!o || !interfaceName) return nullptr;
   QxClass* iface = qx::plugins::findClassAnywhere(interfaceName);
   if (!iface || !iface->isInterface) return nullptr;
-  uint32_t slot = 1;
-  const QxMethodNode* m = iface->methods;
-  for (; m && !qx::strings::keywordEqualsC(m->name, routine); m = m->next) slot++;
-  for (const QxClass* c = o->cls; c; c = c->super)
-    for (const QxInterfaceNode* n = c->interfaces; n; n = n->next) {
-      if (n->iface != iface) continue;
-      if (m && n->table && slot < n->tableLength && n->table[slot]) return n->table[slot];
-      QxMethodNode* found = qx::classes::findMethodC(o->cls, routine);
-      return found ? found->record.code : nullptr;
-    }
-  return nullptr;
+  return qx::events::interfaceMethod(o, iface, routine);
 }
 extern "C" void* GetEventInstancePPC(QxObject* control, uint32_t handle) { return GetEventInstance(control, handle); }

@@ -42,6 +42,8 @@ ClassBinding* classNamed(std::vector<ClassBinding>& all, const std::string& name
 std::vector<ClassBinding> buildClasses() {
   std::vector<ClassBinding> all;
 #define QX_CLASS(name, super, size) all.push_back(ClassBinding{name, super, size, {}, {}, {}, {}});
+#define QX_INTERFACE(name) all.push_back(ClassBinding{name, "", 24, {}, {}, {}, {}, true});
+#define QX_INTERFACE_METHOD(cls, name, result, params) QX_METHOD(cls, name, "", result, params)
 #define QX_PLUGIN_CLASS(name, super, size) QX_CLASS(name, super, size)
 #define QX_PLUGIN_EVENT(cls, name, params, result) QX_EVENT(cls, name, params, result)
 #define QX_PLUGIN_PROPERTY(cls, name, type, sel) \
@@ -59,6 +61,8 @@ std::vector<ClassBinding> buildClasses() {
   classNamed(all, cls)->events.push_back(EventDef{name, splitTypes(params), result});
 #include "compiler/bindings/runtime_bindings.def"
 #undef QX_CLASS
+#undef QX_INTERFACE
+#undef QX_INTERFACE_METHOD
 #undef QX_PROPERTY
 #undef QX_METHOD
 #undef QX_EVENT

@@ -47,6 +47,7 @@ struct ClassBinding {
   std::vector<MethodDef> methods;
   std::vector<EventDef> events;
   std::vector<IndexedDef> indexed;
+  bool isInterface = false;  // a runtime interface: its methods are what a class implements
 };
 
 struct BuiltinDef {

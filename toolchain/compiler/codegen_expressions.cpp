@@ -120,7 +120,16 @@ void Gen::callExpr(Expr& e) {
   if (f->isMethod) {
     objectOperand(e.base);
     words++;
-    if (e.interfaceCall) {
+    if (e.interfaceCall && f->owner->external) {
+      // A runtime interface has no dispatch table of the program's: the
+      // runtime finds the method by name on the object's class.
+      pushWord("$" + o_.stringConst(f->name));
+      pushWord("$" + std::to_string(f->owner->index));
+      pushWord("8(%esp)");
+      emitCall("RuntimeInterfaceMethod", true);
+      popWords(3);
+      emitCall("*%eax", true);
+    } else if (e.interfaceCall) {
       pushWord("$" + std::to_string(f->owner->index));
       pushWord("$" + std::to_string(f->interfaceSlot));
       pushWord("8(%esp)");

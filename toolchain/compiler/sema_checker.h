@@ -87,6 +87,7 @@ class Checker {
   // ---------- members ----------
   Var* newVar(const std::string& name, Type t, Storage s, SourcePos pos);
   Func* newFunc();
+  void externalInterface(ClassInfo* c, const ClassBinding& b);
   void declareMembers();
   void declareConst(Stmt& s, std::map<std::string, ConstValue>& into, std::set<std::string>& names);
   void declareFields(Stmt& s, ClassInfo* c, std::set<std::string>& names);

@@ -19,12 +19,30 @@ ClassInfo* Checker::external(const ClassBinding* b) {
   c->external = true;
   c->binding = b;
   c->instanceSize = b->size;
+  if (b->isInterface) externalInterface(c, *b);
   if (!b->super.empty()) {
     const ClassBinding* sb = findRuntimeClass(b->super);
     if (sb) c->super = external(sb);
   }
   externalOrder_.push_back(c);
   return c;
+}
+
+// A runtime interface: its methods, in row order, are what an implementing
+// class must supply.
+void Checker::externalInterface(ClassInfo* c, const ClassBinding& b) {
+  c->isInterface = true;
+  for (const MethodDef& m : b.methods) {
+    Func* f = newFunc();
+    f->name = m.name;
+    f->owner = c;
+    f->isMethod = true;
+    f->result = bindingType(m.result);
+    for (const std::string& p : m.params)
+      f->params.push_back(newVar("p" + std::to_string(f->params.size()), bindingType(paramType(p)), Storage::Param, {}));
+    f->interfaceSlot = static_cast<int>(c->methods.size()) + 1;
+    c->methods.push_back(f);
+  }
 }
 
 ClassInfo* Checker::findClass(const std::string& name) {

@@ -1,14 +1,17 @@
 // CheckBox: caption, font and Value. The runtime, not the native widget,
-// toggles the box; every setting of Value raises Action once, guarded so
-// that a Value set inside Action raises nothing further.
+// toggles the box; every setting of Value notifies the data receivers,
+// raises Action and notifies the checked- or unchecked-action receivers,
+// once, guarded so that a Value set inside Action raises nothing further.
 #include <cstddef>
 
 #include "core/events.h"
 #include "core/runtime_classes.h"
 #include "ui/control_class.h"
 #include "ui/control_object.h"
+#include "ui/controls/action_parts.h"
 #include "ui/controls/captioned_control.h"
 #include "ui/handler_guard.h"
+#include "ui/notification_receivers.h"
 #include "ui/pane.h"
 
 namespace qx::ui::checkbox {
@@ -45,9 +48,16 @@ QxEventRow gEvents[] = {{0, "Action", "", "", 1001, nullptr}};
 
 Fields* F(QxObject* o) { return reinterpret_cast<Fields*>(o); }
 
-// After the check state changed: Value follows it, then Action (guarded).
+// After the check state changed (guarded): the data receivers, Action, then
+// the action receivers of the new state.
 void afterChange(QxObject* o) {
-  guarded(o, offsetof(Fields, inHandler), [o] { qx::events::raise(o, gEvents[0].declaration, 0); });
+  using qx::runtime_classes::Id;
+  guarded(o, offsetof(Fields, inHandler), [o] {
+    receivers::notify(F(o)->dataReceivers, Id::DataNotificationReceiver, "DataChanged");
+    qx::events::raise(o, gEvents[0].declaration, 0);
+    receivers::notify(F(o)->value ? F(o)->checkedReceivers : F(o)->uncheckedReceivers,
+                      Id::ActionNotificationReceiver, "PerformAction");
+  });
 }
 
 // Without a pane the value is only stored (design-time texts, closed
@@ -77,7 +87,12 @@ int32_t createPane(QxObject* o) {
   return 0;
 }
 
-void destroyCheckBox(QxObject* o, QxClass*) { releaseCaptioned(o, kCaptioned); }
+void destroyCheckBox(QxObject* o, QxClass*) {
+  releaseCaptioned(o, kCaptioned);
+  receivers::clear(F(o)->dataReceivers);
+  receivers::clear(F(o)->checkedReceivers);
+  receivers::clear(F(o)->uncheckedReceivers);
+}
 
 const QxHandlerRow kHandlers[] = {{"CreatePane", reinterpret_cast<void*>(createPane)}};
 
@@ -85,6 +100,8 @@ const QxHandlerRow kHandlers[] = {{"CreatePane", reinterpret_cast<void*>(createP
 
 int32_t value(QxObject* o) { return F(o)->value; }
 void setValueFromCode(QxObject* o, bool v) { setValue(o, v); }
+void*& actionList(QxObject* o, bool checked) { return checked ? F(o)->checkedReceivers : F(o)->uncheckedReceivers; }
+void*& dataList(QxObject* o) { return F(o)->dataReceivers; }
 
 }  // namespace qx::ui::checkbox
 
@@ -101,6 +118,20 @@ extern "C" void checkBoxTitleSetter(QxObject* o, int32_t, QxString* s) {
 }
 QX_FONT_ACCESSORS(checkBox, qx::ui::checkbox::kFont)
 
+// The binding interface: a Boolean provider, a data notifier and the two
+// action parts.
+extern "C" int32_t checkBoxGetBoolean(QxObject* o) { return F(o)->value; }
+extern "C" void checkBoxSetBoolean(QxObject* o, int32_t v) { checkBoxValueSetter(o, 0, v); }
+extern "C" void checkBoxAddDataNotificationReceiver(QxObject* o, QxObject* receiver) {
+  qx::ui::receivers::add(qx::ui::checkbox::dataList(o), receiver);
+}
+extern "C" void checkBoxRemoveDataNotificationReceiver(QxObject* o, QxObject* receiver) {
+  qx::ui::receivers::remove(qx::ui::checkbox::dataList(o), receiver);
+}
+extern "C" QxObject* checkBoxGetBoundPart(QxObject* o, QxString* name) {
+  return qx::ui::action_parts::boundPart(o, qx::runtime_classes::Id::SysCheckBoxAction, name);
+}
+
 namespace qx::ui::checkbox {
 namespace {
 #define ACC(f) reinterpret_cast<void*>(f)
@@ -110,11 +141,18 @@ const QxPropertyRow kProperties[] = {
     {0, "State", "Boolean", ACC(checkBoxValueGetter), ACC(checkBoxValueSetter), 0},
     QX_FONT_PROPERTY_ROWS(checkBox),
 };
+const QxMethodRecord kMethods[] = {
+    qx::classes::methodRow("getBoolean", ACC(checkBoxGetBoolean)),
+    qx::classes::methodRow("setBoolean", ACC(checkBoxSetBoolean)),
+    qx::classes::methodRow("addDataNotificationReceiver", ACC(checkBoxAddDataNotificationReceiver)),
+    qx::classes::methodRow("removeDataNotificationReceiver", ACC(checkBoxRemoveDataNotificationReceiver)),
+    qx::classes::methodRow("getBoundPart", ACC(checkBoxGetBoundPart)),
+};
 #undef ACC
 }  // namespace
 }  // namespace qx::ui::checkbox
 
 extern const QxClassBehaviour qxClass_CheckBox = {
-    nullptr, qx::ui::checkbox::destroyCheckBox, QX_ROWS(qx::ui::checkbox::kProperties), nullptr, 0,
+    nullptr, qx::ui::checkbox::destroyCheckBox, QX_ROWS(qx::ui::checkbox::kProperties), QX_ROWS(qx::ui::checkbox::kMethods),
     QX_ROWS(qx::ui::checkbox::gEvents), QX_ROWS(qx::ui::checkbox::kHandlers),
 };

@@ -16,7 +16,9 @@
 #include "ui/controls/captioned_control.h"
 #include "ui/controls/list_columns.h"
 #include "ui/controls/list_pane.h"
+#include "ui/controls/value_parts.h"
 #include "ui/handler_guard.h"
+#include "ui/notification_receivers.h"
 
 namespace qx::ui::listbox {
 namespace {
@@ -39,7 +41,9 @@ struct Fields {
   int32_t lastIndex;
   QxString* initialValue;
   QxObject* boundSource;
-  uint8_t reserved[76];
+  void* selectionReceivers;
+  void* selectionProviders;
+  uint8_t reserved[68];
 };
 #pragma pack(pop)
 static_assert(offsetof(Fields, textFont) == 88);
@@ -86,9 +90,18 @@ const int16_t* columnWidths(QxObject* o) { return F(o)->widths; }
 bool multipleSelection(QxObject* o) { return F(o)->selectionType != 0; }
 platform::FontChoice font(QxObject* o, std::string& faceStorage) { return fontChoice(o, kFont, faceStorage); }
 
+// The selection changed: Change, then the selection receivers and the
+// selection providers' receivers, all inside the guard.
 void raiseChange(QxObject* o) {
-  guarded(o, offsetof(Fields, inChange), [o] { qx::events::raise(o, decl(Change), 0); });
+  guarded(o, offsetof(Fields, inChange), [o] {
+    qx::events::raise(o, decl(Change), 0);
+    receivers::notify(F(o)->selectionReceivers, qx::runtime_classes::Id::ListSelectionNotificationReceiver,
+                      "SelectionChanged");
+    value_parts::changed(F(o)->selectionProviders);
+  });
 }
+void*& selectionReceivers(QxObject* o) { return F(o)->selectionReceivers; }
+void*& selectionProviders(QxObject* o) { return F(o)->selectionProviders; }
 void raiseDoubleClick(QxObject* o) { qx::events::raise(o, decl(DoubleClick), 0); }
 bool raiseKeyDown(QxObject* o, QxString* key) { return qx::events::raiseBoolean(o, decl(KeyDown), key); }
 void raiseExpandRow(QxObject* o, int32_t row) { qx::events::raise(o, decl(ExpandRow), 0, row); }
@@ -152,6 +165,7 @@ void destroyListbox(QxObject* o, QxClass*) {
   replaceString(o, offsetof(Fields, initialValue), nullptr);
   qx::objects::release(F(o)->boundSource);
   F(o)->boundSource = nullptr;
+  receivers::clear(F(o)->selectionReceivers);
 }
 
 const QxHandlerRow kHandlers[] = {{"CreatePane", reinterpret_cast<void*>(createPane)}};
@@ -347,9 +361,37 @@ extern "C" void listSetExpanded(QxObject* o, int32_t row, int32_t v) {
   if (p && p->hierarchical && p->rows.valid(row)) p->setExpanded(row, (v & 0xFF) != 0);
 }
 
+// The binding interface: a selection notifier and the selection provider
+// part (the selected row's first cell).
+extern "C" void listAddLSNR(QxObject* o, QxObject* receiver) {
+  qx::ui::receivers::add(qx::ui::listbox::selectionReceivers(o), receiver);
+}
+extern "C" void listRemoveLSNR(QxObject* o, QxObject* receiver) {
+  qx::ui::receivers::remove(qx::ui::listbox::selectionReceivers(o), receiver);
+}
+
+namespace qx::ui::listbox {
+namespace {
+QxString* selectedText(QxObject* o) { return listTextGetter(o, 0); }
+bool rowSelected(QxObject* o) { return listSelectionGetter(o, 0) >= 0; }
+const value_parts::Source kSelectionSource = {selectedText, rowSelected};
+}  // namespace
+}  // namespace qx::ui::listbox
+
+extern "C" QxObject* listGetBoundPart(QxObject* o, QxString* name) {
+  if (!qx::strings::keywordEqualsC(name, "getSelectionProvider")) return nullptr;
+  return qx::ui::value_parts::make(qx::runtime_classes::Id::ListSelectionProvider, o,
+                                   &qx::ui::listbox::kSelectionSource, qx::ui::listbox::selectionProviders(o));
+}
+
 namespace qx::ui::listbox {
 namespace {
 #define ACC(f) reinterpret_cast<void*>(f)
+const QxMethodRecord kMethods[] = {
+    qx::classes::methodRow("addListSelectionNotificationReceiver", ACC(listAddLSNR)),
+    qx::classes::methodRow("removeListSelectionNotificationReceiver", ACC(listRemoveLSNR)),
+    qx::classes::methodRow("getBoundPart", ACC(listGetBoundPart)),
+};
 const QxPropertyRow kProperties[] = {
     {0, "ListCount", "Integer", ACC(listCountGetter), nullptr, 0},
     {0, "ListIndex", "Integer", ACC(listSelectionGetter), ACC(listSelectionSetter), 0},
@@ -372,6 +414,6 @@ const QxPropertyRow kProperties[] = {
 }  // namespace qx::ui::listbox
 
 extern const QxClassBehaviour qxClass_Listbox = {
-    nullptr, qx::ui::listbox::destroyListbox, QX_ROWS(qx::ui::listbox::kProperties), nullptr, 0,
+    nullptr, qx::ui::listbox::destroyListbox, QX_ROWS(qx::ui::listbox::kProperties), QX_ROWS(qx::ui::listbox::kMethods),
     QX_ROWS(qx::ui::listbox::gEvents), QX_ROWS(qx::ui::listbox::kHandlers),
 };

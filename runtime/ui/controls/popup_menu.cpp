@@ -3,7 +3,8 @@
 // (their Strings as set, so that reading one back is exact and constant
 // time); the native choice shows them. ListIndex set by code raises
 // nothing; a row chosen by the user raises Change, guarded so that a change
-// made by its handler raises no second one. Rows out of range leave the
+// made by its handler raises no second one; the data receivers and the
+// row-tag providers hear of it after the handler. Rows out of range leave the
 // rows unchanged and read as "" or nil; without a pane every accessor gives
 // 0, -1, "" or nil and ignores writes.
 #include <cstddef>
@@ -13,9 +14,12 @@
 #include "core/runtime_classes.h"
 #include "ui/control_class.h"
 #include "ui/control_object.h"
+#include "core/variants.h"
 #include "ui/controls/captioned_control.h"
+#include "ui/controls/value_parts.h"
 #include "ui/handler_guard.h"
 #include "ui/native_text.h"
+#include "ui/notification_receivers.h"
 #include "ui/pane.h"
 
 namespace qx::ui::popup {
@@ -30,8 +34,9 @@ struct Fields {
   uint8_t inChange;
   uint8_t unused98[2];
   QxString* initialValue;
-  QxObject* receivers;
-  uint8_t reserved[8];
+  void* receivers;
+  void* rowTagProviders;
+  uint8_t reserved[4];
 };
 #pragma pack(pop)
 static_assert(offsetof(Fields, textFont) == 88);
@@ -96,7 +101,11 @@ struct PopupPane : Pane {
 
   void onChange() override {
     QxObject* o = control();
-    guarded(o, offsetof(Fields, inChange), [o] { qx::events::raise(o, gEvents[0].declaration, 0); });
+    guarded(o, offsetof(Fields, inChange), [o] {
+      qx::events::raise(o, gEvents[0].declaration, 0);
+      receivers::notify(F(o)->receivers, qx::runtime_classes::Id::DataNotificationReceiver, "DataChanged");
+      value_parts::changed(F(o)->rowTagProviders);
+    });
   }
   bool canTakeFocus() const override { return visible(); }
   void closing() override { removeAll(); }
@@ -139,6 +148,7 @@ int32_t createPane(QxObject* o) {
 }
 
 void destroyPopup(QxObject* o, QxClass*) {
+  receivers::clear(F(o)->receivers);
   replaceString(o, offsetof(Fields, textFont), nullptr);
   replaceString(o, offsetof(Fields, initialValue), nullptr);
 }
@@ -146,6 +156,10 @@ void destroyPopup(QxObject* o, QxClass*) {
 const QxHandlerRow kHandlers[] = {{"CreatePane", reinterpret_cast<void*>(createPane)}};
 
 }  // namespace
+
+void*& dataReceivers(QxObject* o) { return F(o)->receivers; }
+void*& rowTagProviders(QxObject* o) { return F(o)->rowTagProviders; }
+
 }  // namespace qx::ui::popup
 
 using qx::ui::popup::paneOf;
@@ -205,6 +219,41 @@ extern "C" QxObject* getPopupRowTag(QxObject* o, int32_t row) { return RuntimePo
 extern "C" void setPopupRowTag(QxObject* o, int32_t row, QxObject* tag) { RuntimePopupSetRowTag(o, row, tag); }
 QX_FONT_ACCESSORS(popup, qx::ui::popup::kFont)
 
+// The binding interface: a String provider (the selected row's text), a
+// data notifier and the row-tag provider part.
+extern "C" int32_t popupDataAvailable(QxObject* o) { return RuntimePopupSelectionGetter(o, 0) >= 0 ? 1 : 0; }
+extern "C" void popupAddDataNotificationReceiver(QxObject* o, QxObject* receiver) {
+  qx::ui::receivers::add(qx::ui::popup::dataReceivers(o), receiver);
+}
+extern "C" void popupRemoveDataNotificationReceiver(QxObject* o, QxObject* receiver) {
+  qx::ui::receivers::remove(qx::ui::popup::dataReceivers(o), receiver);
+}
+
+namespace qx::ui::popup {
+namespace {
+
+// The selected row's tag as a String, as a variant converts it; "" when
+// nothing is selected, the row has no tag or the tag holds an object.
+QxString* selectedTagText(QxObject* o) {
+  QxObject* tag = RuntimePopupGetRowTag(o, RuntimePopupSelectionGetter(o, 0));
+  QxString* text = nullptr;
+  int32_t kind = tag ? VarType(tag) : qx::variants::kNull;
+  if (kind != qx::variants::kNull && kind != qx::variants::kObject) text = variantToString(tag);
+  qx::objects::release(tag);
+  return text;
+}
+bool rowSelected(QxObject* o) { return popupDataAvailable(o) != 0; }
+const value_parts::Source kRowTagSource = {selectedTagText, rowSelected};
+
+}  // namespace
+}  // namespace qx::ui::popup
+
+extern "C" QxObject* popupGetBoundPart(QxObject* o, QxString* name) {
+  if (!qx::strings::keywordEqualsC(name, "RowTagProvider")) return nullptr;
+  return qx::ui::value_parts::make(qx::runtime_classes::Id::SysPopupRowTag, o, &qx::ui::popup::kRowTagSource,
+                                   qx::ui::popup::rowTagProviders(o));
+}
+
 namespace qx::ui::popup {
 namespace {
 #define ACC(f) reinterpret_cast<void*>(f)
@@ -215,11 +264,18 @@ const QxPropertyRow kProperties[] = {
     {0, "InitialValue", "String", ACC(paneStringGetter), ACC(paneStringSetter), offsetof(Fields, initialValue)},
     QX_FONT_PROPERTY_ROWS(popup),
 };
+const QxMethodRecord kMethods[] = {
+    qx::classes::methodRow("getString", ACC(RuntimePopupGetString)),
+    qx::classes::methodRow("dataAvailable", ACC(popupDataAvailable)),
+    qx::classes::methodRow("addDataNotificationReceiver", ACC(popupAddDataNotificationReceiver)),
+    qx::classes::methodRow("removeDataNotificationReceiver", ACC(popupRemoveDataNotificationReceiver)),
+    qx::classes::methodRow("getBoundPart", ACC(popupGetBoundPart)),
+};
 #undef ACC
 }  // namespace
 }  // namespace qx::ui::popup
 
 extern const QxClassBehaviour qxClass_PopupMenu = {
-    nullptr, qx::ui::popup::destroyPopup, QX_ROWS(qx::ui::popup::kProperties), nullptr, 0,
+    nullptr, qx::ui::popup::destroyPopup, QX_ROWS(qx::ui::popup::kProperties), QX_ROWS(qx::ui::popup::kMethods),
     QX_ROWS(qx::ui::popup::gEvents), QX_ROWS(qx::ui::popup::kHandlers),
 };

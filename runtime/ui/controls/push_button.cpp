@@ -1,5 +1,6 @@
 // PushButton: caption, default and cancel flags, font, the pane that wraps
-// a native button, and the click that raises Action.
+// a native button, and the click that notifies the action receivers and
+// raises Action.
 #include <cstddef>
 
 #include "core/events.h"
@@ -8,6 +9,7 @@
 #include "ui/control_class.h"
 #include "ui/control_object.h"
 #include "ui/controls/captioned_control.h"
+#include "ui/notification_receivers.h"
 #include "ui/pane.h"
 #include "ui/window_view.h"
 #include "ui/controls/push_button.h"
@@ -45,7 +47,10 @@ QxEventRow gEvents[] = {{0, "Action", "", "", 1001, nullptr}};
 
 Fields* F(QxObject* o) { return reinterpret_cast<Fields*>(o); }
 
-void click(QxObject* o) { qx::events::raise(o, gEvents[0].declaration, 0); }
+void click(QxObject* o) {
+  receivers::notify(F(o)->actionReceivers, qx::runtime_classes::Id::ActionNotificationReceiver, "PerformAction");
+  qx::events::raise(o, gEvents[0].declaration, 0);
+}
 
 const PaneClass kPaneClass = {platform::WidgetKind::PushButton, click, nullptr,
                               [](QxObject* o) { return controlFields(o)->pane->visible(); }, true};
@@ -60,7 +65,10 @@ int32_t createPane(QxObject* o) {
 }
 
 
-void destroyButton(QxObject* o, QxClass*) { releaseCaptioned(o, kCaptioned); }
+void destroyButton(QxObject* o, QxClass*) {
+  releaseCaptioned(o, kCaptioned);
+  receivers::clear(F(o)->actionReceivers);
+}
 
 const QxHandlerRow kHandlers[] = {{"CreatePane", reinterpret_cast<void*>(createPane)}};
 
@@ -94,6 +102,13 @@ extern "C" void pushButtonCancelSetter(QxObject* o, int32_t, int32_t v) { F(o)->
 
 QX_FONT_ACCESSORS(pushButton, qx::ui::button::kFont)
 
+extern "C" void pushButtonAddActionNotificationReceiver(QxObject* o, QxObject* receiver) {
+  qx::ui::receivers::add(F(o)->actionReceivers, receiver);
+}
+extern "C" void pushButtonRemoveActionNotificationReceiver(QxObject* o, QxObject* receiver) {
+  qx::ui::receivers::remove(F(o)->actionReceivers, receiver);
+}
+
 namespace qx::ui::button {
 namespace {
 #define ACC(f) reinterpret_cast<void*>(f)
@@ -103,11 +118,15 @@ const QxPropertyRow kProperties[] = {
     {0, "Cancel", "Boolean", ACC(pushButtonCancelGetter), ACC(pushButtonCancelSetter), 0},
     QX_FONT_PROPERTY_ROWS(pushButton),
 };
+const QxMethodRecord kMethods[] = {
+    qx::classes::methodRow("addActionNotificationReceiver", ACC(pushButtonAddActionNotificationReceiver)),
+    qx::classes::methodRow("removeActionNotificationReceiver", ACC(pushButtonRemoveActionNotificationReceiver)),
+};
 #undef ACC
 }  // namespace
 }  // namespace qx::ui::button
 
 extern const QxClassBehaviour qxClass_PushButton = {
-    nullptr, qx::ui::button::destroyButton, QX_ROWS(qx::ui::button::kProperties), nullptr, 0,
+    nullptr, qx::ui::button::destroyButton, QX_ROWS(qx::ui::button::kProperties), QX_ROWS(qx::ui::button::kMethods),
     QX_ROWS(qx::ui::button::gEvents), QX_ROWS(qx::ui::button::kHandlers),
 };

@@ -8,8 +8,10 @@
 #include "core/runtime_classes.h"
 #include "ui/control_class.h"
 #include "ui/control_object.h"
+#include "ui/controls/action_parts.h"
 #include "ui/controls/captioned_control.h"
 #include "ui/handler_guard.h"
+#include "ui/notification_receivers.h"
 #include "ui/pane.h"
 #include "ui/window_view.h"
 
@@ -70,13 +72,27 @@ void uncheckOthers(const Pane* self) {
   }
 }
 
+void notifyActions(QxObject* o, bool checked) {
+  receivers::notify(checked ? F(o)->checkedReceivers : F(o)->uncheckedReceivers,
+                    qx::runtime_classes::Id::ActionNotificationReceiver, "PerformAction");
+}
+
+// Checked: Action and the checked-action receivers, guarded. Unchecked:
+// the unchecked-action receivers, unless inside the guard.
 void setValue(QxObject* o, bool v) {
   F(o)->value = v;
   Pane* pane = F(o)->common.pane;
   if (!pane) return;
   platform::widgetSetChecked(pane->native(), v);
   if (v) uncheckOthers(pane);
-  if (v) guarded(o, offsetof(Fields, inHandler), [o] { qx::events::raise(o, gEvents[0].declaration, 0); });
+  if (v) {
+    guarded(o, offsetof(Fields, inHandler), [o] {
+      qx::events::raise(o, gEvents[0].declaration, 0);
+      notifyActions(o, true);
+    });
+  } else if (!F(o)->inHandler) {
+    notifyActions(o, false);
+  }
 }
 
 void uncheck(QxObject* o) {
@@ -105,13 +121,18 @@ int32_t createPane(QxObject* o) {
   return 0;
 }
 
-void destroyRadio(QxObject* o, QxClass*) { releaseCaptioned(o, kCaptioned); }
+void destroyRadio(QxObject* o, QxClass*) {
+  releaseCaptioned(o, kCaptioned);
+  receivers::clear(F(o)->checkedReceivers);
+  receivers::clear(F(o)->uncheckedReceivers);
+}
 
 const QxHandlerRow kHandlers[] = {{"CreatePane", reinterpret_cast<void*>(createPane)}};
 
 }  // namespace
 
 void setValueFromCode(QxObject* o, bool v) { setValue(o, v); }
+void*& actionList(QxObject* o, bool checked) { return checked ? F(o)->checkedReceivers : F(o)->uncheckedReceivers; }
 
 }  // namespace qx::ui::radio
 
@@ -125,6 +146,9 @@ extern "C" void radioTitleSetter(QxObject* o, int32_t, QxString* s) {
   qx::ui::radio::passCaption(o);
 }
 QX_FONT_ACCESSORS(radio, qx::ui::radio::kFont)
+extern "C" QxObject* radioGetBoundPart(QxObject* o, QxString* name) {
+  return qx::ui::action_parts::boundPart(o, qx::runtime_classes::Id::SysRadioButtonAction, name);
+}
 
 namespace qx::ui::radio {
 namespace {
@@ -134,11 +158,12 @@ const QxPropertyRow kProperties[] = {
     {0, "Value", "Boolean", ACC(radioValueGetter), ACC(radioValueSetter), 0},
     QX_FONT_PROPERTY_ROWS(radio),
 };
+const QxMethodRecord kMethods[] = {qx::classes::methodRow("getBoundPart", ACC(radioGetBoundPart))};
 #undef ACC
 }  // namespace
 }  // namespace qx::ui::radio
 
 extern const QxClassBehaviour qxClass_RadioButton = {
-    nullptr, qx::ui::radio::destroyRadio, QX_ROWS(qx::ui::radio::kProperties), nullptr, 0,
+    nullptr, qx::ui::radio::destroyRadio, QX_ROWS(qx::ui::radio::kProperties), QX_ROWS(qx::ui::radio::kMethods),
     QX_ROWS(qx::ui::radio::gEvents), QX_ROWS(qx::ui::radio::kHandlers),
 };

@@ -1,0 +1,72 @@
+// Sys$CheckBoxAction and Sys$RadioButtonAction: a control and a flag (1 for
+// the checked list, 0 for the unchecked one) with the two methods of an
+// action source.
+#include "ui/controls/action_parts.h"
+
+#include <cstddef>
+
+#include "core/class_descriptor.h"
+#include "core/runtime_classes.h"
+#include "ui/notification_receivers.h"
+
+namespace qx::ui::action_parts {
+namespace {
+
+struct Part {
+  QxObject header;
+  QxObject* control;
+  int32_t checked;
+  uint8_t unused[8];
+};
+static_assert(sizeof(Part) == 32, "the action parts' instance size");
+
+Part* P(QxObject* o) { return reinterpret_cast<Part*>(o); }
+
+void*& listOf(QxObject* part) {
+  bool checked = P(part)->checked != 0;
+  if (part->cls == qx::runtime_classes::get(qx::runtime_classes::Id::SysCheckBoxAction))
+    return qx::ui::checkbox::actionList(P(part)->control, checked);
+  return qx::ui::radio::actionList(P(part)->control, checked);
+}
+
+void addReceiver(QxObject* part, QxObject* receiver) {
+  if (P(part)->control) receivers::add(listOf(part), receiver);
+}
+void removeReceiver(QxObject* part, QxObject* receiver) {
+  if (P(part)->control) receivers::remove(listOf(part), receiver);
+}
+
+void destroyPart(QxObject* o, QxClass*) {
+  qx::objects::release(P(o)->control);
+  P(o)->control = nullptr;
+}
+
+#define ACC(f) reinterpret_cast<void*>(f)
+const QxMethodRecord kMethods[] = {
+    qx::classes::methodRow("addActionNotificationReceiver", ACC(addReceiver)),
+    qx::classes::methodRow("removeActionNotificationReceiver", ACC(removeReceiver)),
+};
+#undef ACC
+
+}  // namespace
+
+QxObject* boundPart(QxObject* control, qx::runtime_classes::Id partClass, QxString* name) {
+  bool checked = qx::strings::keywordEqualsC(name, "getCheckedAction");
+  if (!checked && !qx::strings::keywordEqualsC(name, "getUncheckedAction")) return nullptr;
+  QxObject* part = qx::objects::create(qx::runtime_classes::get(partClass));
+  qx::objects::retain(control);
+  P(part)->control = control;
+  P(part)->checked = checked ? 1 : 0;
+  return part;
+}
+
+}  // namespace qx::ui::action_parts
+
+extern const QxClassBehaviour qxClass_SysCheckBoxAction = {
+    nullptr, qx::ui::action_parts::destroyPart, nullptr, 0, QX_ROWS(qx::ui::action_parts::kMethods), nullptr, 0,
+    nullptr, 0,
+};
+extern const QxClassBehaviour qxClass_SysRadioButtonAction = {
+    nullptr, qx::ui::action_parts::destroyPart, nullptr, 0, QX_ROWS(qx::ui::action_parts::kMethods), nullptr, 0,
+    nullptr, 0,
+};

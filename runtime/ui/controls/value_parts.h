@@ -1,0 +1,26 @@
+// Value parts: the binding objects over a control's current value that
+// getBoundPart hands out (a popup's "RowTagProvider", a list's
+// "getSelectionProvider"). A part holds its control, gives the value as a
+// String (getString) and whether there is one (dataAvailable), and tells
+// its own data receivers ("DataChanged") when the control's value changes.
+#pragma once
+#include "core/objects.h"
+#include "core/runtime_classes.h"
+#include "core/strings.h"
+
+namespace qx::ui::value_parts {
+
+// What a part reads from its control.
+struct Source {
+  QxString* (*text)(QxObject* control);  // a new reference, or null for ""
+  bool (*available)(QxObject* control);
+};
+
+// A new part of class partClass over the control. The control keeps the
+// parts it made in its word `parts` (without a reference: a part leaves the
+// list when it goes, and the control outlives its parts).
+QxObject* make(qx::runtime_classes::Id partClass, QxObject* control, const Source* source, void*& parts);
+// The control's value changed: every part notifies its receivers.
+void changed(void* parts);
+
+}  // namespace qx::ui::value_parts

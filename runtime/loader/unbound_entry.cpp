@@ -15,7 +15,7 @@ namespace {
 const char* const kMovieNames[] = {
     "RuntimeMediaPlay",   "RuntimeMediaStop",      "mediaMovieSetter",           "movieWidthGetter",
     "movieHeightGetter",  "movieBaseWidthGetter",  "movieBaseHeightGetter",      "mediaControllerWidthGetter",
-    "mediaControllerHeightGetter", "openURLMovie", "FolderItemOpenMovie",
+    "mediaControllerHeightGetter", "openURLMovie", "FolderItemOpenMovie", "mediaGetBoundPart",
 };
 
 const char* const kDatabasePrefixes[] = {

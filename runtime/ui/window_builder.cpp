@@ -18,6 +18,7 @@
 #include "ui/handler_guard.h"
 #include "ui/message_box.h"
 #include "ui/property_text.h"
+#include "ui/window_bindings.h"
 #include "ui/window_class.h"
 #include "ui/window_object.h"
 #include "ui/window_placement.h"
@@ -124,20 +125,6 @@ bool readControl(StreamReader& r, QxObject* window, WindowView* view) {
   return ok;
 }
 
-// Bindings are read past; the binding classes are not built yet.
-bool skipBindings(StreamReader& r) {
-  int32_t b = 0;
-  if (!r.readCompact(&b)) return false;
-  for (int32_t i = 0; i < b; i++) {
-    int32_t n;
-    const uint8_t* t;
-    if (!r.readCompact(&n) || !r.readCountedBytes(&t, &n) || !r.readCompact(&n) || !r.readCountedBytes(&t, &n) ||
-        !r.readCompact(&n) || !r.readCountedBytes(&t, &n) || !r.readCountedBytes(&t, &n))
-      return false;
-  }
-  return true;
-}
-
 // Once every pane exists, each tab panel shows its selected page.
 void createPanes(QxObject* window) {
   forEachEntry(window, [](QxObject* o) {
@@ -219,7 +206,7 @@ extern "C" QxObject* RuntimeCreateWindow(const uint8_t* definition, QxObject** g
     if (!readControl(r, window, view)) return abandon(window, global);
   createPanes(window);
   if (w->hasBackColor) view->setBackground(true, w->backColor);
-  if (!skipBindings(r)) return abandon(window, global);
+  if (!connectWindowBindings(r, window)) return abandon(window, global);
   // Without a global variable the creation count is the caller's result,
   // held here until the Open events are over.
   if (global) raiseOpenEvents(window);

@@ -188,6 +188,18 @@ struct PropertySetting {
 
 struct ClassDecl;
 
+// "Bind Source[.Part] To Target[.Part] Using Class" in a window: at the
+// window's creation the runtime asks each control for its named part and
+// hands both to a new object of the class (a bindingInterface).
+struct BindingDecl {
+  SourcePos pos;
+  std::string source, sourcePart, target, targetPart;
+  SourcePos sourcePos, targetPos;
+  TypeRef binder;
+  int32_t sourceOrdinal = -1, targetOrdinal = -1;  // resolved: the controls' places in the window
+  ClassInfo* binderClass = nullptr;                // resolved
+};
+
 struct ControlDecl {
   std::string name;
   SourcePos pos;
@@ -206,6 +218,7 @@ struct ClassDecl {
   std::string role;  // of an anonymous class: "control 'Name'", "menu item 'Name'"
   std::vector<PropertySetting> settings;  // windows
   std::vector<ControlDecl> controls;      // windows
+  std::vector<BindingDecl> bindings;      // windows
   SourcePos pos;
   TypeRef inherits;
   std::vector<TypeRef> implements;

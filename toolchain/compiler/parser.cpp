@@ -215,6 +215,7 @@ class Parser {
       }
       if (isSetting()) decl->settings.push_back(setting());
       else if (atWord("control") && peek().kind == Tok::Name) control(*decl);
+      else if (atWord("bind") && peek().kind == Tok::Name) binding(*decl);
       else member(*decl);
       return true;
     });
@@ -339,6 +340,24 @@ class Parser {
   }
 
   // control = "Control" name "As" type ("Index" "-"? INTEGER)? EOL (setting | method)* "End" "Control"
+  // binding = "Bind" name ("." name)? "To" name ("." name)? "Using" type EOL
+  void binding(ClassDecl& win) {
+    BindingDecl b;
+    b.pos = cur().pos;
+    next();
+    b.sourcePos = cur().pos;
+    b.source = name("the bound control's name");
+    if (acceptOp(".")) b.sourcePart = name("the name of the control's part");
+    expectWord("to", "To");
+    b.targetPos = cur().pos;
+    b.target = name("the bound control's name");
+    if (acceptOp(".")) b.targetPart = name("the name of the control's part");
+    expectWord("using", "Using");
+    b.binder = typeRef();
+    expectLineEnd();
+    win.bindings.push_back(std::move(b));
+  }
+
   void control(ClassDecl& win) {
     next();
     ControlDecl c;

@@ -88,6 +88,7 @@ class Checker {
   Var* newVar(const std::string& name, Type t, Storage s, SourcePos pos);
   Func* newFunc();
   void externalInterface(ClassInfo* c, const ClassBinding& b);
+  void resolveBinding(ClassDecl& d, BindingDecl& b);
   void declareMembers();
   void declareConst(Stmt& s, std::map<std::string, ConstValue>& into, std::set<std::string>& names);
   void declareFields(Stmt& s, ClassInfo* c, std::set<std::string>& names);

@@ -202,6 +202,33 @@ void Checker::resolveWindow(ClassDecl& d) {
       }
     }
   }
+  for (BindingDecl& b : d.bindings) resolveBinding(d, b);
+}
+
+// The place of a control (not of a control array) in the window's list,
+// which is its place in the window's dictionary at run time.
+static int32_t controlOrdinal(const ClassDecl& d, const std::string& name) {
+  std::string low = lowerCase(name);
+  for (size_t i = 0; i < d.controls.size(); i++)
+    if (lowerCase(d.controls[i].name) == low) return d.controls[i].index == INT32_MIN ? static_cast<int32_t>(i) : -2;
+  return -1;
+}
+
+void Checker::resolveBinding(ClassDecl& d, BindingDecl& b) {
+  auto ordinal = [&](const std::string& name, SourcePos pos) {
+    int32_t n = controlOrdinal(d, name);
+    if (n == -1) error(pos, "the window has no control '" + name + "'");
+    if (n == -2) error(pos, "'" + name + "' is a control array; bind one control");
+    return n;
+  };
+  b.sourceOrdinal = ordinal(b.source, b.sourcePos);
+  b.targetOrdinal = ordinal(b.target, b.targetPos);
+  ClassInfo* k = findClass(b.binder.name);
+  ClassInfo* bindingIface = external(findRuntimeClass("bindingInterface"));
+  if (!k) error(b.binder.pos, "unknown class '" + b.binder.name + "'");
+  else if (k->isInterface || k->isModule || !k->implements(bindingIface))
+    error(b.binder.pos, "'" + k->name + "' does not implement bindingInterface");
+  else b.binderClass = k;
 }
 
 void Checker::resolveMenuBar() {

@@ -57,7 +57,16 @@ std::vector<uint8_t> encodeWindowDefinition(const WindowDefinition& w) {
     appendCompact(out, static_cast<int32_t>(c.properties.size()));
     pairs(out, c.properties);
   }
-  appendCompact(out, 0);  // no bindings
+  appendCompact(out, static_cast<int32_t>(w.bindings.size()));
+  for (const auto& b : w.bindings) {
+    appendCompact(out, b.source);
+    appendCounted(out, b.sourcePart);
+    appendCompact(out, b.target);
+    appendCounted(out, b.targetPart);
+    appendCompact(out, b.classIndex);
+    appendCounted(out, "");  // two texts the runtime reads past
+    appendCounted(out, "");
+  }
   return out;
 }
 
@@ -72,7 +81,17 @@ bool decodeWindowDefinition(const std::vector<uint8_t>& bytes, WindowDefinition&
     if (!r.compact(ctl.classIndex) || !r.compact(q) || !r.pairs(q, ctl.properties)) return false;
     out.controls.push_back(std::move(ctl));
   }
-  return r.compact(out.bindings) && out.bindings == 0;
+  int32_t b;
+  if (!r.compact(b)) return false;
+  for (int32_t i = 0; i < b; i++) {
+    WindowDefinition::Binding bd;
+    std::string unused;
+    if (!r.compact(bd.source) || !r.counted(bd.sourcePart) || !r.compact(bd.target) || !r.counted(bd.targetPart) ||
+        !r.compact(bd.classIndex) || !r.counted(unused) || !r.counted(unused))
+      return false;
+    out.bindings.push_back(std::move(bd));
+  }
+  return true;
 }
 
 WindowDefinition windowDefinitionOf(const ClassInfo& window) {
@@ -89,6 +108,9 @@ WindowDefinition windowDefinitionOf(const ClassInfo& window) {
     for (const PropertySetting& s : c.settings) ctl.properties.push_back({s.key, s.text});
     w.controls.push_back(std::move(ctl));
   }
+  for (const BindingDecl& b : window.decl->bindings)
+    if (b.binderClass)
+      w.bindings.push_back({b.sourceOrdinal, b.sourcePart, b.targetOrdinal, b.targetPart, b.binderClass->index});
   return w;
 }
 

@@ -15,15 +15,24 @@ struct WindowDefinition {
     int32_t classIndex = 0;
     Pairs properties;
   };
+  // A binding: the controls by their place in the list, their part names
+  // ("" for the control itself) and the binding class.
+  struct Binding {
+    int32_t source = 0;
+    std::string sourcePart;
+    int32_t target = 0;
+    std::string targetPart;
+    int32_t classIndex = 0;
+  };
   int32_t classIndex = 0;
   Pairs properties;
   std::vector<Control> controls;
-  int32_t bindings = 0;  // always written as 0
+  std::vector<Binding> bindings;
 };
 
 // The block's content (without its u32 byte count).
 std::vector<uint8_t> encodeWindowDefinition(const WindowDefinition& w);
-// Reads a block's content; false when it ends early or has bindings.
+// Reads a block's content; false when it ends early.
 bool decodeWindowDefinition(const std::vector<uint8_t>& bytes, WindowDefinition& out);
 
 struct ClassInfo;

@@ -255,6 +255,27 @@ TEST(CompilerErrors, Overloads) {
     EXPECT_EQ(qxtest::compileErrors(std::string(c.source) + shows), std::string(c.expected) + "\n") << c.source;
 }
 
+// A call on an array element (with or without parentheses, as a statement
+// or in an expression) is checked against the method like any other call.
+TEST(CompilerErrors, CallsOnArrayElements) {
+  const char* shows =
+      "Class P\n  Function Show(x As Integer) As String\n    Return \"i\"\n  End Function\n"
+      "  Function Show(x As Double) As String\n    Return \"d\"\n  End Function\n"
+      "  Sub Put(a As Integer, b As String)\n  End Sub\nEnd Class\n";
+  const Case cases[] = {
+      {"Module M\n  Sub Main()\n    Dim ps(2) As P\n    ps(1).Put 1\n  End Sub\nEnd Module\n",
+       "bad.qx:4:11: 'Put' takes 2 argument(s), not 1"},
+      {"Module M\n  Sub Main()\n    Dim ps(2) As P\n    ps(1).Put(1, 2)\n  End Sub\nEnd Module\n",
+       "bad.qx:4:18: argument 2 is Integer where String is needed"},
+      {"Module M\n  Sub Main()\n    Dim ps(2, 2) As P\n    Trace ps(1, 1).Show(\"x\")\n  End Sub\nEnd Module\n",
+       "bad.qx:4:20: no 'Show' takes (String); there are Show(Integer), Show(Double)"},
+      {"Module M\n  Sub Main()\n    Dim ps(2) As P\n    ps(0).Hide 1, 2\n  End Sub\nEnd Module\n",
+       "bad.qx:4:11: 'P' has no member 'Hide'"},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(qxtest::compileErrors(std::string(c.source) + shows), std::string(c.expected) + "\n") << c.source;
+}
+
 TEST(CompilerErrors, ErrorCountIsCapped) {
   std::string src = "Module M\n  Sub Main()\n";
   for (int i = 0; i < 200; i++) src += "    Trace nope" + std::to_string(i) + "\n";

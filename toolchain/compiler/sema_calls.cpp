@@ -154,9 +154,13 @@ bool Checker::bareNameCall(ExprP& e, Type& result) {
 Type Checker::callExpr(ExprP& e) {
   for (auto& a : e->args) expr(a);
   if (Type t; e->base->kind == ExprKind::Name && bareNameCall(e, t)) return t;
+  // The callee learns through calleeOf_ that its arguments are these; a
+  // call inside the callee's own base (players(i).PlayNote) leaves it as
+  // it found it.
+  const Expr* outerCallee = calleeOf_;
   calleeOf_ = e->base.get();
   Type ct = expr(e->base);
-  calleeOf_ = nullptr;
+  calleeOf_ = outerCallee;
   if (ct.is(TypeKind::Array)) return arrayElement(*e, ct);
   if (e->base->sem == Sem::ControlArray) {  // Row(2): a member of a control array
     Expr* m = e->base.get();

@@ -155,6 +155,10 @@ void addCodeRange(const void* begin, size_t n) {
 
 void clearCodeRanges() { gRangeCount = 0; }
 
+bool isCompiledCallSite(uintptr_t a) {
+  return codeAt(a, 3) && bytes(a)[0] == fr::kJumpShort && bytes(a)[2] == fr::kMarker;
+}
+
 void pushCleanup(Cleanup* c) {
   c->outer = tCleanups;
   tCleanups = c;
@@ -178,9 +182,7 @@ __attribute__((noinline)) void dispatch(QxObject* x) {
     runCleanupsUpTo(f);
     uintptr_t g = s.word(f);
     uintptr_t ret = s.word(f + 4);
-    const Range* r = codeAt(ret, 3);
-    if (r && bytes(ret)[0] == fr::kJumpShort && bytes(ret)[2] == fr::kMarker)
-      unwindCompiledFrame(s, *r, f, g, ret, x);
+    if (isCompiledCallSite(ret)) unwindCompiledFrame(s, *codeAt(ret, 3), f, g, ret, x);
     if (g <= f || !s.holds(g, 8)) return;  // the chain has ended or is broken
     f = g;
   }

@@ -17,6 +17,10 @@ namespace qx::unwind {
 void addCodeRange(const void* begin, size_t bytes);
 void clearCodeRanges();
 
+// Whether a is the return address of a call in registered code that is
+// followed by a call-site record (reads the code ranges only).
+bool isCompiledCallSite(uintptr_t a);
+
 // A runtime frame that exceptions do not pass: the walk ends there as if
 // the stack ended, so frames above it (those of a toolkit that calls the
 // runtime back, which may lack frame pointers) are never read or skipped.

@@ -7,6 +7,8 @@
 
 #include <mutex>
 
+#include "platform/stack_overflow.h"
+
 namespace qx::platform {
 namespace {
 
@@ -41,6 +43,7 @@ bool startThread(ThreadEntry entry, void* data) {
   pthread_attr_t attr;
   if (pthread_attr_init(&attr) != 0) return false;
   pthread_attr_setstacksize(&attr, kStackBytes);
+  pthread_attr_setguardsize(&attr, kThreadGuardBytes);
   pthread_attr_setdetachstate(&attr, PTHREAD_CREATE_DETACHED);
   auto* s = new Start{entry, data};
   pthread_t t;

@@ -4,7 +4,8 @@
 
 namespace qx::platform {
 
-// Starts entry(data) on a new detached system thread with a 1 MB stack;
+// Starts entry(data) on a new detached system thread with a 1 MB stack
+// above a guard area (kThreadGuardBytes);
 // false when the system refuses (entry is then never called).
 using ThreadEntry = void (*)(void* data);
 bool startThread(ThreadEntry entry, void* data);

@@ -9,6 +9,7 @@
 #include "core/exceptions.h"
 #include "core/objects.h"
 #include "core/runtime_classes.h"
+#include "core/stack_guard.h"
 #include "core/unwinder.h"
 #include "platform/native_threads.h"
 #include "ui/idle_work.h"
@@ -38,8 +39,10 @@ __attribute__((noinline)) void callHandler(void* code, QxObject* o) {
 void threadMain(void* data) {
   auto* o = static_cast<QxObject*>(data);
   qx::exceptions::handUnhandledTo(handToMainThread);
+  qx::stack_guard::armThread();
   if (void* code = qx::events::findHandler(o, gEvents[0].declaration)) callHandler(code, o);
   qx::objects::release(o);
+  qx::stack_guard::disarmThread();
 }
 
 }  // namespace

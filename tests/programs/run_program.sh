@@ -10,14 +10,17 @@
 #
 # Beside NAME.expected, NAME.status holds the exit status the program must
 # end with (0 when there is none) and NAME.stderr, when present, the exact
-# text it must write to stderr.
+# text it must write to stderr, and NAME.qxflags, when present, options
+# for qxc build on one line (for instance --no-stack-check).
 #
 # usage: run_program.sh QXC QXRT NAME.qx NAME.expected WORKDIR
 set -u
 qxc=$1 qxrt=$2 source=$3 expected=$4 work=$5
 
 rm -rf "$work" && mkdir -p "$work" || exit 1
-if ! "$qxc" build "$source" --dev "$work" --keep-asm "$work/program.s"; then
+flags=()
+[ -f "${expected%.expected}.qxflags" ] && read -r -a flags < "${expected%.expected}.qxflags"
+if ! "$qxc" build "$source" "${flags[@]}" --dev "$work" --keep-asm "$work/program.s"; then
   echo "FAIL: qxc build $source"
   exit 1
 fi

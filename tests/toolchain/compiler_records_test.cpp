@@ -155,7 +155,7 @@ TEST(CompilerRecords, CallSiteRecordsListOwnedTemporaries) {
 TEST(CompilerRecords, RecordsFollowEveryCallThatMayRaiseAndNoOther) {
   Object o = buildOrFail(kLocals);
   const std::set<std::string> silent = {"RuntimeLockString", "RuntimeUnlockString", "RuntimeLockObject",
-                                        "RuntimeUnlockObject", "RuntimeStackGuard", "RuntimeBackgroundTask",
+                                        "RuntimeUnlockObject", "RuntimeThreadStackGuard", "RuntimeBackgroundTask",
                                         "RuntimeRun", "ApplicationQuit"};
   int checked = 0;
   for (const Call& c : calls(o, 0, static_cast<uint32_t>(o.text().size()))) {
@@ -264,7 +264,7 @@ TEST(CompilerRecords, EntryFunctionMakesTheStartUpCallsInOrder) {
   auto [start, trailer] = function(o, "qx_entry");
   std::vector<std::string> order;
   for (const Call& c : calls(o, start, trailer)) order.push_back(c.target);
-  EXPECT_EQ(order, (std::vector<std::string>{"RuntimeStackGuard", "Win32InstallPlugins", "RuntimeInit", "qx_start", "RuntimeUnlockObject",
+  EXPECT_EQ(order, (std::vector<std::string>{"RuntimeThreadStackGuard", "Win32InstallPlugins", "RuntimeInit", "qx_start", "RuntimeUnlockObject",
                                              "RuntimeRun", "RuntimeUnlockObject", "RuntimeUnlockObject"}));
   // the image linker makes data words 0 and 1 from these two symbols
   EXPECT_EQ(o.symbolSection.at("qx_entry"), ".text");

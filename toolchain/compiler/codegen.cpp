@@ -130,7 +130,7 @@ void generateEntry(Unit& unit, AsmOut& out, const std::string& startCall, bool h
   out.text += "\n\t.globl qx_entry\n";
   g.beginRaw("qx_entry");
   g.pushWord("$qx_stack_guard");
-  g.call("RuntimeStackGuard");
+  g.call("RuntimeThreadStackGuard");
   g.popWords(1);
   g.pushWord(hasPlugins ? "$qx_plugins" : "$0");
   g.call("Win32InstallPlugins");

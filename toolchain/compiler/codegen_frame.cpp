@@ -65,16 +65,18 @@ void Gen::prologue() {
   if (f_.hasTry) handlerLabel_ = o_.newLabel();
 }
 
-// Near the end of the stack (qx_stack_guard: its lowest address and the
-// room to keep, filled by the entry code) RuntimeStackCheck raises
-// stackOverflowException. The frame is complete and holds nothing yet, and
-// no handler of this function applies.
+// Near the end of the running thread's stack RuntimeStackCheck raises
+// stackOverflowException. The thread's guard (the lowest address of its
+// stack and the room to keep) lies at the offset qx_stack_guard from the
+// thread pointer, which the entry code filled. The frame is complete and
+// holds nothing yet, and no handler of this function applies.
 void Gen::emitStackCheck() {
   if (!u_.stackCheck) return;
   std::string ok = o_.newLabel();
+  o_.ins("movl qx_stack_guard, %edx");
   o_.ins("movl %esp, %eax");
-  o_.ins("subl qx_stack_guard, %eax");
-  o_.ins("cmpl qx_stack_guard+4, %eax");
+  o_.ins("subl %gs:(%edx), %eax");
+  o_.ins("cmpl %gs:4(%edx), %eax");
   o_.ins("jae " + ok);
   o_.ins("call RuntimeStackCheck");
   o_.text += callSiteRecord({{frame_records::kNoHandler, 0}});

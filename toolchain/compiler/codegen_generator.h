@@ -17,7 +17,7 @@ enum Word { Plain = 0, OwnedString = frame_records::kArgumentString, OwnedObject
 
 inline const std::set<std::string> kNoRecordCalls = {
     "RuntimeLockString",  "RuntimeUnlockString",   "RuntimeLockObject", "RuntimeUnlockObject",
-    "RuntimeStackGuard",  "RuntimeBackgroundTask", "RuntimeRun",        "ApplicationQuit"};
+    "RuntimeThreadStackGuard",  "RuntimeBackgroundTask", "RuntimeRun",        "ApplicationQuit"};
 
 inline bool ownsResult(const Expr& e) {
   if (!e.type.isRef()) return false;

@@ -74,7 +74,7 @@ bool compile(const CompileRequest& req, std::string& assembly, Diagnostics& diag
   ProjectData project = req.project;
   if (prog.hasMenuBar) project.menuBar = encodeMenuBar(prog);
   emitImageData(unit, project, out);
-  out.data += "\t.balign 4\nqx_stack_guard:\n\t.long 0, 0\n";  // filled by the entry code
+  out.data += "\t.balign 4\nqx_stack_guard:\n\t.long 0, 0\n";  // the thread guard's offset, filled by the entry code
   out.flushConstants();
 
   // Every number up to the last source's is given a name (a project file

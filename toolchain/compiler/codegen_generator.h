@@ -167,7 +167,8 @@ class Gen {
   void discard(Expr& e);
   void dimStmt(Stmt& s);
   std::string varAddr(const Var& v);
-  std::string counterRegister(const Stmt& forLoop);
+  std::vector<const Var*> takeLoopRegisters(const Stmt& forLoop);
+  void giveBackRegisters(const std::vector<const Var*>& taken);
   void load(const Type& t, const std::string& addr);
 
   // Stores the current result into addr; Strings and objects take a
@@ -281,10 +282,14 @@ class Gen {
   // An Integer or Boolean operand that can be read without evaluation:
   // a constant or a local, parameter or global variable.
   std::string simpleOperand(const Expr& e);
+  // The register that holds e, a variable kept in one while a loop runs; "" otherwise.
+  std::string heldRegister(const Expr& e);
+  bool updateHeldRegister(const Expr& target, Expr& value);
 
   // Left operand in EAX, right operand in ECX.
   // Computes the left operand into EAX and gives the right one as an
   // instruction operand: a constant, a variable or ECX.
+  void divideByConstant(bool remainder, int32_t d);
   std::string intOperands(Expr& e);
   static bool isIntCompare(const Expr& e);
   void intBinary(Expr& e);

@@ -194,6 +194,12 @@ std::string Gen::simpleOperand(const Expr& e) {
   return "";
 }
 
+std::string Gen::heldRegister(const Expr& e) {
+  if (e.sem != Sem::Var || e.var->byRef) return "";
+  auto r = registers_.find(e.var);
+  return r == registers_.end() ? "" : r->second;
+}
+
 std::string Gen::intOperands(Expr& e) {
   std::string simple = simpleOperand(*e.rhs);
   if (!simple.empty()) {
@@ -234,6 +240,8 @@ void Gen::intBinary(Expr& e) {
   else if (op == "*") o_.ins("imull " + right + ", %eax");
   else if (op == "and") o_.ins("andl " + right + ", %eax");
   else if (op == "or") o_.ins("orl " + right + ", %eax");
+  else if ((op == "\\" || op == "mod") && u_.optimise && e.rhs->sem == Sem::Value && e.rhs->ival >= 1)
+    divide(op == "mod", *e.rhs);
   else if (op == "\\" || op == "mod") {
     if (right != "%ecx") o_.ins("movl " + right + ", %ecx");
     divide(op == "mod", *e.rhs);
@@ -243,7 +251,63 @@ void Gen::intBinary(Expr& e) {
   }
 }
 
+namespace {
+
+// The multiplier and shift that divide a signed 32-bit number by d (2 to
+// 2^31 - 1) through the high word of a product, rounding toward zero with
+// the correction for negative numbers (the usual magic-number method).
+struct DivisionMagic {
+  int32_t multiplier;
+  int shift;
+};
+
+DivisionMagic divisionMagic(uint32_t d) {
+  const uint32_t two31 = 0x80000000u;
+  uint32_t anc = two31 - 1 - two31 % d;  // |nc|, the largest multiple of d below 2^31, less 1
+  int p = 31;
+  uint32_t q1 = two31 / anc, r1 = two31 - q1 * anc;
+  uint32_t q2 = two31 / d, r2 = two31 - q2 * d;
+  uint32_t delta;
+  do {
+    p++;
+    q1 *= 2, r1 *= 2;
+    if (r1 >= anc) q1++, r1 -= anc;
+    q2 *= 2, r2 *= 2;
+    if (r2 >= d) q2++, r2 -= d;
+    delta = d - r2;
+  } while (q1 < delta || (q1 == delta && r1 == 0));
+  return {static_cast<int32_t>(q2 + 1), p - 32};
+}
+
+}  // namespace
+
+// EAX \ d or EAX Mod d for a constant d of at least 2, without a division:
+// the same results as IDIV.
+void Gen::divideByConstant(bool remainder, int32_t d) {
+  DivisionMagic m = divisionMagic(static_cast<uint32_t>(d));
+  o_.ins("movl %eax, %ecx");
+  o_.ins("movl $" + std::to_string(m.multiplier) + ", %edx");
+  o_.ins("imull %edx");
+  if (m.multiplier < 0) o_.ins("addl %ecx, %edx");
+  if (m.shift > 0) o_.ins("sarl $" + std::to_string(m.shift) + ", %edx");
+  o_.ins("movl %ecx, %eax");
+  o_.ins("shrl $31, %eax");
+  o_.ins("addl %edx, %eax");  // the quotient, rounded toward zero
+  if (!remainder) return;
+  o_.ins("imull $" + std::to_string(d) + ", %eax, %edx");
+  o_.ins("movl %ecx, %eax");
+  o_.ins("subl %edx, %eax");
+}
+
 void Gen::divide(bool remainder, const Expr& divisor) {
+  if (u_.optimise && divisor.sem == Sem::Value && divisor.ival == 1) {
+    if (remainder) o_.ins("xorl %eax, %eax");
+    return;
+  }
+  if (u_.optimise && divisor.sem == Sem::Value && divisor.ival >= 2 && divisor.ival <= INT32_MAX) {
+    divideByConstant(remainder, static_cast<int32_t>(divisor.ival));
+    return;
+  }
   if (divisor.sem == Sem::Value && divisor.ival != 0 && divisor.ival != -1) {
     o_.ins("cltd");
     o_.ins("idivl %ecx");

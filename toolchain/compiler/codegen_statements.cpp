@@ -193,6 +193,25 @@ bool isAppend(const Expr& target, const Expr& value) {
 
 }  // namespace
 
+// v = v op e for an Integer v that a loop keeps in a register, e running no
+// code: the operation works on the register itself.
+bool Gen::updateHeldRegister(const Expr& target, Expr& value) {
+  std::string reg = heldRegister(target);
+  if (reg.empty() || value.kind != ExprKind::Binary || value.sem != Sem::None) return false;
+  if (!value.type.is(TypeKind::Integer) || heldRegister(*value.base) != reg || !callFreeExpr(*value.rhs)) return false;
+  static const std::map<std::string, std::string> ops = {
+      {"+", "addl"}, {"-", "subl"}, {"*", "imull"}, {"and", "andl"}, {"or", "orl"}};
+  auto op = ops.find(value.name);
+  if (op == ops.end() || !value.rhs->type.is(TypeKind::Integer)) return false;
+  std::string right = simpleOperand(*value.rhs);
+  if (right.empty()) {
+    expr(*value.rhs);
+    right = "%eax";
+  }
+  o_.ins(op->second + " " + right + ", " + reg);
+  return true;
+}
+
 void Gen::assign(Expr& target, ExprP& value) {
   if (isAppend(target, *value)) {
     int words = pushArg(value->rhs, value->rhs->type);
@@ -203,6 +222,7 @@ void Gen::assign(Expr& target, ExprP& value) {
     return;
   }
   if (target.sem == Sem::Var) {
+    if (updateHeldRegister(target, *value)) return;
     expr(*value);
     storeVar(*target.var, ownsResult(*value));
     return;
@@ -286,7 +306,9 @@ void Gen::objectOperand(ExprP& e) {
 
 void Gen::condJumpFalse(Expr& c, const std::string& target) {
   if (isIntCompare(c)) {  // compare and branch without making a Boolean
-    o_.ins("cmpl " + intOperands(c) + ", %eax");
+    std::string held = heldRegister(*c.base), right = held.empty() ? "" : simpleOperand(*c.rhs);
+    if (!right.empty()) o_.ins("cmpl " + right + ", " + held);
+    else o_.ins("cmpl " + intOperands(c) + ", %eax");
     const std::string& op = c.name;
     std::string jump = op == "=" ? "jne" : op == "<>" ? "je" : op == "<" ? "jge" : op == "<=" ? "jg" : op == ">" ? "jle" : "jl";
     o_.ins(jump + " " + target);
@@ -303,7 +325,7 @@ void Gen::ifStmt(Stmt& s) {
     std::string next = o_.newLabel();
     condJumpFalse(*arm.cond, next);
     block(arm.body);
-    o_.ins("jmp " + end);
+    if (&arm != &s.arms.back() || !s.elseBody.empty() || !u_.optimise) o_.ins("jmp " + end);
     o_.label(next);
   }
   block(s.elseBody);
@@ -386,30 +408,82 @@ bool callFreeBlock(const Block& b, std::vector<ExitKind>& loops) {
   return true;
 }
 
+// How often each Integer or Boolean local is named in code that makes no
+// call (the loop bodies above), in the order they first appear.
+void countScalarLocals(const Expr* e, std::vector<std::pair<const Var*, int>>& uses) {
+  if (!e) return;
+  if (e->sem == Sem::Var && e->var->storage == Storage::Local &&
+      (e->var->type.is(TypeKind::Integer) || e->var->type.is(TypeKind::Boolean))) {
+    auto it = std::find_if(uses.begin(), uses.end(), [&](auto& u) { return u.first == e->var; });
+    if (it == uses.end()) uses.push_back({e->var, 1});
+    else it->second++;
+  }
+  countScalarLocals(e->base.get(), uses);
+  countScalarLocals(e->rhs.get(), uses);
+}
+
+void countScalarLocals(const Block& b, std::vector<std::pair<const Var*, int>>& uses) {
+  for (const StmtP& s : b) {
+    for (const Expr* e : {s->target.get(), s->value.get(), s->from.get(), s->to.get()}) countScalarLocals(e, uses);
+    if (s->kind == StmtKind::For && s->hidden) {  // read at every turn of that loop
+      Expr end;
+      end.sem = Sem::Var;
+      end.var = s->hidden;
+      countScalarLocals(&end, uses);
+    }
+    for (const IfArm& a : s->arms) {
+      countScalarLocals(a.cond.get(), uses);
+      countScalarLocals(a.body, uses);
+    }
+    countScalarLocals(s->elseBody, uses);
+    countScalarLocals(s->body, uses);
+  }
+}
+
 }  // namespace
 
-// The Integer counter of a loop whose body makes no call lives in a
-// register that the frame saves (EBX, EDI, ESI) while the loop runs, and
-// goes back to its slot when the loop ends; nothing can read the slot
-// meanwhile, as no code of the program or the runtime runs.
-std::string Gen::counterRegister(const Stmt& s) {
+// While a For loop whose body makes no call runs, its Integer counter, its
+// end value and the Integer and Boolean locals its body names most live in
+// the registers that the frame saves (EBX, EDI, ESI); they are loaded before
+// the loop and go back to their slots when it ends. Nothing can read the
+// slots meanwhile, as no code of the program or the runtime runs. Returns
+// the locals given registers, which the caller hands back.
+std::vector<const Var*> Gen::takeLoopRegisters(const Stmt& s) {
   const Var& v = *s.target->var;
-  if (v.storage != Storage::Local || !v.type.is(TypeKind::Integer) || registers_.count(&v)) return "";
+  if (v.storage != Storage::Local || !v.type.is(TypeKind::Integer) || registers_.count(&v)) return {};
   std::vector<ExitKind> loops{ExitKind::For};
-  if (!callFreeBlock(s.body, loops)) return "";
+  if (!callFreeBlock(s.body, loops)) return {};
+  std::vector<std::pair<const Var*, int>> uses = {{&v, 1 << 30}, {s.hidden, 1 << 29}};
+  countScalarLocals(s.body, uses);
+  std::stable_sort(uses.begin(), uses.end(), [](auto& a, auto& b) { return a.second > b.second; });
+  std::vector<const Var*> taken;
   for (const char* r : {"%ebx", "%edi", "%esi"}) {
     bool used = false;
     for (auto& [var, reg] : registers_) used = used || reg == r;
-    if (!used) return r;
+    if (used) continue;
+    while (!uses.empty() && registers_.count(uses.front().first)) uses.erase(uses.begin());
+    if (uses.empty()) break;
+    const Var* w = uses.front().first;
+    o_.ins("movl " + varAddr(*w) + ", " + r);
+    registers_[w] = r;
+    taken.push_back(w);
   }
-  return "";
+  return taken;
+}
+
+void Gen::giveBackRegisters(const std::vector<const Var*>& taken) {
+  for (const Var* w : taken) {
+    std::string reg = registers_[w];
+    registers_.erase(w);
+    o_.ins("movl " + reg + ", " + varAddr(*w));
+  }
 }
 
 void Gen::forStmt(Stmt& s) {
   Var& v = *s.target->var;
   const Type& t = v.type;
-  std::string reg = u_.optimise ? counterRegister(s) : "";
-  if (!reg.empty()) registers_[&v] = reg;
+  std::vector<const Var*> held;
+  if (u_.optimise) held = takeLoopRegisters(s);
   bool down = false;
   if (s.step) down = t.is(TypeKind::Integer) ? s.step->ival < 0 : s.step->fval < 0;
   expr(*s.from);
@@ -418,9 +492,13 @@ void Gen::forStmt(Stmt& s) {
   storeVar(*s.hidden, false);
   std::string top = o_.newLabel(), end = o_.newLabel();
   o_.label(top);
+  std::string counter = registers_.count(&v) ? varAddr(v) : "";
   if (t.is(TypeKind::Integer)) {
-    o_.ins("movl " + varAddr(v) + ", %eax");
-    o_.ins("cmpl " + varAddr(*s.hidden) + ", %eax");
+    if (counter.empty()) {
+      o_.ins("movl " + varAddr(v) + ", %eax");
+      counter = "%eax";
+    }
+    o_.ins("cmpl " + varAddr(*s.hidden) + ", " + counter);
     o_.ins(std::string(down ? "jl " : "jg ") + end);
   } else {
     o_.ins("fldl " + varAddr(*s.hidden));
@@ -436,10 +514,19 @@ void Gen::forStmt(Stmt& s) {
     // A counter that would pass the Integer limits has gone past the end:
     // the loop ends there, the counter keeping its last value.
     int64_t step = s.step ? s.step->ival : 1;
-    o_.ins("movl " + varAddr(v) + ", %eax");
-    o_.ins("addl $" + std::to_string(step) + ", %eax");
-    o_.ins("jo " + end);
-    o_.ins("movl %eax, " + varAddr(v));
+    if (registers_.count(&v)) {  // in place, taken back when it passed the limit
+      o_.ins("addl $" + std::to_string(step) + ", " + varAddr(v));
+      o_.ins("jno " + top);
+      o_.ins("subl $" + std::to_string(step) + ", " + varAddr(v));
+      o_.label(end);
+      giveBackRegisters(held);
+      return;
+    } else {
+      o_.ins("movl " + varAddr(v) + ", %eax");
+      o_.ins("addl $" + std::to_string(step) + ", %eax");
+      o_.ins("jo " + end);
+      o_.ins("movl %eax, " + varAddr(v));
+    }
   } else {
     double step = s.step ? s.step->fval : 1.0;
     o_.ins("fldl " + varAddr(v));
@@ -448,10 +535,7 @@ void Gen::forStmt(Stmt& s) {
   }
   o_.ins("jmp " + top);
   o_.label(end);
-  if (!reg.empty()) {
-    registers_.erase(&v);
-    o_.ins("movl " + reg + ", " + varAddr(v));
-  }
+  giveBackRegisters(held);
 }
 
 void Gen::whileStmt(Stmt& s) {

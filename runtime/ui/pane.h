@@ -66,6 +66,7 @@ class Pane : public platform::WidgetEvents {
   void setBounds(const Rect16& r);
   const Rect16& bounds() const { return bounds_; }
   bool visible() const { return shown_ && parentShown_; }
+  bool parentShown() const { return parentShown_; }
   bool enabled() const { return enabled_ && parentEnabled_; }
   bool acceptsFocus() const;
   void takeFocus();

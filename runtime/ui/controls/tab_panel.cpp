@@ -2,6 +2,9 @@
 // bytes) over a framed area. Value is the selected tab, from 0; choosing a
 // tab, by the user or by setting Value, switches the pages and raises
 // Change, guarded so that a switch made by its handler raises no second one.
+// Tab panels nest: a control belongs to the page of the smallest tab panel
+// around it, and the pages of a panel that its own panel hides are hidden
+// with it.
 #include "ui/controls/tab_panel.h"
 
 #include <cstddef>
@@ -108,14 +111,36 @@ bool isTabPanel(const QxObject* o) {
   return o && qx::classes::inherits(o->cls, qx::runtime_classes::get(qx::runtime_classes::Id::TabPanel));
 }
 
+namespace {
+
+const Rect16& boundsOf(const Pane* p) { return controlFields(p->control())->bounds; }
+int64_t area(const Rect16& r) { return int64_t(r.width()) * r.height(); }
+
+// The tab panel on whose pages the pane lies: the smallest other tab panel
+// whose rectangle holds the pane's. A panel of the very same rectangle does
+// not count, so that no two panels hold each other.
+const Pane* holderOf(const Pane* p) {
+  const Pane* best = nullptr;
+  for (const Pane* q = p->view()->firstPane(); q; q = q->next()) {
+    if (q == p || q->parent() || !isTabPanel(q->control())) continue;
+    const Rect16& r = boundsOf(q);
+    if (!r.contains(boundsOf(p)) || r == boundsOf(p)) continue;
+    if (!best || area(r) < area(boundsOf(best))) best = q;
+  }
+  return best;
+}
+
+}  // namespace
+
 void switchPages(QxObject* o) {
   Pane* self = F(o)->common.pane;
   if (!self) return;
   int32_t page = platform::widgetTabCurrent(self->native()) + 1;
-  const Rect16& area = F(o)->common.bounds;
+  bool onShownPage = self->parentShown();
   for (Pane* p = self->view()->firstPane(); p; p = p->next()) {
-    if (p->parent() || p->control() == o || !area.contains(controlFields(p->control())->bounds)) continue;
-    p->setParentShown(controlFields(p->control())->tabPanelIndex == page);
+    if (p->parent() || p == self || holderOf(p) != self) continue;
+    p->setParentShown(onShownPage && controlFields(p->control())->tabPanelIndex == page);
+    if (isTabPanel(p->control())) switchPages(p->control());
   }
 }
 

@@ -5,6 +5,8 @@
 #include <cstring>
 #include <new>
 
+#include "graphics/colour_tables.h"
+
 namespace qx::gfx {
 namespace {
 
@@ -13,27 +15,6 @@ constexpr int64_t kMostPixels = int64_t(1) << 26;
 uint32_t word(const uint8_t* p) { return p[0] | p[1] << 8 | p[2] << 16 | uint32_t(p[3]) << 24; }
 
 bool knownDepth(int32_t d) { return d == 1 || d == 2 || d == 4 || d == 8 || d == 16 || d == 32; }
-
-// The colour of entry i of the colour table of a depth up to 8.
-uint32_t tableColour(int32_t depth, uint32_t i) {
-  switch (depth) {
-    case 1: return i ? 0x000000 : 0xFFFFFF;
-    case 2: {
-      static const uint32_t k[4] = {0xFFFFFF, 0xC0C0C0, 0x808080, 0x000000};
-      return k[i & 3];
-    }
-    case 4: {
-      uint32_t v = 255 - i * 255 / 15;
-      return v << 16 | v << 8 | v;
-    }
-    default:
-      if (i >= 216) return 0;
-      return (i / 36 * 51) << 16 | (i / 6 % 6 * 51) << 8 | i % 6 * 51;
-  }
-}
-
-// 5 bits widened to 8 so that 31 gives 255 and 0 gives 0.
-uint32_t widen5(uint32_t v) { return v << 3 | v >> 2; }
 
 uint32_t pixelAt(const uint8_t* row, int32_t x, int32_t depth) {
   switch (depth) {
@@ -84,6 +65,8 @@ NativeImage* imageOffscreen(int32_t w, int32_t h, int32_t depth) {
   if (!knownDepth(depth)) return nullptr;
   platform::NativeSurface* s = platform::surfaceCreate(w, h);
   if (!s) return nullptr;
+  // Below 32 bits a pixel keeps only what the depth can hold.
+  platform::surfaceSetReduction(s, colourReducer(depth));
   auto* img = new NativeImage{NativeImage::Kind::Offscreen, w, h, depth, s, nullptr};
   return img;
 }

@@ -1,9 +1,11 @@
 // RGBSurface: direct 32-bit access to the pixels of an offscreen picture.
 // Whatever the picture's depth, its pixels are kept as 0x00RRGGBB words, so
-// the surface is a 32-bit view of every offscreen picture.
+// the surface is a 32-bit view of every offscreen picture; a pixel set in a
+// picture of a lower depth keeps the colour that depth can hold.
 #include <cstddef>
 
 #include "core/runtime_classes.h"
+#include "graphics/colour_tables.h"
 #include "graphics/picture_object.h"
 
 namespace {
@@ -62,7 +64,10 @@ int32_t rgbSurfaceGetPixel(QxObject* o, int32_t x, int32_t y) {
 }
 
 void rgbSurfaceSetPixel(QxObject* o, int32_t x, int32_t y, int32_t colour) {
-  if (uint32_t* p = pixel(o, x, y, true)) *p = static_cast<uint32_t>(colour);
+  uint32_t* p = pixel(o, x, y, true);
+  if (!p) return;
+  int32_t depth = qx::gfx::imageOf(F(o)->picture)->depth;
+  *p = depth == 32 ? static_cast<uint32_t>(colour) : qx::gfx::reduceColour(depth, static_cast<uint32_t>(colour));
 }
 
 }  // extern "C"

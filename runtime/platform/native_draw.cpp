@@ -68,6 +68,7 @@ void drawEndSurface(NativeSurface* s) {
   s->newer = NativeSurface::Newer::Pixmap;
   delete s->keyed;
   s->keyed = nullptr;
+  surfaceReduceDrawn(s);
 }
 
 void drawPushClip(int32_t x, int32_t y, int32_t w, int32_t h) { fl_push_clip(x, y, w, h); }

@@ -96,6 +96,15 @@ uint32_t* surfaceBits(NativeSurface* s, bool forWriting) {
   return s->bits.data();
 }
 
+void surfaceSetReduction(NativeSurface* s, uint32_t (*reduce)(uint32_t colour)) { s->reduce = reduce; }
+
+void surfaceReduceDrawn(NativeSurface* s) {
+  if (!s->reduce || s->newer != NativeSurface::Newer::Pixmap) return;
+  readBack(s);
+  for (uint32_t& px : s->bits) px = s->reduce(px);
+  s->newer = NativeSurface::Newer::Bits;
+}
+
 bool surfaceSyncPixmap(NativeSurface* s) {
   if (!openDrawing()) return false;
   if (!s->pixmap) {

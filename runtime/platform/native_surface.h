@@ -19,6 +19,9 @@ int32_t surfaceHeight(const NativeSurface* s);
 // The pixels, brought up to date with what was drawn. A caller that will
 // change them passes forWriting, so the next drawing takes the change.
 uint32_t* surfaceBits(NativeSurface* s, bool forWriting);
+// A colour reduction for every pixel drawn into the surface (a picture of a
+// low depth keeps only the colours it can hold); null for none.
+void surfaceSetReduction(NativeSurface* s, uint32_t (*reduce)(uint32_t colour));
 
 // Reads an image file of any kind the toolkit knows (BMP, PNG, JPEG, GIF,
 // XPM and others); null with the reason in error when it cannot.

@@ -17,8 +17,12 @@ struct NativeSurface {
   enum class Newer { Bits, Pixmap, Neither } newer = Newer::Bits;
   Fl_RGB_Image* keyed = nullptr;  // the transparent image, while the pixels stand
   std::vector<uint8_t> keyedData;
+  uint32_t (*reduce)(uint32_t colour) = nullptr;
 };
 
+// After drawing into a surface with a colour reduction: the pixels, read
+// back and reduced, are the truth again (the pixmap gets them next time).
+void surfaceReduceDrawn(NativeSurface* s);
 // Brings the pixmap up to date with the pixels; false without a display.
 bool surfaceSyncPixmap(NativeSurface* s);
 // The image of the pixels with white see-through (made once per change).

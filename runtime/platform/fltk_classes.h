@@ -12,6 +12,28 @@ namespace qx::platform {
 
 struct MenuFrame;
 
+// What the runtime does with an editable text widget, one-line field or
+// text area alike. Positions count characters (code points) of the text as
+// text() gives it; nothing done through here is reported as a change.
+class TextEditing {
+ public:
+  virtual std::string text() const = 0;
+  virtual void setText(const char* text, int32_t length) = 0;
+  virtual void selection(int32_t* start, int32_t* end) const = 0;
+  virtual void setSelection(int32_t start, int32_t end) = 0;
+  virtual void replaceSelection(const char* text, int32_t length) = 0;
+  virtual void setReadOnly(bool on) = 0;
+  virtual void setBorder(bool on) = 0;
+  virtual void setPassword(bool on) = 0;
+  virtual void setMaxLength(int32_t characters) = 0;
+  virtual void setFont(Fl_Font font, int size, const FontChoice& choice) = 0;
+  virtual void command(EditCommand c) = 0;
+  virtual void setMultiLine(bool) {}
+
+ protected:
+  ~TextEditing() = default;
+};
+
 struct NativeWindow : Fl_Double_Window {
   NativeWindow(const WindowShape& s, WindowEvents* e);
   int handle(int event) override;
@@ -53,6 +75,7 @@ struct NativeWidget {
   bool multiLine = false;
   bool underline = false;
   bool focusable = false;
+  TextEditing* editing = nullptr;  // text fields and text areas
 };
 
 // The widgets of each family, made at the given window client rectangle.
@@ -60,6 +83,7 @@ Fl_Widget* makeButton(NativeWidget* n, int x, int y, int w, int h);
 Fl_Widget* makeLabel(NativeWidget* n, int x, int y, int w, int h);
 Fl_Widget* makeSelfDrawn(NativeWidget* n, int x, int y, int w, int h);
 Fl_Widget* makeTextField(NativeWidget* n, int x, int y, int w, int h);
+Fl_Widget* makeTextArea(NativeWidget* n, int x, int y, int w, int h);
 Fl_Widget* makeScrollBar(NativeWidget* n, int x, int y, int w, int h);
 Fl_Widget* makeSlider(NativeWidget* n, int x, int y, int w, int h);
 Fl_Widget* makeChoice(NativeWidget* n, int x, int y, int w, int h);
@@ -71,9 +95,10 @@ void tabStripSetFont(NativeWidget* n, Fl_Font font, int size);
 // A choice's rows are drawn in this font.
 void choiceSetFont(NativeWidget* n, Fl_Font font, int size);
 
-// Text fields' contents, for widgetText and widgetSetText.
-std::string textFieldText(const NativeWidget* n);
-bool setTextFieldText(NativeWidget* n, const char* text, int32_t length);
+// Code points of UTF-8 text before a byte offset, and the byte offset of
+// the code point at an index (the size past the end).
+int32_t utf8CharIndex(const char* s, int byteOffset);
+int utf8ByteOffset(const char* s, int size, int32_t chars);
 
 // The modifier bits of the current event: 1 Shift, 2 Control.
 int32_t eventModifiers();

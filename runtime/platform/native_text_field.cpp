@@ -1,6 +1,7 @@
 // Text fields: one line of editable text whose typing, selection moves and
-// focus are reported (keys reach the pane through the key pre-translation); the runtime sets text, selection, limits and
-// the password look through calls that report nothing.
+// focus are reported (keys reach the pane through the key pre-translation);
+// the runtime sets text, selection, limits and the password look through
+// calls that report nothing.
 #include <FL/Fl.H>
 #include <FL/Fl_Input.H>
 
@@ -11,7 +12,7 @@
 namespace qx::platform {
 namespace {
 
-struct TextField : Fl_Input {
+struct TextField : Fl_Input, TextEditing {
   NativeWidget* owner;
   int seenPosition = 0, seenMark = 0;
   int quiet = 0;  // > 0 while the runtime changes the field
@@ -20,6 +21,7 @@ struct TextField : Fl_Input {
     box(FL_DOWN_BOX);
     when(FL_WHEN_CHANGED);
     callback(changedCallback, n);
+    n->editing = this;
   }
   ~TextField() override { delete owner; }
 
@@ -52,125 +54,86 @@ struct TextField : Fl_Input {
     seenPosition = position();
     seenMark = mark();
   }
-};
 
-TextField* field(NativeWidget* n) { return n->kind == WidgetKind::TextField ? static_cast<TextField*>(n->widget) : nullptr; }
-const TextField* field(const NativeWidget* n) { return field(const_cast<NativeWidget*>(n)); }
+  struct Quiet {
+    TextField* f;
+    explicit Quiet(TextField* t) : f(t) { f->quiet++; }
+    ~Quiet() {
+      f->noteSelection();
+      f->quiet--;
+    }
+  };
 
-// Code points of UTF-8 text before a byte offset, and back.
-int32_t charIndex(const char* s, int byteOffset) {
-  int32_t n = 0;
-  for (int i = 0; i < byteOffset; i++)
-    if ((static_cast<unsigned char>(s[i]) & 0xC0) != 0x80) n++;
-  return n;
-}
+  // TextEditing
+  std::string text() const override { return std::string(value(), static_cast<size_t>(size())); }
 
-int byteOffset(const char* s, int size, int32_t chars) {
-  if (chars <= 0) return 0;
-  int i = 0;
-  for (int32_t n = 0; i < size; i++) {
-    if ((static_cast<unsigned char>(s[i]) & 0xC0) != 0x80 && n++ == chars) return i;
+  void setText(const char* text, int32_t length) override {
+    Quiet q(this);
+    value(text, length);
+    position(size(), size());
   }
-  return size;
-}
 
-struct Quiet {
-  TextField* f;
-  explicit Quiet(TextField* t) : f(t) { f->quiet++; }
-  ~Quiet() {
-    f->noteSelection();
-    f->quiet--;
+  void selection(int32_t* start, int32_t* end) const override {
+    *start = utf8CharIndex(value(), mark());
+    *end = utf8CharIndex(value(), position());
+  }
+
+  void setSelection(int32_t start, int32_t end) override {
+    Quiet q(this);
+    position(utf8ByteOffset(value(), size(), end), utf8ByteOffset(value(), size(), start));
+  }
+
+  void replaceSelection(const char* text, int32_t length) override {
+    Quiet q(this);
+    replace(position(), mark(), text, length);
+  }
+
+  void setReadOnly(bool on) override { readonly(on ? 1 : 0); }
+
+  void setBorder(bool on) override {
+    box(on ? FL_DOWN_BOX : FL_FLAT_BOX);
+    redraw();
+  }
+
+  void setPassword(bool on) override {
+    input_type(on ? FL_SECRET_INPUT : FL_NORMAL_INPUT);
+    redraw();
+  }
+
+  void setMaxLength(int32_t characters) override { maximum_size(characters > 0 ? characters : INT_MAX); }
+
+  void setFont(Fl_Font font, int size, const FontChoice&) override {
+    textfont(font);
+    textsize(size);
+  }
+
+  void command(EditCommand c) override {
+    bool secret = input_type() == FL_SECRET_INPUT;
+    switch (c) {
+      case EditCommand::Copy:
+        if (!secret) copy(1);
+        return;
+      case EditCommand::Cut: {
+        if (secret) return;
+        Quiet q(this);
+        copy(1);
+        cut();
+        return;
+      }
+      case EditCommand::Clear: {
+        Quiet q(this);
+        cut();
+        return;
+      }
+      case EditCommand::Paste:
+        if (!readonly()) Fl::paste(*this, 1);
+        return;
+    }
   }
 };
 
 }  // namespace
 
 Fl_Widget* makeTextField(NativeWidget* n, int x, int y, int w, int h) { return new TextField(n, x, y, w, h); }
-
-std::string textFieldText(const NativeWidget* n) {
-  const TextField* f = field(n);
-  return f ? std::string(f->value(), static_cast<size_t>(f->size())) : std::string();
-}
-
-bool setTextFieldText(NativeWidget* n, const char* text, int32_t length) {
-  TextField* f = field(n);
-  if (!f) return false;
-  Quiet q(f);
-  f->value(text, length);
-  f->position(f->size(), f->size());
-  return true;
-}
-
-void widgetSelection(const NativeWidget* n, int32_t* start, int32_t* end) {
-  *start = *end = 0;
-  const TextField* f = field(n);
-  if (!f) return;
-  *start = charIndex(f->value(), f->mark());
-  *end = charIndex(f->value(), f->position());
-}
-
-void widgetSetSelection(NativeWidget* n, int32_t start, int32_t end) {
-  TextField* f = field(n);
-  if (!f) return;
-  Quiet q(f);
-  f->position(byteOffset(f->value(), f->size(), end), byteOffset(f->value(), f->size(), start));
-}
-
-void widgetReplaceSelection(NativeWidget* n, const char* text, int32_t length) {
-  TextField* f = field(n);
-  if (!f) return;
-  Quiet q(f);
-  f->replace(f->position(), f->mark(), text, length);
-}
-
-void widgetSetReadOnly(NativeWidget* n, bool on) {
-  if (TextField* f = field(n)) f->readonly(on ? 1 : 0);
-}
-
-void widgetSetBorder(NativeWidget* n, bool on) {
-  if (TextField* f = field(n)) {
-    f->box(on ? FL_DOWN_BOX : FL_FLAT_BOX);
-    f->redraw();
-  }
-}
-
-void widgetSetPassword(NativeWidget* n, bool on) {
-  if (TextField* f = field(n)) {
-    f->input_type(on ? FL_SECRET_INPUT : FL_NORMAL_INPUT);
-    f->redraw();
-  }
-}
-
-void widgetSetMaxLength(NativeWidget* n, int32_t characters) {
-  if (TextField* f = field(n)) f->maximum_size(characters > 0 ? characters : INT_MAX);
-}
-
-void widgetEditCommand(NativeWidget* n, EditCommand c) {
-  TextField* f = field(n);
-  if (!f) return;
-  bool secret = f->input_type() == FL_SECRET_INPUT;
-  switch (c) {
-    case EditCommand::Copy:
-      if (!secret) f->copy(1);
-      return;
-    case EditCommand::Cut: {
-      if (secret) return;
-      Quiet q(f);
-      f->copy(1);
-      f->cut();
-      return;
-    }
-    case EditCommand::Clear: {
-      Quiet q(f);
-      f->cut();
-      return;
-    }
-    case EditCommand::Paste:
-      if (!f->readonly()) Fl::paste(*f, 1);
-      return;
-  }
-}
-
-bool textPasteAvailable() { return Fl::clipboard_contains(Fl::clipboard_plain_text) != 0; }
 
 }  // namespace qx::platform

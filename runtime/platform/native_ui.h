@@ -149,7 +149,8 @@ int32_t menuBarHeight();
 
 // The kinds of child widget. SelfDrawn widgets draw through
 // WidgetEvents::draw and report the mouse and focus; TextField is one line
-// of editable text; a ScrollBar is vertical when it is at least as high as
+// of editable text; a TextArea is editable text with styled runs, wrapped
+// and scrolled when multi-line (widgetSetMultiLine), else one line; a ScrollBar is vertical when it is at least as high as
 // it is wide, and so is a Slider (a knob on a track); a Choice is a drop-down list of text rows with one current row;
 // a Progress is a bar filled to a share; a TabStrip is a row of tabs over a
 // framed page area; a GroupFrame is an engraved frame with its text as a
@@ -161,6 +162,7 @@ enum class WidgetKind {
   Label,
   SelfDrawn,
   TextField,
+  TextArea,
   ScrollBar,
   Slider,
   Choice,
@@ -266,6 +268,38 @@ enum class EditCommand { Cut, Copy, Paste, Clear };
 void widgetEditCommand(NativeWidget* w, EditCommand c);
 // The clipboard holds text that a paste would insert.
 bool textPasteAvailable();
+
+// Styled runs of text areas (other widgets ignore these calls and report
+// no runs). A style's size is in pixels; rgb is 0x00RRGGBB; an empty face
+// is the system font.
+struct TextStyle {
+  std::string face;
+  int32_t size = 12;
+  bool bold = false, italic = false, underline = false;
+  int32_t rgb = 0;
+  bool operator==(const TextStyle&) const = default;
+};
+// The runs of one style covering [start, end) of the text, in order, their
+// lengths in characters. An empty range gives one run of length 0: the
+// style that typing at the caret inserts.
+struct StyleRun {
+  int32_t length;
+  TextStyle style;
+};
+std::vector<StyleRun> widgetStyleRuns(const NativeWidget* w, int32_t start, int32_t end);
+// Sets the attributes named in the mask over [start, end); over an empty
+// range, the style that typing at the caret inserts next.
+enum StyleAttribute : uint32_t {
+  kStyleFace = 1,
+  kStyleSize = 2,
+  kStyleBold = 4,
+  kStyleItalic = 8,
+  kStyleUnderline = 16,
+  kStyleColor = 32
+};
+void widgetChangeStyle(NativeWidget* w, int32_t start, int32_t end, uint32_t mask, const TextStyle& values);
+// The colour behind the text of a text area.
+void widgetSetBackColor(NativeWidget* w, int32_t rgb);
 
 // Key pre-translation: called for every key press before any widget sees
 // it, with a Windows-style virtual-key code (letters as capitals, Tab 9,

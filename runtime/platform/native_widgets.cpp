@@ -2,7 +2,6 @@
 // kind shares (text, font, bounds, visibility, enabling, focus, redrawing).
 #include <FL/Fl.H>
 #include <FL/Fl_Button.H>
-#include <FL/Fl_Input_.H>
 
 #include <cstring>
 #include <string>
@@ -60,6 +59,7 @@ NativeWidget* widgetCreate(NativeWindow* win, WidgetKind kind, int32_t x, int32_
     case WidgetKind::Label: n->widget = makeLabel(n, x, y, width, height); break;
     case WidgetKind::SelfDrawn: n->widget = makeSelfDrawn(n, x, y, width, height); break;
     case WidgetKind::TextField: n->widget = makeTextField(n, x, y, width, height); break;
+    case WidgetKind::TextArea: n->widget = makeTextArea(n, x, y, width, height); break;
     case WidgetKind::ScrollBar: n->widget = makeScrollBar(n, x, y, width, height); break;
     case WidgetKind::Slider: n->widget = makeSlider(n, x, y, width, height); break;
     case WidgetKind::Choice: n->widget = makeChoice(n, x, y, width, height); break;
@@ -93,7 +93,7 @@ bool drawsOwnText(const NativeWidget* n) {
 }  // namespace
 
 void widgetSetText(NativeWidget* n, const char* text, int32_t length) {
-  if (setTextFieldText(n, text, length)) return;
+  if (n->editing) return n->editing->setText(text, length);
   if (drawsOwnText(n)) {
     n->text.assign(text, length);  // drawn by the label itself: no symbols
   } else {
@@ -104,7 +104,7 @@ void widgetSetText(NativeWidget* n, const char* text, int32_t length) {
 }
 
 std::string widgetText(const NativeWidget* n) {
-  if (n->kind == WidgetKind::TextField) return textFieldText(n);
+  if (n->editing) return n->editing->text();
   if (drawsOwnText(n)) return n->text;
   std::string s;  // captions: '@' back to one
   for (size_t i = 0; i < n->text.size(); i++) {
@@ -117,11 +117,7 @@ std::string widgetText(const NativeWidget* n) {
 void widgetSetFont(NativeWidget* n, const FontChoice& font) {
   n->widget->labelfont(toolkitFont(font));
   n->widget->labelsize(font.size > 0 ? font.size : 12);
-  if (n->kind == WidgetKind::TextField) {
-    auto* input = static_cast<Fl_Input_*>(n->widget);
-    input->textfont(toolkitFont(font));
-    input->textsize(font.size > 0 ? font.size : 12);
-  }
+  if (n->editing) n->editing->setFont(toolkitFont(font), font.size > 0 ? font.size : 12, font);
   choiceSetFont(n, toolkitFont(font), font.size > 0 ? font.size : 12);
   tabStripSetFont(n, toolkitFont(font), font.size > 0 ? font.size : 12);
   n->underline = font.underline;
@@ -179,6 +175,7 @@ void widgetSetTextColor(NativeWidget* n, int32_t rgb) {
 
 void widgetSetMultiLine(NativeWidget* n, bool on) {
   n->multiLine = on;
+  if (n->editing) n->editing->setMultiLine(on);
   n->widget->redraw();
 }
 

@@ -151,6 +151,9 @@ class Pane : public platform::WidgetEvents {
   void applyEnabling();
 
  public:
+  // Whether Return typed into the focused pane is the pane's own (a new
+  // line) rather than the default button's.
+  virtual bool takesReturn() const { return false; }
   // Radio buttons: asked to uncheck by a sibling of their group.
   virtual void uncheck();
   // A property that the pane mirrors (read from its control) was set: by

@@ -90,6 +90,7 @@ bool preTranslateKey(WindowView* v, const char* text, int32_t length, int32_t ke
     return true;
   }
   if (key == kReturn) {
+    if (v->focusPane && v->focusPane->takesReturn()) return false;
     Pane* target = v->focusPane && v->focusPane->paneClass()->isPushButton ? v->focusPane : v->defaultButton();
     if (!target) return false;
     button::press(target->control());

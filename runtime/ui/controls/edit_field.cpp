@@ -1,8 +1,11 @@
-// EditField: the text-entry control. Its pane wraps a native text field;
-// Text set by code reaches the field and raises TextChange (the guard keeps
-// a handler's own change from raising it again), typing raises TextChange,
-// each typed character is offered to KeyDown first, and the selection is
-// read and set in String positions.
+// EditField: the text-entry control. Its pane wraps a native one-line text
+// field, or a text area with styled runs when the field is multi-line or
+// styled; Text set by code reaches the field and raises TextChange (the
+// guard keeps a handler's own change from raising it again), typing raises
+// TextChange, each typed character is offered to KeyDown first, and the
+// selection is read and set in String positions. Text areas also report
+// the user's selection moves as SelChange, and take Return as a new line
+// when multi-line.
 #include <algorithm>
 #include <cstddef>
 
@@ -13,6 +16,7 @@
 #include "ui/control_object.h"
 #include "ui/controls/captioned_control.h"
 #include "ui/controls/edit_field.h"
+#include "ui/controls/edit_styles.h"
 #include "ui/handler_guard.h"
 #include "ui/native_text.h"
 #include "ui/pane.h"
@@ -77,15 +81,22 @@ bool offerKey(QxObject* o, QxString* text) {
   return qx::events::raiseBoolean(o, gEvents[KeyDown].declaration, text);
 }
 
+bool rich(QxObject* o) { return F(o)->multiLine || F(o)->styled; }
+
 struct EditPane : Pane {
   bool onKeyDown(QxString* text, int32_t, int32_t) override { return offerKey(control(), text); }
   void onChange() override { raiseTextChange(control()); }
+  void onSelectionChange() override {
+    if (rich(control())) raiseSelChange(control());
+  }
   void onGotFocus() override { qx::events::raise(control(), gEvents[GotFocus].declaration, 0); }
   void onLostFocus() override { qx::events::raise(control(), gEvents[LostFocus].declaration, 0); }
   bool canTakeFocus() const override { return visible(); }
+  bool takesReturn() const override { return F(control())->multiLine; }
 };
 
-const PaneClass kPaneClass = {platform::WidgetKind::TextField, nullptr, nullptr, nullptr, false};
+const PaneClass kFieldClass = {platform::WidgetKind::TextField, nullptr, nullptr, nullptr, false};
+const PaneClass kAreaClass = {platform::WidgetKind::TextArea, nullptr, nullptr, nullptr, false};
 
 // The native selection as String byte positions, start <= end.
 struct Selection {
@@ -114,12 +125,14 @@ void select(Pane* p, int32_t start, int32_t end) {
 }
 
 int32_t createPane(QxObject* o) {
-  Pane* p = Pane::make<EditPane>(o, &kPaneClass);
+  Pane* p = Pane::make<EditPane>(o, rich(o) ? &kAreaClass : &kFieldClass);
   if (!p) return 0;
   serveMenus();
   platform::NativeWidget* n = p->native();
   platform::widgetSetBorder(n, F(o)->border);
+  platform::widgetSetMultiLine(n, F(o)->multiLine);
   platform::widgetSetReadOnly(n, F(o)->readOnly);
+  platform::widgetSetBackColor(n, F(o)->backColor);
   passPaneFont(o, kFont);
   F(o)->textChangeGuard = F(o)->selChangeGuard = 1;
   p->passText(offsetof(Fields, text));
@@ -128,6 +141,10 @@ int32_t createPane(QxObject* o) {
   platform::widgetSetPassword(n, F(o)->password);
   return 0;
 }
+
+// A new field's background is the system's window white until the
+// design-time properties say otherwise.
+void constructEditField(QxObject* o, QxClass*) { F(o)->backColor = 0xFFFFFF; }
 
 void destroyEditField(QxObject* o, QxClass*) {
   replaceString(o, offsetof(Fields, text), nullptr);
@@ -145,6 +162,8 @@ void setText(QxObject* o, QxString* s) {
   p->passText(offsetof(Fields, text));
   raiseTextChange(o);
 }
+
+platform::NativeWidget* styledArea(QxObject* o) { return paneOf(o) && rich(o) ? paneOf(o)->native() : nullptr; }
 
 QxString* text(QxObject* o) { return paneOf(o) ? paneOf(o)->text() : qx::strings::retain(F(o)->text); }
 
@@ -212,9 +231,13 @@ extern "C" void editLimitTextSetter(QxObject* o, int32_t, int32_t v) {
   F(o)->limitText = v;
   if (paneOf(o)) qx::platform::widgetSetMaxLength(paneOf(o)->native(), v);
 }
-// Colours are stored; a plain field is not recoloured.
+// The text colour is stored; the field's text is not recoloured.
 extern "C" void editTextColorSetter(QxObject* o, int32_t, int32_t v) { F(o)->textColor = v & 0xFFFFFF; }
-extern "C" void editBackColorSetter(QxObject* o, int32_t, int32_t v) { F(o)->backColor = v & 0xFFFFFF; }
+// Text areas show the back colour.
+extern "C" void editBackColorSetter(QxObject* o, int32_t, int32_t v) {
+  F(o)->backColor = v & 0xFFFFFF;
+  if (paneOf(o)) qx::platform::widgetSetBackColor(paneOf(o)->native(), F(o)->backColor);
+}
 QX_FONT_ACCESSORS(edit, qx::ui::edit::kFont)
 
 // Selection. Positions are String positions from 0.
@@ -261,6 +284,7 @@ extern "C" void editSelTextSetter(QxObject* o, int32_t, QxString* s) {
   qx::ui::edit::raiseSelChange(o);
 }
 
+
 namespace qx::ui::edit {
 namespace {
 #define ACC(f) reinterpret_cast<void*>(f)
@@ -282,6 +306,17 @@ const QxPropertyRow kProperties[] = {
     {0, "SelStart", "Integer", ACC(editSelStartGetter), ACC(editSelStartSetter), 0},
     {0, "SelLength", "Integer", ACC(editSelLengthGetter), ACC(editSelLengthSetter), 0},
     {0, "SelText", "String", ACC(editSelTextGetter), ACC(editSelTextSetter), 0},
+    {0, "SelBold", "Boolean", ACC(editSelBoldGetter), ACC(editSelBoldSetter), 0},
+    {0, "SelItalic", "Boolean", ACC(editSelItalicGetter), ACC(editSelItalicSetter), 0},
+    {0, "SelUnderline", "Boolean", ACC(editSelUnderlineGetter), ACC(editSelUnderlineSetter), 0},
+    {0, "SelPlain", "Boolean", ACC(editSelPlainGetter), ACC(editSelPlainSetter), 0},
+    {0, "SelOutline", "Boolean", ACC(editSelOutlineGetter), ACC(editSelOutlineSetter), 0},
+    {0, "SelShadow", "Boolean", ACC(editSelShadowGetter), ACC(editSelShadowSetter), 0},
+    {0, "SelCondense", "Boolean", ACC(editSelCondenseGetter), ACC(editSelCondenseSetter), 0},
+    {0, "SelExtend", "Boolean", ACC(editSelExtendGetter), ACC(editSelExtendSetter), 0},
+    {0, "SelTextFont", "String", ACC(editSelTextFontGetter), ACC(editSelTextFontSetter), 0},
+    {0, "SelTextSize", "Integer", ACC(editSelTextSizeGetter), ACC(editSelTextSizeSetter), 0},
+    {0, "SelTextColor", "Color", ACC(editSelTextColorGetter), ACC(editSelTextColorSetter), 0},
     QX_FONT_PROPERTY_ROWS(edit),
 };
 #undef ACC
@@ -289,6 +324,6 @@ const QxPropertyRow kProperties[] = {
 }  // namespace qx::ui::edit
 
 extern const QxClassBehaviour qxClass_EditField = {
-    nullptr, qx::ui::edit::destroyEditField, QX_ROWS(qx::ui::edit::kProperties), nullptr, 0,
+    qx::ui::edit::constructEditField, qx::ui::edit::destroyEditField, QX_ROWS(qx::ui::edit::kProperties), nullptr, 0,
     QX_ROWS(qx::ui::edit::gEvents), QX_ROWS(qx::ui::edit::kHandlers),
 };

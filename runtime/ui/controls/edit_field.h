@@ -15,6 +15,10 @@ bool isEditField(const QxObject* o);
 QxString* text(QxObject* o);
 void setText(QxObject* o, QxString* s);
 
+// The native text area of a multi-line or styled field that has a pane,
+// where its selection styles live; null otherwise.
+platform::NativeWidget* styledArea(QxObject* o);
+
 // Which Edit menu commands the field allows now.
 struct MenuAbilities {
   bool cut = false, copy = false, paste = false, clear = false;

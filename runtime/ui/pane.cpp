@@ -106,7 +106,7 @@ void Pane::applyVisibility() {
     p->applyVisibility();
   }
   platform::widgetSetVisible(native_, visible());
-  if (visible()) flushText();
+  if (visible()) passPendingText();
 }
 
 void Pane::applyEnabling() {
@@ -148,13 +148,17 @@ void Pane::passText(int32_t pos) {
     pendingText_ = pos;
     return;
   }
+  sendText(pos);
+}
+
+void Pane::sendText(int32_t pos) {
   pendingText_ = -1;
   std::string t = toNative(qx::objects::field<QxString*>(control_, pos));
   platform::widgetSetText(native_, t.data(), static_cast<int32_t>(t.size()));
 }
 
-void Pane::flushText() {
-  if (pendingText_ >= 0) passText(pendingText_);
+void Pane::passPendingText() {
+  if (pendingText_ >= 0) sendText(pendingText_);
 }
 
 QxString* Pane::text() const {

@@ -83,6 +83,9 @@ class Pane : public platform::WidgetEvents {
   void passText(int32_t pos);
   // The widget's text in the code page, as a new String (one reference).
   QxString* text() const;
+  // Passes a text remembered while hidden now, for work on the widget's
+  // own text (its selection, its styles).
+  void passPendingText();
 
   // Idle work: while on, the event loop calls idle().
   void setWantsIdle(bool on);
@@ -165,7 +168,7 @@ class Pane : public platform::WidgetEvents {
   static Rect16 controlBounds(QxObject* control);
   void attach(QxObject* control, const PaneClass* cls, Pane* parent, const Rect16& r);
   void applyVisibility();
-  void flushText();
+  void sendText(int32_t pos);
 
   QxObject* control_ = nullptr;
   WindowView* view_ = nullptr;

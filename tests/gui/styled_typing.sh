@@ -4,7 +4,8 @@
 # and made bold by Format > Bold's command key (its strokes get darker);
 # a word of the second line underlined by a button (a dark row appears
 # under it); bold chosen at the caret styles the next typed character; the
-# second field wraps its text onto several lines.
+# second field wraps its text onto several lines and, read-only, takes no
+# typing; typing stops at the first field's limit.
 #
 # usage: styled_typing.sh QXC README.md WORKDIR
 set -u
@@ -52,6 +53,11 @@ before=$(widest_row plain.png "$second") after=$(widest_row underlined.png "$sec
 [ "$after" -ge 40 ] && [ "$after" -gt $((before + 15)) ] ||
   { echo "FAIL: no underline under the selected word (widest dark row $before, then $after)"; exit 1; }
 xdotool key ctrl+b; xdotool type "X"; xdotool key shift+Left; report 4
+# 25 characters (the line end counts two): 15 more fit under the limit.
+xdotool key End; xdotool type --delay 40 "abcdefghijklmnopqrstuvwxyz"; report 5
+# The read-only field keeps its text.
+xdotool mousemove $((X + 60)) $((Y + 150)) click 1; sleep 0.3
+xdotool type --delay 40 "zz"; xdotool key BackSpace Return; report 6
 
 convert underlined.png -crop "116x76+$((X + 12))+$((Y + 112))" +repage -colorspace Gray -threshold 50% -negate \
   -scale '1x76!' -compress none pgm:- | tail -n +4 | tr -s ' \n' '\n' | grep -v '^$' |
@@ -64,6 +70,8 @@ gui_wait_clean_exit $pid
 printf '%s\n' "plain words|second line [] bold False underline False" \
   "plain words|second line [plain] bold True underline False" \
   "plain words|second line [second] bold False underline True" \
-  "plain words|second lineX [X] bold True underline False" > want.trace
+  "plain words|second lineX [X] bold True underline False" \
+  "plain words|second lineXabcdefghijklmno [] bold True underline False" \
+  "plain words|second lineXabcdefghijklmno [] bold True underline False" > want.trace
 cmp -s want.trace trace.log || { echo "FAIL: trace.log differs:"; diff want.trace trace.log; exit 1; }
-echo "PASS: typing, Return, bold from the menu, underline from a button, bold at the caret, wrapping"
+echo "PASS: typing, Return, bold from the menu, underline from a button, bold at the caret, limit, read-only, wrapping"

@@ -65,6 +65,13 @@ QxEventRow gEvents[] = {
 
 Fields* F(QxObject* o) { return reinterpret_cast<Fields*>(o); }
 Pane* paneOf(QxObject* o) { return F(o)->common.pane; }
+// The pane for work on the selection or styles: a text set while the field
+// was hidden goes to the widget first.
+Pane* livePane(QxObject* o) {
+  Pane* p = paneOf(o);
+  if (p) p->passPendingText();
+  return p;
+}
 
 void raiseTextChange(QxObject* o) {
   guarded(o, offsetof(Fields, textChangeGuard), [o] { qx::events::raise(o, gEvents[TextChange].declaration, 0); });
@@ -163,7 +170,7 @@ void setText(QxObject* o, QxString* s) {
   raiseTextChange(o);
 }
 
-platform::NativeWidget* styledArea(QxObject* o) { return paneOf(o) && rich(o) ? paneOf(o)->native() : nullptr; }
+platform::NativeWidget* styledArea(QxObject* o) { return rich(o) && livePane(o) ? paneOf(o)->native() : nullptr; }
 
 QxString* text(QxObject* o) { return paneOf(o) ? paneOf(o)->text() : qx::strings::retain(F(o)->text); }
 
@@ -178,7 +185,7 @@ void performCommand(QxObject* o, platform::EditCommand c) {
 
 MenuAbilities menuAbilities(QxObject* o) {
   MenuAbilities m;
-  Pane* p = paneOf(o);
+  Pane* p = livePane(o);
   if (!p) return m;
   Selection s = currentSelection(p);
   bool selected = s.end > s.start;
@@ -242,17 +249,19 @@ QX_FONT_ACCESSORS(edit, qx::ui::edit::kFont)
 
 // Selection. Positions are String positions from 0.
 extern "C" int32_t editSelStartGetter(QxObject* o, int32_t) {
-  return paneOf(o) ? qx::ui::edit::currentSelection(paneOf(o)).start : 0;
+  qx::ui::Pane* p = qx::ui::edit::livePane(o);
+  return p ? qx::ui::edit::currentSelection(p).start : 0;
 }
 extern "C" int32_t editSelLengthGetter(QxObject* o, int32_t) {
-  if (!paneOf(o)) return 0;
-  auto s = qx::ui::edit::currentSelection(paneOf(o));
+  qx::ui::Pane* p = qx::ui::edit::livePane(o);
+  if (!p) return 0;
+  auto s = qx::ui::edit::currentSelection(p);
   return s.end - s.start;
 }
 // The end of the selection is kept: n before it starts the selection there,
 // n after it makes the old end the start.
 extern "C" void editSelStartSetter(QxObject* o, int32_t, int32_t n) {
-  qx::ui::Pane* p = paneOf(o);
+  qx::ui::Pane* p = qx::ui::edit::livePane(o);
   if (!p) return;
   int32_t end = qx::ui::edit::currentSelection(p).end;
   if (n < end) qx::ui::edit::select(p, n, end);
@@ -260,14 +269,14 @@ extern "C" void editSelStartSetter(QxObject* o, int32_t, int32_t n) {
   qx::ui::edit::raiseSelChange(o);
 }
 extern "C" void editSelLengthSetter(QxObject* o, int32_t, int32_t n) {
-  qx::ui::Pane* p = paneOf(o);
+  qx::ui::Pane* p = qx::ui::edit::livePane(o);
   if (!p) return;
   int32_t start = qx::ui::edit::currentSelection(p).start;
   qx::ui::edit::select(p, start, start + n);
   qx::ui::edit::raiseSelChange(o);
 }
 extern "C" QxString* editSelTextGetter(QxObject* o, int32_t) {
-  qx::ui::Pane* p = paneOf(o);
+  qx::ui::Pane* p = qx::ui::edit::livePane(o);
   if (!p) return nullptr;
   QxString* text = p->text();
   auto s = qx::ui::edit::selectionOf(p, text);
@@ -276,7 +285,7 @@ extern "C" QxString* editSelTextGetter(QxObject* o, int32_t) {
   return r;
 }
 extern "C" void editSelTextSetter(QxObject* o, int32_t, QxString* s) {
-  qx::ui::Pane* p = paneOf(o);
+  qx::ui::Pane* p = qx::ui::edit::livePane(o);
   if (!p) return;
   std::string t = qx::ui::toNative(s);
   qx::platform::widgetReplaceSelection(p->native(), t.data(), static_cast<int32_t>(t.size()));

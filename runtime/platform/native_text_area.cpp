@@ -333,20 +333,17 @@ struct TextArea : AreaBuffers, Fl_Text_Editor, TextEditing {
     applyTable();
   }
 
+  // A paste is reported as the user's change when its text arrives (at
+  // once when the clipboard is this process's own).
   void command(EditCommand c) override {
-    Quiet q(this);
-    switch (c) {
-      case EditCommand::Copy: kf_copy(0, this); return;
-      case EditCommand::Cut:
-        if (!readOnly) kf_cut(0, this);
-        return;
-      case EditCommand::Clear:
-        if (!readOnly) textBuf.remove_selection();
-        return;
-      case EditCommand::Paste:
-        if (!readOnly) Fl::paste(*this, 1);
-        return;
+    if (c == EditCommand::Paste) {
+      if (!readOnly) Fl::paste(*this, 1);
+      return;
     }
+    Quiet q(this);
+    if (c == EditCommand::Copy) kf_copy(0, this);
+    else if (!readOnly && c == EditCommand::Cut) kf_cut(0, this);
+    else if (!readOnly && c == EditCommand::Clear) textBuf.remove_selection();
   }
 
   // Styles

@@ -5,7 +5,9 @@
 # a word of the second line underlined by a button (a dark row appears
 # under it); bold chosen at the caret styles the next typed character; the
 # second field wraps its text onto several lines and, read-only, takes no
-# typing; typing stops at the first field's limit.
+# typing; typing stops at the first field's limit; a third shows its
+# scroll bar once lines are typed past its foot, and Edit > Copy and Paste
+# by their command keys copy its last line and paste it after.
 #
 # usage: styled_typing.sh QXC README.md WORKDIR
 set -u
@@ -65,6 +67,19 @@ convert underlined.png -crop "116x76+$((X + 12))+$((Y + 112))" +repage -colorspa
 bands=$(grep -o '1\+' rows.txt | wc -l)
 [ "$bands" -ge 3 ] || { echo "FAIL: the long text is not wrapped, rows: $(cat rows.txt)"; exit 1; }
 
+# Seven lines in a field of four: the scroll bar shows (its trough is not
+# the field's white) and the last line is in sight.
+bar="14x70+$((X + 184))+$((Y + 114))"
+shot empty.png
+xdotool mousemove $((X + 170)) $((Y + 150)) click 1; sleep 0.3
+for n in 1 2 3 4 5 6; do xdotool type "$n"; xdotool key Return; done; xdotool type "7"
+shot scrolled.png
+blank=$(gui_count empty.png "$bar" 'rgb(255,255,255)') left=$(gui_count scrolled.png "$bar" 'rgb(255,255,255)')
+[ "$blank" -gt 900 ] && [ "$left" -lt 300 ] || { echo "FAIL: no scroll bar (white pixels $blank, then $left)"; exit 1; }
+foot=$(gui_count_dark scrolled.png "20x18+$((X + 144))+$((Y + 170))")
+[ "$foot" -gt 10 ] || { echo "FAIL: the last line is not in sight"; exit 1; }
+xdotool key shift+Home ctrl+c End ctrl+v ctrl+v; gui_trace_lines 7 || { echo "FAIL: nothing pasted"; cat trace.log; exit 1; }
+
 xdotool key ctrl+q
 gui_wait_clean_exit $pid
 printf '%s\n' "plain words|second line [] bold False underline False" \
@@ -72,6 +87,6 @@ printf '%s\n' "plain words|second line [] bold False underline False" \
   "plain words|second line [second] bold False underline True" \
   "plain words|second lineX [X] bold True underline False" \
   "plain words|second lineXabcdefghijklmno [] bold True underline False" \
-  "plain words|second lineXabcdefghijklmno [] bold True underline False" > want.trace
+  "plain words|second lineXabcdefghijklmno [] bold True underline False" "pasted 21" > want.trace
 cmp -s want.trace trace.log || { echo "FAIL: trace.log differs:"; diff want.trace trace.log; exit 1; }
-echo "PASS: typing, Return, bold from the menu, underline from a button, bold at the caret, limit, read-only, wrapping"
+echo "PASS: typing, Return, bold from the menu, underline from a button, bold at the caret, limit, read-only, wrapping, scrolling, copy and paste"

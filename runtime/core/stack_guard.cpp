@@ -29,15 +29,27 @@ uint32_t word(uintptr_t a) { return *reinterpret_cast<const uint32_t*>(a); }
 // The frame of a function that compiled code called (its return address is
 // a call site of compiled code) with room below it: first along the
 // saved-EBP chain, else among the words above esp (a runtime function
-// without a frame pointer may have left EBP holding anything).
+// without a frame pointer may have left EBP holding anything). When the
+// fault came while an earlier one was being raised (the chain passes the
+// resume frame, whose return address is 0), only frames above the one
+// chosen then will do, so that the raise cannot fault there again forever.
 uintptr_t chooseFrame(uintptr_t ebp, uintptr_t esp, uintptr_t low, uintptr_t high) {
-  auto fits = [&](uintptr_t f) {
-    return f >= low + kRaiseRoom && f + 8 <= high && qx::unwind::isCompiledCallSite(word(f + 4));
+  auto chain = [&](auto visit) {
+    for (uintptr_t f = ebp; f >= esp && f >= low && f + 8 <= high; f = word(f)) {
+      if (visit(f)) return f;
+      if (word(f) <= f) break;
+    }
+    return uintptr_t{0};
   };
-  for (uintptr_t f = ebp; f >= esp && f >= low && f + 8 <= high; f = word(f)) {
-    if (fits(f)) return f;
-    if (word(f) <= f) break;
-  }
+  uintptr_t floor = 0;
+  chain([&](uintptr_t f) {
+    if (word(f + 4) == 0 && word(f) > floor) floor = word(f);
+    return false;
+  });
+  auto fits = [&](uintptr_t f) {
+    return f > floor && f >= low + kRaiseRoom && f + 8 <= high && qx::unwind::isCompiledCallSite(word(f + 4));
+  };
+  if (uintptr_t f = chain(fits)) return f;
   for (uintptr_t a = esp < low + kRaiseRoom ? low + kRaiseRoom : esp & ~uintptr_t{3}; a + 8 <= high; a += 4)
     if (fits(a) && word(a) > a && word(a) < high) return a;
   return 0;

@@ -25,6 +25,7 @@ void (*gResume)() = nullptr;
 const char* gMessage = "";
 int gExitStatus = 1;
 std::once_flag gInstallOnce;
+struct sigaction gPrevious;  // the handler before ours, for faults that are no overflow
 
 struct Armed {
   uintptr_t low = 0, high = 0;
@@ -47,7 +48,10 @@ void onFault(int sig, siginfo_t* info, void* context) {
   auto addr = reinterpret_cast<uintptr_t>(info->si_addr);
   auto esp = static_cast<uintptr_t>(r[REG_ESP]);
   if (!a.high || !gChoose || !nearLowEnd(addr, a.low) || !nearLowEnd(esp, a.low)) {
-    signal(sig, SIG_DFL);  // not an overflow: the fault repeats and ends the process as before
+    if ((gPrevious.sa_flags & SA_SIGINFO) && gPrevious.sa_sigaction) return gPrevious.sa_sigaction(sig, info, context);
+    if (gPrevious.sa_handler != SIG_DFL && gPrevious.sa_handler != SIG_IGN && gPrevious.sa_handler)
+      return gPrevious.sa_handler(sig);
+    signal(sig, SIG_DFL);  // the fault repeats and ends the process as before
     return;
   }
   uintptr_t frame = gChoose(static_cast<uintptr_t>(r[REG_EBP]), esp, a.low, a.high);
@@ -67,7 +71,7 @@ void install() {
   sa.sa_sigaction = onFault;
   sa.sa_flags = SA_SIGINFO | SA_ONSTACK;
   sigemptyset(&sa.sa_mask);
-  sigaction(SIGSEGV, &sa, nullptr);
+  sigaction(SIGSEGV, &sa, &gPrevious);
 }
 
 }  // namespace

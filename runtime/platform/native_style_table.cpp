@@ -29,9 +29,11 @@ char StyleTable::code(const TextStyle& s) {
   return static_cast<char>(kFirstCode + size() - 1);
 }
 
+int StyleTable::index(char code) { return static_cast<unsigned char>(code) - kFirstCode; }
+
 const TextStyle& StyleTable::style(char code) const {
   static const TextStyle kNone;
-  int i = code - kFirstCode;
+  int i = index(code);
   return i >= 0 && i < size() ? styles_[i] : kNone;
 }
 
@@ -51,7 +53,7 @@ int StyleTable::lineHeight() const {
 void StyleTable::compact(std::string& styleBytes, std::vector<char*> keep) {
   std::vector<char> remap(size(), 0);
   auto mark = [&](char c) {
-    int i = c - kFirstCode;
+    int i = index(c);
     if (i >= 0 && i < size()) remap[i] = 1;
   };
   for (char c : styleBytes) mark(c);
@@ -65,7 +67,7 @@ void StyleTable::compact(std::string& styleBytes, std::vector<char*> keep) {
     entries.push_back(entries_[i]);
   }
   auto rewrite = [&](char& c) {
-    int i = c - kFirstCode;
+    int i = index(c);
     if (i >= 0 && i < size()) c = remap[i];
   };
   for (char& c : styleBytes) rewrite(c);

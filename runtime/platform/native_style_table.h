@@ -15,12 +15,15 @@ namespace qx::platform {
 class StyleTable {
  public:
   static constexpr char kFirstCode = 'A';
-  // Codes stay printable ASCII, so that the style buffer is valid UTF-8.
-  static constexpr int kMaxStyles = '~' - kFirstCode + 1;
+  // Codes are the bytes from 'A' up: the display looks a byte's entry up
+  // as the byte less 'A'.
+  static constexpr int kMaxStyles = 0xFF - kFirstCode + 1;
 
   // The code of a style, added when new; 0 when the table is full.
   char code(const TextStyle& s);
   const TextStyle& style(char code) const;
+  // The table entry of a code (the code's byte taken without sign).
+  static int index(char code);
   bool underlined(char code) const { return style(code).underline; }
   bool anyUnderline() const;
   const Fl_Text_Display::Style_Table_Entry* entries() const { return entries_.data(); }

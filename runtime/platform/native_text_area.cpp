@@ -242,7 +242,7 @@ struct TextArea : AreaBuffers, Fl_Text_Editor, TextEditing {
       if (!table.underlined(code) || textBuf.byte_at(pos) == '\n') continue;
       int cx, cy;
       if (!position_to_xy(pos, &cx, &cy)) continue;
-      const auto& entry = table.entries()[code - StyleTable::kFirstCode];
+      const auto& entry = table.entries()[StyleTable::index(code)];
       fl_font(entry.font, entry.size);
       char* ch = textBuf.text_range(pos, textBuf.next_char(pos));
       int width = static_cast<int>(fl_width(ch));

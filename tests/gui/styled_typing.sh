@@ -7,7 +7,8 @@
 # second field wraps its text onto several lines and, read-only, takes no
 # typing; typing stops at the first field's limit; a third shows its
 # scroll bar once lines are typed past its foot, and Edit > Copy and Paste
-# by their command keys copy its last line and paste it after.
+# by their command keys copy its last line (selected with the keys, which
+# raises SelChange) and paste it after.
 #
 # usage: styled_typing.sh QXC README.md WORKDIR
 set -u
@@ -78,7 +79,7 @@ blank=$(gui_count empty.png "$bar" 'rgb(255,255,255)') left=$(gui_count scrolled
 [ "$blank" -gt 900 ] && [ "$left" -lt 300 ] || { echo "FAIL: no scroll bar (white pixels $blank, then $left)"; exit 1; }
 foot=$(gui_count_dark scrolled.png "20x18+$((X + 144))+$((Y + 170))")
 [ "$foot" -gt 10 ] || { echo "FAIL: the last line is not in sight"; exit 1; }
-xdotool key shift+Home ctrl+c End ctrl+v ctrl+v; gui_trace_lines 7 || { echo "FAIL: nothing pasted"; cat trace.log; exit 1; }
+xdotool key shift+Home ctrl+c End ctrl+v ctrl+v; gui_trace_lines 8 || { echo "FAIL: nothing pasted"; cat trace.log; exit 1; }
 
 xdotool key ctrl+q
 gui_wait_clean_exit $pid
@@ -87,6 +88,6 @@ printf '%s\n' "plain words|second line [] bold False underline False" \
   "plain words|second line [second] bold False underline True" \
   "plain words|second lineX [X] bold True underline False" \
   "plain words|second lineXabcdefghijklmno [] bold True underline False" \
-  "plain words|second lineXabcdefghijklmno [] bold True underline False" "pasted 21" > want.trace
+  "plain words|second lineXabcdefghijklmno [] bold True underline False" "Log selected [7]" "pasted 21" > want.trace
 cmp -s want.trace trace.log || { echo "FAIL: trace.log differs:"; diff want.trace trace.log; exit 1; }
 echo "PASS: typing, Return, bold from the menu, underline from a button, bold at the caret, limit, read-only, wrapping, scrolling, copy and paste"

@@ -8,6 +8,7 @@
 #include "ui/controls/list_box.h"
 #include "ui/controls/list_pane.h"
 #include "ui/native_text.h"
+#include "ui/paint_hooks.h"
 
 namespace qx::ui::list {
 namespace {
@@ -111,7 +112,10 @@ void ListPane::drawCell(int32_t row, int32_t column, int32_t x, int32_t y, int32
     drawCheckBox(left + 4, y + (rh - 12) / 2, cell && cell->check);
     left += 20;
   }
-  if (column == 0 && cell && cell->picture) left += 20;
+  if (column == 0 && cell && cell->picture) {
+    if (hooks::drawPictureCentred) hooks::drawPictureCentred(cell->picture, left, y, 20, rh);
+    left += 20;
+  }
   if (!cell || qx::strings::length(cell->text) == 0) return;
   std::string face;
   platform::FontChoice f = listbox::font(control(), face);

@@ -60,7 +60,6 @@ struct TextArea : AreaBuffers, Fl_Text_Editor, TextEditing {
     textBuf.add_modify_callback(modified, this);  // before the display's own
     buffer(textBuf);
     box(FL_DOWN_BOX);
-    scrollbar_width(16);
     baseCode = table.code(base);
     applyTable();
     n->editing = this;
@@ -315,8 +314,10 @@ struct TextArea : AreaBuffers, Fl_Text_Editor, TextEditing {
   void setPassword(bool) override {}
   void setMaxLength(int32_t characters) override { maxChars = std::max(characters, 0); }
 
+  // One line scrolls sideways with the caret and shows no scroll bars.
   void setMultiLine(bool on) override {
     multiLine = on;
+    scrollbar_width(on ? 16 : 0);
     wrap_mode(on ? Fl_Text_Display::WRAP_AT_BOUNDS : Fl_Text_Display::WRAP_NONE, 0);
   }
 

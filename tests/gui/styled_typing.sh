@@ -8,7 +8,8 @@
 # typing; typing stops at the first field's limit; a third shows its
 # scroll bar once lines are typed past its foot, and Edit > Copy and Paste
 # by their command keys copy its last line (selected with the keys, which
-# raises SelChange) and paste it after.
+# raises SelChange) and paste it after. A styled one-line field shows its
+# text, not scroll bars.
 #
 # usage: styled_typing.sh QXC README.md WORKDIR
 set -u
@@ -34,6 +35,10 @@ widest_row() {
     -compress none pgm:- | tail -n +4 | tr -s ' \n' '\n' | grep -v '^$' | sort -n | tail -n 1 |
     awk -v w="$w" '{printf "%d", $1 * w / 255 + 0.5}'
 }
+
+shot start.png
+white=$(gui_count start.png "186x18+$((X + 12))+$((Y + 202))" 'rgb(255,255,255)')
+[ "$white" -gt 1600 ] || { echo "FAIL: the one-line styled field is covered ($white white pixels)"; exit 1; }
 
 xdotool mousemove $((X + 150)) $((Y + 60)) click 1; sleep 0.3
 xdotool type --delay 60 "plain words"; xdotool key Return; xdotool type --delay 60 "second line"

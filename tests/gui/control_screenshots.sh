@@ -34,6 +34,7 @@ RadioButton     !$face               300
 GroupBox        !$face               500
 StaticText      !$face               300
 EditField       !$face               2000
+StyledEditField !$face               12000
 PopupMenu       !$face               1500
 Listbox         !$face               10000
 Slider          !$face               300

@@ -4,8 +4,8 @@
 # and made bold by Format > Bold's command key (its strokes get darker);
 # a word of the second line underlined by a button (a dark row appears
 # under it); bold chosen at the caret styles the next typed character; the
-# second field wraps its text onto several lines and, read-only, takes no
-# typing; typing stops at the first field's limit; a third shows its
+# second field wraps its text onto several lines on its BackColor and,
+# read-only, takes no typing; typing stops at the first field's limit; a third shows its
 # scroll bar once lines are typed past its foot, and Edit > Copy and Paste
 # by their command keys copy its last line (selected with the keys, which
 # raises SelChange) and paste it after. A styled one-line field shows its
@@ -72,6 +72,8 @@ convert underlined.png -crop "116x76+$((X + 12))+$((Y + 112))" +repage -colorspa
   awk '{printf "%d", ($1 > 0)}' > rows.txt
 bands=$(grep -o '1\+' rows.txt | wc -l)
 [ "$bands" -ge 3 ] || { echo "FAIL: the long text is not wrapped, rows: $(cat rows.txt)"; exit 1; }
+back=$(gui_count underlined.png "116x76+$((X + 12))+$((Y + 112))" 'rgb(255,255,192)')
+[ "$back" -gt 5000 ] || { echo "FAIL: the BackColor is not shown ($back pixels)"; exit 1; }
 
 # Seven lines in a field of four: the scroll bar shows (its trough is not
 # the field's white) and the last line is in sight.

@@ -276,6 +276,28 @@ TEST(CompilerErrors, CallsOnArrayElements) {
     EXPECT_EQ(qxtest::compileErrors(std::string(c.source) + shows), std::string(c.expected) + "\n") << c.source;
 }
 
+// Plug-in global methods are declared, then called like built-ins; runtime
+// interfaces are implemented, not created.
+TEST(CompilerErrors, PluginDeclarationsAndRuntimeInterfaces) {
+  const Case cases[] = {
+      {"Declare Sub Go()\n", "bad.qx:1:9: expected 'Plugin' but found 'Sub'"},
+      {"Declare Plugin Go()\n", "bad.qx:1:16: expected 'Sub' or 'Function' after 'Declare Plugin' but found 'Go'"},
+      {"Declare Plugin Function Add(a As Integer)\n", "bad.qx:1:42: a Function needs 'As' and a result type"},
+      {"Declare Plugin Sub Go(a As Nonsense)\n", "bad.qx:1:28: unknown type 'Nonsense'"},
+      {"Declare Plugin Sub Go()\nDeclare Plugin Sub go(a As Integer)\n",
+       "bad.qx:2:20: the plug-in method 'go' is already declared; plug-ins register one routine per name"},
+      {"Declare Plugin Function Add(a As Integer, b As Integer) As Integer\nModule M\n  Sub Main()\n    Trace Add(1)\n  End Sub\nEnd Module\n",
+       "bad.qx:4:11: 'Add' does not take 1 argument(s)"},
+      {"Declare Plugin Function Add(a As Integer, b As Integer) As Integer\nModule M\n  Sub Main()\n    Dim s As String = Add(1, 2)\n  End Sub\nEnd Module\n",
+       "bad.qx:4:23: the initial value is Integer where String is needed"},
+      {"Module M\n  Sub Main()\n    Dim r As actionNotificationReceiver = New actionNotificationReceiver\n  End Sub\nEnd Module\n",
+       "bad.qx:3:43: an interface cannot be created with New"},
+      {"Class R Inherits actionNotificationReceiver\nEnd Class\n",
+       "bad.qx:1:18: 'actionNotificationReceiver' is an interface; use Implements"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(qxtest::compileErrors(c.source), std::string(c.expected) + "\n") << c.source;
+}
+
 TEST(CompilerErrors, ErrorCountIsCapped) {
   std::string src = "Module M\n  Sub Main()\n";
   for (int i = 0; i < 200; i++) src += "    Trace nope" + std::to_string(i) + "\n";

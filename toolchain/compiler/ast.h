@@ -246,6 +246,9 @@ struct MenuDecl {
 
 struct Program {
   std::vector<std::unique_ptr<ClassDecl>> decls;
+  // "Declare Plugin Sub|Function": global methods that a plug-in of the
+  // project registers; no body.
+  std::vector<std::unique_ptr<FuncDecl>> pluginGlobals;
   std::vector<MenuDecl> menus;  // the menu bar, when declared
   bool hasMenuBar = false;
   SourcePos menuBarPos;

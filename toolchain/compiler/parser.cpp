@@ -120,6 +120,10 @@ class Parser {
       menuBar();
       return;
     }
+    if (atWord("declare")) {
+      pluginGlobal();
+      return;
+    }
     if (atWord("end")) fail("'End " + peek().text + "' without a matching block");
     // Members outside any module belong to an implicit global module.
     if (!implicitModule_) {
@@ -237,6 +241,23 @@ class Parser {
       return true;
     });
     if (how == BlockEnd::EndOfFile) diag_.error(cur().pos, "missing 'End MenuBar' at end of file");
+  }
+
+  // A global method that a plug-in registers at start-up: its signature,
+  // which calls are checked against; the runtime binds the calls by name.
+  // plugin-global = "Declare" "Plugin" ("Sub" | "Function") signature EOL
+  void pluginGlobal() {
+    next();
+    expectWord("plugin", "Plugin");
+    if (!atWord("sub") && !atWord("function")) fail("expected 'Sub' or 'Function' after 'Declare Plugin' but found " + describe(cur()));
+    auto f = std::make_unique<FuncDecl>();
+    f->kind = atWord("sub") ? FuncKind::Sub : FuncKind::Function;
+    next();
+    signature(*f, "a method name");
+    if (f->kind == FuncKind::Function && f->result.name.empty()) fail("a Function needs 'As' and a result type");
+    if (f->kind == FuncKind::Sub && !f->result.name.empty()) diag_.error(f->result.pos, "a Sub has no result type; use Function");
+    expectLineEnd();
+    prog_.pluginGlobals.push_back(std::move(f));
   }
 
   // string-literal = STRING

@@ -14,6 +14,7 @@ void Checker::addConstant(const std::string& name, int32_t value) {
 void Checker::run() {
   declareContainers();
   resolveHeaders();
+  declarePluginGlobals();
   declareMembers();
   layoutClasses();
   buildVTables();

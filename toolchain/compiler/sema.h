@@ -31,6 +31,7 @@ struct Unit {
   std::vector<Func*> functions;     // compiled functions, in source order
   Func* mainSub = nullptr;          // a module's Sub Main
   std::map<std::pair<const ClassBinding*, const MethodDef*>, Func*> externalMethods;
+  std::deque<BuiltinDef> pluginGlobals;  // the program's "Declare Plugin" rows
 
   ClassInfo* runtimeException = nullptr;  // set when some code needs it
   bool stackCheck = true;                 // code generation: the stack check on entry

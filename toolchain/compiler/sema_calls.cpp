@@ -140,7 +140,7 @@ bool Checker::bareNameCall(ExprP& e, Type& result) {
     result = Type::of(TypeKind::Integer);
     return true;
   }
-  if (auto builtins = findBuiltins(low); !builtins.empty()) {
+  if (auto builtins = builtinsNamed(low); !builtins.empty()) {
     result = builtinCall(*e, builtins);
     return true;
   }

@@ -90,6 +90,9 @@ class Checker {
   void externalInterface(ClassInfo* c, const ClassBinding& b);
   void resolveBinding(ClassDecl& d, BindingDecl& b);
   void declareMembers();
+  void declarePluginGlobals();
+  // Built-in rows of a name: the program's plug-in methods, else the runtime's.
+  std::vector<const BuiltinDef*> builtinsNamed(const std::string& low);
   void declareConst(Stmt& s, std::map<std::string, ConstValue>& into, std::set<std::string>& names);
   void declareFields(Stmt& s, ClassInfo* c, std::set<std::string>& names);
 

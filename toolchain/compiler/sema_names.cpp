@@ -149,7 +149,7 @@ Type Checker::nameExpr(ExprP& e, bool asTarget) {
     e->name = it->second->name;
     return Type::object(it->second->cls);
   }
-  auto builtins = findBuiltins(low);
+  auto builtins = builtinsNamed(low);
   for (const BuiltinDef* b : builtins)
     if (b->arity() == 0) {
       toCall(e);

@@ -50,13 +50,13 @@ expect "the image well shows its picture centred" "$(gui_count first.png "$(area
 expect "the bevel button's icon at its left" "$(gui_count first.png "$(area 190 40 30 24)" 'rgb(255,0,0)')" -ge 150
 expect "placard face" "$(gui_count first.png "$(area 102 82 60 36)" 'rgb(192,192,192)')" -gt 1500
 
-click 50 22; lines 2                       # Go
-click 140 22; lines 3                      # Toggle: on
+click 50 22; lines 3                       # Go
+click 140 22; lines 4                      # Toggle: on
 shot toggled.png
 expect "a toggled bevel button's face is the shadow grey" \
   "$(gui_count toggled.png "$(area 104 14 72 16)" 'rgb(128,128,128)')" -gt 600
-click 140 22; lines 4                      # Toggle: off
-click 230 22; lines 5; click 230 22; lines 6   # Sticky twice: stays on
+click 140 22; lines 5                      # Toggle: off
+click 230 22; lines 6; click 230 22; lines 7   # Sticky twice: stays on
 
 # Pressed: the caption turns white; released outside, nothing fires.
 xdotool mousemove $((X + 50)) $((Y + 22)) mousedown 1
@@ -65,22 +65,22 @@ expect "white caption of the pressed button" "$(count_light pressed.png "$(area 
 xdotool mousemove $((X + 50)) $((Y + 150)); sleep 0.3
 xdotool mouseup 1; sleep 0.3
 
-click 16 85; lines 7                       # upper arrow: Up
-click 16 98; lines 8                       # lower arrow: Down
+click 16 85; lines 8                       # upper arrow: Up
+click 16 98; lines 9                       # lower arrow: Down
 click 46 85; sleep 0.3                     # disabled: nothing
-click 74 85; lines 9                       # triangle opens
+click 74 85; lines 10                       # triangle opens
 shot opened.png
 top=$(gui_count opened.png "$(area 70 82 11 3)" 'rgb(255,255,255)')
 bottom=$(gui_count opened.png "$(area 70 88 11 4)" 'rgb(255,255,255)')
 expect "the open triangle points down (wide at its top)" "$top" -gt "$bottom"
-click 110 90; lines 11                     # placard: down and up with coordinates
+click 110 90; lines 12                     # placard: down and up with coordinates
 
 # The menu pops up below the button: alpha (checked, the chosen row 0), a
 # separator, omega; pick omega with the mouse.
 xdotool mousemove $((X + 140)) $((Y + 52)) click 1; sleep 0.8
 shot menu.png
 expect "the button is drawn pressed while its menu is open" "$(count_light menu.png "$(area 120 44 40 16)")" -gt 10
-click 140 95; lines 12
+click 140 95; lines 13
 
 # Held on the lower arrow, Down repeats.
 xdotool mousemove $((X + 16)) $((Y + 98)) mousedown 1; sleep 1.5
@@ -92,12 +92,12 @@ if kill -0 $pid 2>/dev/null; then echo "FAIL: the program did not end"; cat trac
 wait $pid; status=$?
 trap - EXIT
 [ $status -eq 0 ] || { echo "FAIL: exit status $status"; cat stderr.log; exit 1; }
-printf '%s\n' "Open" "Go.Action" "Toggle True" "Toggle False" "Sticky True" "Sticky True" "Up" "Down" \
+printf '%s\n' "Open" "Go.Action" "tracer.PerformAction" "Toggle True" "Toggle False" "Sticky True" "Sticky True" "Up" "Down" \
   "Tri True" "Card down 110,90" "Card up 110,90" "Menu 2 omega" > want.trace
-head -n 12 trace.log > got.trace
+head -n 13 trace.log > got.trace
 cmp -s want.trace got.trace || { echo "FAIL: trace.log differs:"; diff want.trace got.trace; fail=1; }
-repeats=$(tail -n +13 trace.log | grep -c '^Down$')
-others=$(tail -n +13 trace.log | grep -vc '^Down$')
+repeats=$(tail -n +14 trace.log | grep -c '^Down$')
+others=$(tail -n +14 trace.log | grep -vc '^Down$')
 expect "Down repeated while held" "$repeats" -ge 3
 expect "nothing but Down while held" "$others" -eq 0
 [ $fail -eq 0 ] || exit 1

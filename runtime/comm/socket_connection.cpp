@@ -8,6 +8,7 @@
 #include "comm/socket_connection.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstdio>
 #include <vector>
 
@@ -61,6 +62,7 @@ void closeSocket(Connection* c) {
   c->listening = c->connecting = c->ready = false;
   c->timing = false;
   c->output.clear();
+  c->outputSent = 0;
 }
 
 void deliverScheduled(void* data);
@@ -105,12 +107,23 @@ void receive(Connection* c) {
 
 void flush(Connection* c) {
   if (c->socket < 0 || !c->ready || c->output.empty()) return;
-  int32_t n = qx::platform::socketSend(c->socket, c->output.data(), static_cast<int32_t>(c->output.size()));
+  size_t pending = c->output.size() - c->outputSent;
+  int32_t n = qx::platform::socketSend(c->socket, c->output.data() + c->outputSent,
+                                       static_cast<int32_t>(std::min<size_t>(pending, INT32_MAX)));
   if (n < 0) {
     if (-n != qx::platform::kSocketWouldBlock) raiseError(c, kClosed, systemErrorText(-n));
     return;
   }
-  c->output.erase(0, static_cast<size_t>(n));
+  c->outputSent += static_cast<size_t>(n);
+  // Erasing the sent bytes at every send would move the rest of a large
+  // queue each time; they go once they are half of it.
+  if (c->outputSent == c->output.size()) {
+    c->output.clear();
+    c->outputSent = 0;
+  } else if (c->outputSent > c->output.size() / 2) {
+    c->output.erase(0, c->outputSent);
+    c->outputSent = 0;
+  }
   if (c->output.empty()) {
     c->sendComplete = true;
     c->eventBits |= kBitSent;

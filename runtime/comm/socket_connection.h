@@ -33,6 +33,7 @@ struct Connection {
   std::string errorText;  // the text of the last error
   uint32_t eventBits = 0;
   std::string input, output;
+  size_t outputSent = 0;  // the front of output already sent: dropped in large steps, not per send
   std::string remoteAddress;  // of the accepted client
   uint32_t deadline = 0;      // tick count that ends the connect wait
   bool timing = false;

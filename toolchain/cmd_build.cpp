@@ -13,6 +13,7 @@
 
 #include "command.h"
 #include "compiler/compiler.h"
+#include "compiler/image_data.h"
 #include "compiler/project_file.h"
 #include "tool_paths.h"
 
@@ -97,6 +98,14 @@ int buildCommand(const std::vector<std::string>& args) {
     return 1;
   }
   std::vector<std::string> linkArgs{objPath};
+  // The project's sounds go into the image's resource table.
+  std::vector<uint8_t> resources = qx::lang::resourceTable(req.project);
+  std::string resourcePath = dir + "/resources.dat";
+  if (!resources.empty()) {
+    std::ofstream(resourcePath, std::ios::binary).write(reinterpret_cast<const char*>(resources.data()),
+                                                       static_cast<std::streamsize>(resources.size()));
+    linkArgs.insert(linkArgs.end(), {"--resources", resourcePath});
+  }
   if (!devDir.empty()) {
     linkArgs.insert(linkArgs.end(), {"-o", devDir});
   } else {
@@ -104,6 +113,7 @@ int buildCommand(const std::vector<std::string>& args) {
   }
   rc = link->run(linkArgs);
   std::remove(objPath.c_str());
+  if (!resources.empty()) std::remove(resourcePath.c_str());
   if (keepAsm.empty()) std::remove(asmPath.c_str());
   rmdir(dir.c_str());
   return rc;

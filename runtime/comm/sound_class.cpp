@@ -1,9 +1,10 @@
-// Sound objects: a sound file (a FolderItem, or none) that Play hands to
-// the system's sound player, which plays it while the program goes
-// on. Without a player (or a sound device) nothing is heard and nothing is
+// Sound objects: a sound file (a FolderItem, or a sound linked into the
+// image, which a project's sound item makes) that Play hands to the
+// system's sound player, which plays it while the program goes on. Without a player (or a sound device) nothing is heard and nothing is
 // reported; each Play starts a playing of its own.
 #include <string>
 
+#include "comm/sound_resources.h"
 #include "core/class_descriptor.h"
 #include "core/exceptions.h"
 #include "core/objects.h"
@@ -14,7 +15,8 @@
 namespace qx::comm {
 namespace {
 
-constexpr int32_t kFileField = 20;  // FolderItem, one count held
+constexpr int32_t kResourceField = 16;  // the resource number of a project's sound, or 0
+constexpr int32_t kFileField = 20;      // FolderItem, one count held
 
 QxObject*& fileOf(QxObject* sound) { return qx::objects::field<QxObject*>(sound, kFileField); }
 
@@ -31,7 +33,8 @@ extern "C" {
 void soundPlay(QxObject* sound) {
   if (!sound) qx::exceptions::raiseNew("NilObjectException");
   QxObject* file = qx::comm::fileOf(sound);
-  std::string path = file ? qx::folder::fileSystemPath(file) : "";
+  std::string path = file ? qx::folder::fileSystemPath(file)
+                          : qx::comm::soundResourceFile(qx::objects::field<uint32_t>(sound, qx::comm::kResourceField));
   if (path.empty()) return;
   if (path[0] == '-') path = "./" + path;
   const char* argv[] = {"aplay", "-q", path.c_str(), nullptr};

@@ -142,12 +142,25 @@ std::vector<uint8_t> applicationInfoStream(const ProjectData& p) {
   return s;
 }
 
+std::vector<uint8_t> resourceTable(const ProjectData& p) {
+  std::vector<uint8_t> table;
+  if (p.sounds.empty()) return table;
+  u32be(table, static_cast<uint32_t>(p.sounds.size()));
+  uint32_t offset = 0;
+  for (const auto& s : p.sounds) {
+    u32be(table, offset);
+    offset += static_cast<uint32_t>(s.data.size());
+  }
+  for (const auto& s : p.sounds) table.insert(table.end(), s.data.begin(), s.data.end());
+  return table;
+}
+
 void emitImageData(Unit& unit, const ProjectData& project, AsmOut& out) {
   std::string& d = out.data;
   d += "\t.globl qx_project_table\n";
   d += "qx_project_table:\n\t.long " + std::to_string(unit.classes.size()) + "\n";
   for (const ClassInfo* c : unit.classes) d += "\t.long " + c->label + "\n";
-  size_t items = project.pictures.size() + (project.menuBar.empty() ? 0 : 1) + 1;
+  size_t items = project.pictures.size() + project.sounds.size() + (project.menuBar.empty() ? 0 : 1) + 1;
   d += "\t.long " + std::to_string(items) + "\n";
   for (size_t i = 0; i < items; i++) d += "\t.long qx_item_" + std::to_string(i) + "\n";
   size_t k = 0;
@@ -155,6 +168,8 @@ void emitImageData(Unit& unit, const ProjectData& project, AsmOut& out) {
     d += "\t.balign 4\nqx_item_" + std::to_string(k++) + ":\n\t.long 1, " + std::to_string(pic.transparent) + "\n" +
          bytesLines(pic.data);
   }
+  for (size_t i = 0; i < project.sounds.size(); i++)  // the value is the sound's resource number
+    d += "\t.balign 4\nqx_item_" + std::to_string(k++) + ":\n\t.long 6, " + std::to_string(i + 1) + "\n";
   if (!project.menuBar.empty())
     d += "\t.balign 4\nqx_item_" + std::to_string(k++) + ":\n\t.long 2, " + std::to_string(project.menuBar.size()) + "\n" +
          bytesLines(project.menuBar);

@@ -30,6 +30,12 @@ struct ProjectData {
     std::string name;  // optional: an Integer constant of the program holding its item number
   };
   std::vector<Picture> pictures;
+  // Each sound: a WAV file, linked into the image's resource table.
+  struct Sound {
+    std::vector<uint8_t> data;
+    std::string name;  // optional: an Integer constant of the program holding its item number
+  };
+  std::vector<Sound> sounds;
   std::vector<uint8_t> menuBar;  // empty: no menu bar item
   struct Plugin {
     std::string fileName;
@@ -42,6 +48,10 @@ struct ProjectData {
 void appendCompact(std::vector<uint8_t>& out, int32_t v);
 void appendCounted(std::vector<uint8_t>& out, const std::string& s);
 std::vector<uint8_t> applicationInfoStream(const ProjectData& p);
+
+// The resource table of the image: the sounds in order, as resources 1, 2,
+// ...; empty when the project has none.
+std::vector<uint8_t> resourceTable(const ProjectData& p);
 
 // Appends the image data (header first) to out.data.
 void emitImageData(Unit& unit, const ProjectData& project, AsmOut& out);

@@ -84,6 +84,8 @@ class ProjectReader {
       else req_.sources.push_back(std::move(f));
     } else if (key == "picture") {
       picture(v);
+    } else if (key == "sound") {
+      sound(v);
     } else if (key == "plugin") {
       addPlugin(path(v), req_, diag_, at_);
     } else if (key == "filetype") {
@@ -120,6 +122,27 @@ class ProjectReader {
     unsigned long n = std::strtoul(v.c_str(), &end, 10);
     if (v.empty() || *end) diag_.error(at_, "expected a number, found '" + v + "'");
     else out = static_cast<uint32_t>(n);
+  }
+
+  // A WAV file: "RIFF", its size, "WAVE"; the bytes past its RIFF size are
+  // not part of it.
+  void sound(const std::string& v) {
+    auto f = splitFields(v);
+    ProjectData::Sound snd;
+    if (f.size() > 1) snd.name = f[1];
+    if (!readBytes(f[0], snd.data)) return;
+    const auto& b = snd.data;
+    uint32_t riff = b.size() >= 12 ? b[4] | b[5] << 8 | b[6] << 16 | uint32_t(b[7]) << 24 : 0;
+    if (b.size() < 12 || std::string(b.begin(), b.begin() + 4) != "RIFF" || std::string(b.begin() + 8, b.begin() + 12) != "WAVE") {
+      diag_.error(at_, "sound '" + f[0] + "' is not a WAV file");
+      return;
+    }
+    if (riff < 4 || riff > b.size() - 8) {
+      diag_.error(at_, "sound '" + f[0] + "' is shorter than its RIFF header says");
+      return;
+    }
+    snd.data.resize(riff + 8);
+    req_.project.sounds.push_back(std::move(snd));
   }
 
   void picture(const std::string& v) {

@@ -62,11 +62,11 @@ QxObject* boundPart(QxObject* control, qx::runtime_classes::Id partClass, QxStri
 
 }  // namespace qx::ui::action_parts
 
-extern const QxClassBehaviour qxClass_SysCheckBoxAction = {
-    nullptr, qx::ui::action_parts::destroyPart, nullptr, 0, QX_ROWS(qx::ui::action_parts::kMethods), nullptr, 0,
-    nullptr, 0,
+namespace {
+// Both classes of parts behave alike.
+constexpr QxClassBehaviour kPartBehaviour = {
+    nullptr, qx::ui::action_parts::destroyPart, nullptr, 0, QX_ROWS(qx::ui::action_parts::kMethods), nullptr, 0, nullptr, 0,
 };
-extern const QxClassBehaviour qxClass_SysRadioButtonAction = {
-    nullptr, qx::ui::action_parts::destroyPart, nullptr, 0, QX_ROWS(qx::ui::action_parts::kMethods), nullptr, 0,
-    nullptr, 0,
-};
+}  // namespace
+extern const QxClassBehaviour qxClass_SysCheckBoxAction = kPartBehaviour;
+extern const QxClassBehaviour qxClass_SysRadioButtonAction = kPartBehaviour;

@@ -166,6 +166,7 @@ void destroyListbox(QxObject* o, QxClass*) {
   qx::objects::release(F(o)->boundSource);
   F(o)->boundSource = nullptr;
   receivers::clear(F(o)->selectionReceivers);
+  value_parts::detachAll(F(o)->selectionProviders);
 }
 
 const QxHandlerRow kHandlers[] = {{"CreatePane", reinterpret_cast<void*>(createPane)}};

@@ -149,6 +149,7 @@ int32_t createPane(QxObject* o) {
 
 void destroyPopup(QxObject* o, QxClass*) {
   receivers::clear(F(o)->receivers);
+  value_parts::detachAll(F(o)->rowTagProviders);
   replaceString(o, offsetof(Fields, textFont), nullptr);
   replaceString(o, offsetof(Fields, initialValue), nullptr);
 }

@@ -1,9 +1,8 @@
-// sys$popupRowTag and listSelectionProvider: a control, the receivers of
-// the part, how to read the control's value, and the control's list of
-// parts that the part leaves when it goes.
+// sys$popupRowTag and listSelectionProvider: a control (not held: it
+// holds its parts and detaches them when it goes), the receivers of the
+// part and how to read the control's value.
 #include "ui/controls/value_parts.h"
 
-#include <algorithm>
 #include <vector>
 
 #include "core/class_descriptor.h"
@@ -16,10 +15,10 @@ using Parts = std::vector<QxObject*>;
 
 struct Part {
   QxObject header;
-  QxObject* control;
+  QxObject* control;  // null once the control went
   void* receivers;
   const Source* source;
-  void** parts;  // the control's word that lists its parts
+  uint8_t unused[4];
 };
 static_assert(sizeof(Part) == 32, "the value parts' instance size");
 
@@ -33,25 +32,7 @@ int32_t dataAvailable(QxObject* o) { return P(o)->control && P(o)->source->avail
 void addReceiver(QxObject* o, QxObject* receiver) { receivers::add(P(o)->receivers, receiver); }
 void removeReceiver(QxObject* o, QxObject* receiver) { receivers::remove(P(o)->receivers, receiver); }
 
-void leave(QxObject* o) {
-  void*& word = *P(o)->parts;
-  auto* list = static_cast<Parts*>(word);
-  if (!list) return;
-  list->erase(std::remove(list->begin(), list->end(), o), list->end());
-  if (list->empty()) {
-    delete list;
-    word = nullptr;
-  }
-}
-
-void destroyPart(QxObject* o, QxClass*) {
-  if (!P(o)->control) return;
-  leave(o);
-  receivers::clear(P(o)->receivers);
-  QxObject* control = P(o)->control;
-  P(o)->control = nullptr;
-  qx::objects::release(control);
-}
+void destroyPart(QxObject* o, QxClass*) { receivers::clear(P(o)->receivers); }
 
 #define ACC(f) reinterpret_cast<void*>(f)
 const QxMethodRecord kMethods[] = {
@@ -66,11 +47,10 @@ const QxMethodRecord kMethods[] = {
 
 QxObject* make(qx::runtime_classes::Id partClass, QxObject* control, const Source* source, void*& parts) {
   QxObject* o = qx::objects::create(qx::runtime_classes::get(partClass));
-  qx::objects::retain(control);
   P(o)->control = control;
   P(o)->source = source;
-  P(o)->parts = &parts;
   if (!parts) parts = new Parts;
+  qx::objects::retain(o);
   static_cast<Parts*>(parts)->push_back(o);
   return o;
 }
@@ -84,13 +64,22 @@ void changed(void* parts) {
   for (QxObject* o : now) qx::objects::release(o);
 }
 
+void detachAll(void*& parts) {
+  auto* list = static_cast<Parts*>(parts);
+  parts = nullptr;
+  if (!list) return;
+  for (QxObject* o : *list) P(o)->control = nullptr;
+  for (QxObject* o : *list) qx::objects::release(o);
+  delete list;
+}
+
 }  // namespace qx::ui::value_parts
 
-extern const QxClassBehaviour qxClass_SysPopupRowTag = {
-    nullptr, qx::ui::value_parts::destroyPart, nullptr, 0, QX_ROWS(qx::ui::value_parts::kMethods), nullptr, 0,
-    nullptr, 0,
+namespace {
+// Both classes of parts behave alike.
+constexpr QxClassBehaviour kPartBehaviour = {
+    nullptr, qx::ui::value_parts::destroyPart, nullptr, 0, QX_ROWS(qx::ui::value_parts::kMethods), nullptr, 0, nullptr, 0,
 };
-extern const QxClassBehaviour qxClass_ListSelectionProvider = {
-    nullptr, qx::ui::value_parts::destroyPart, nullptr, 0, QX_ROWS(qx::ui::value_parts::kMethods), nullptr, 0,
-    nullptr, 0,
-};
+}  // namespace
+extern const QxClassBehaviour qxClass_SysPopupRowTag = kPartBehaviour;
+extern const QxClassBehaviour qxClass_ListSelectionProvider = kPartBehaviour;

@@ -16,11 +16,14 @@ struct Source {
   bool (*available)(QxObject* control);
 };
 
-// A new part of class partClass over the control. The control keeps the
-// parts it made in its word `parts` (without a reference: a part leaves the
-// list when it goes, and the control outlives its parts).
+// A new part of class partClass over the control. The control holds the
+// parts it made in its word `parts`, so that a part that a binding only
+// gave receivers keeps working; a part does not hold its control, which
+// lets it go with detachAll when the control goes.
 QxObject* make(qx::runtime_classes::Id partClass, QxObject* control, const Source* source, void*& parts);
 // The control's value changed: every part notifies its receivers.
 void changed(void* parts);
+// The control goes: its parts read as empty from now on and are released.
+void detachAll(void*& parts);
 
 }  // namespace qx::ui::value_parts

@@ -81,6 +81,10 @@ void loopStep() {
   installKeyHandling();
   installPressFilter();
   synchroniseWindows();
+  // Paint handlers run while windows are drawn: drawing now, before the
+  // wait is measured, lets a Timer or idle work they start end that wait
+  // (the toolkit's wait would otherwise draw first and then sleep on).
+  if (WindowView::first()) platform::flushDrawing();
   if (WindowView::first()) platform::waitEvents(waitLimit());
   updateActivation();
   runIdleWork();

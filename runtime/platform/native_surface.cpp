@@ -3,6 +3,7 @@
 #include "platform/native_surface.h"
 
 #include <FL/Fl.H>
+#include <FL/Fl_PNG_Image.H>
 #include <FL/Fl_Pixmap.H>
 #include <FL/Fl_Shared_Image.H>
 #include <FL/fl_draw.H>
@@ -174,6 +175,18 @@ NativeSurface* surfaceFromImageFile(const char* path, std::string& error) {
   }
   delete converted;
   shared->release();
+  return s;
+}
+
+NativeSurface* surfaceFromEncodedImage(const std::string& png, std::string& error) {
+  Fl_PNG_Image img(nullptr, reinterpret_cast<const unsigned char*>(png.data()), static_cast<int>(png.size()));
+  NativeSurface* s = nullptr;
+  if (img.fail() || img.w() <= 0 || img.h() <= 0 || img.d() < 1 || img.d() > 4 || img.count() != 1)
+    error = "the picture's data could not be decoded";
+  else if (!(s = surfaceCreate(img.w(), img.h())))
+    error = "the picture is too large";
+  else
+    copyPixels(&img, s);
   return s;
 }
 

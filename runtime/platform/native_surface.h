@@ -26,5 +26,7 @@ void surfaceSetReduction(NativeSurface* s, uint32_t (*reduce)(uint32_t colour));
 // Reads an image file of any kind the toolkit knows (BMP, PNG, JPEG, GIF,
 // XPM and others); null with the reason in error when it cannot.
 NativeSurface* surfaceFromImageFile(const char* path, std::string& error);
+// Decodes PNG file bytes held in memory (as the clipboard gives them).
+NativeSurface* surfaceFromEncodedImage(const std::string& png, std::string& error);
 
 }  // namespace qx::platform

@@ -4,6 +4,7 @@
 #include <FL/Fl.H>
 
 #include "platform/fltk_classes.h"
+#include "platform/native_clipboard.h"
 
 namespace qx::platform {
 
@@ -56,6 +57,8 @@ void widgetEditCommand(NativeWidget* n, EditCommand c) {
   if (n->editing) n->editing->command(c);
 }
 
-bool textPasteAvailable() { return Fl::clipboard_contains(Fl::clipboard_plain_text) != 0; }
+// Asked through the clipboard module: it also knows what this process
+// serves itself, and never waits on a request that only it could answer.
+bool textPasteAvailable() { return clipboard::contains(clipboard::Kind::Text, ""); }
 
 }  // namespace qx::platform

@@ -20,13 +20,17 @@
 
 #include "platform/native_ui.h"
 
+// The toolkit's own window that owns the selections it copies; its public
+// headers declare it only for the toolkit itself.
+extern Window fl_message_window;
+
 namespace qx::platform::clipboard {
 namespace {
 
 constexpr int kAnswerLimitMs = 2000;
 
 struct Atoms {
-  Atom clipboard, targets, utf8, string, text, plainUtf8, plain, incr, png, bmp, property;
+  Atom clipboard, targets, utf8, string, text, plainUtf8, plain, incr, png, property;
 };
 
 Window gWindow = 0;
@@ -155,7 +159,7 @@ bool ready() {
   if (!displayOpen() || !fl_display) return false;
   gAtoms = {atom("CLIPBOARD"), atom("TARGETS"), atom("UTF8_STRING"), XA_STRING, atom("TEXT"),
             atom("text/plain;charset=utf-8"), atom("text/plain"), atom("INCR"), atom("image/png"),
-            atom("image/bmp"), atom("QX_CLIPBOARD")};
+            atom("QX_CLIPBOARD")};
   gWindow = XCreateSimpleWindow(fl_display, RootWindow(fl_display, fl_screen), -10, -10, 1, 1, 0, 0, 0);
   XSelectInput(fl_display, gWindow, PropertyChangeMask);
   Fl::add_system_handler(systemEvent, nullptr);
@@ -203,7 +207,9 @@ bool takeIncremental(std::string* out, int64_t deadline) {
     if (ev.xproperty.atom != gAtoms.property || ev.xproperty.state != PropertyNewValue) continue;
     std::string part;
     Atom type = None;
-    if (!takeProperty(&part, &type)) return false;
+    // Notices of values taken before (the INCR announcement itself) come
+    // first; the property is gone then.
+    if (!takeProperty(&part, &type)) continue;
     if (part.empty()) return true;
     *out += part;
   }
@@ -235,10 +241,24 @@ std::vector<Atom> foreignTargets() {
 std::vector<Atom> targetsOf(Kind kind, const std::string& name) {
   switch (kind) {
     case Kind::Text: return {gAtoms.utf8, gAtoms.plainUtf8, gAtoms.string, gAtoms.text, gAtoms.plain};
-    case Kind::Picture: return {gAtoms.png, gAtoms.bmp};
+    case Kind::Picture: return {gAtoms.png};  // the form every X program offers
     case Kind::Named: return {namedAtom(name)};
   }
   return {};
+}
+
+// The targets of the kind that another owner offers, in the order of
+// preference. Only offered targets are asked for: some owners answer any
+// target with what they hold.
+std::vector<Atom> offeredTargets(Kind kind, const std::string& name) {
+  std::vector<Atom> offered = foreignTargets(), out;
+  for (Atom t : targetsOf(kind, name))
+    for (Atom o : offered)
+      if (t == o) {
+        out.push_back(t);
+        break;
+      }
+  return out;
 }
 
 // The toolkit of this process holds text copied from a text field: it hands
@@ -292,32 +312,26 @@ void put(Kind kind, const std::string& name, const std::string& bytes) {
 
 bool contains(Kind kind, const std::string& name) {
   if (!ready()) return false;
-  std::vector<Atom> wanted = targetsOf(kind, name);
   if (gOwner) {
-    for (Atom t : wanted)
+    for (Atom t : targetsOf(kind, name))
       if (gEntries.count(t)) return true;
     return false;
   }
   if (XGetSelectionOwner(fl_display, gAtoms.clipboard) == None) return false;
   if (toolkitOwns()) return kind == Kind::Text && Fl::clipboard_contains(Fl::clipboard_plain_text);
-  std::vector<Atom> offered = foreignTargets();
-  for (Atom t : wanted)
-    for (Atom o : offered)
-      if (t == o) return true;
-  return false;
+  return !offeredTargets(kind, name).empty();
 }
 
 bool read(Kind kind, const std::string& name, std::string* bytes) {
   if (!ready()) return false;
-  std::vector<Atom> wanted = targetsOf(kind, name);
   if (gOwner) {
-    for (Atom t : wanted)
+    for (Atom t : targetsOf(kind, name))
       if (auto e = gEntries.find(t); e != gEntries.end()) return *bytes = e->second, true;
     return false;
   }
   if (XGetSelectionOwner(fl_display, gAtoms.clipboard) == None) return false;
   if (toolkitOwns()) return kind == Kind::Text && toolkitText(bytes);
-  for (Atom t : wanted) {
+  for (Atom t : offeredTargets(kind, name)) {
     Atom type = None;
     if (!convert(t, bytes, &type)) continue;
     if (kind == Kind::Text && type == XA_STRING) *bytes = utf8OfLatin1(*bytes);

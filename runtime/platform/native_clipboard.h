@@ -7,7 +7,7 @@
 
 namespace qx::platform::clipboard {
 
-// What a clipboard entry holds: text (UTF-8), a picture (PNG or BMP file
+// What a clipboard entry holds: text (UTF-8), a picture (PNG file
 // bytes), or data under a name the program chooses.
 enum class Kind { Text, Picture, Named };
 

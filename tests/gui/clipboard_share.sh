@@ -1,20 +1,52 @@
 #!/usr/bin/env bash
-# Two processes share the clipboard: the writer puts text and named data
-# there, the reader (another program) reads both back and sees no picture.
+# The clipboard between programs: a compiled writer serves text and named
+# data that a compiled reader and xclip read back; text (also text large
+# enough to come in parts) and a PNG picture that xclip puts there reach the
+# reader.
 #
 # usage: clipboard_share.sh QXC README.md WORKDIR
 set -u
 qxc=$1 work=$3
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/gui_lib.sh"
+command -v xclip > /dev/null || { echo "FAIL: xclip is missing (scripts/setup installs it)"; exit 1; }
 gui_build_program clipboard_share
 "$qxc" build "$here/clipboard_reader.qx" -o reader || { echo "FAIL: qxc build reader"; exit 1; }
 $launcher ./program > stdout.log 2> stderr.log & pid=$!
-trap 'kill $pid 2>/dev/null' EXIT
+xpid=""
+trap 'kill $pid $xpid 2>/dev/null' EXIT
 gui_wait_window '^Clipboard writer$' > /dev/null || { echo "FAIL: the writer did not appear"; exit 1; }
-for i in $(seq 1 40); do [ -s trace.log ] && break; sleep 0.25; done
-mkdir -p reader-run && cd reader-run || exit 1
-timeout 60 $launcher ../reader > stdout.log 2> stderr.log || { echo "FAIL: the reader failed"; cat stderr.log; exit 1; }
-echo "shared text|named data|True True False False" > want.trace
-cmp -s want.trace trace.log || { echo "FAIL: the reader's trace differs:"; diff want.trace trace.log; exit 1; }
-echo "PASS: text and named data pass from one program to another through the clipboard"
+gui_trace_lines 1 || { echo "FAIL: the writer wrote nothing"; exit 1; }
+
+# Runs the reader in a folder of its own and compares its one trace line.
+read_back() {
+  local what=$1 want=$2
+  rm -rf reader-run && mkdir reader-run
+  (cd reader-run && timeout 60 $launcher ../reader > stdout.log 2> stderr.log) ||
+    { echo "FAIL: the reader failed ($what)"; cat reader-run/stderr.log; exit 1; }
+  [ "$(cat reader-run/trace.log)" = "$want" ] ||
+    { echo "FAIL: $what: the reader traced '$(head -c 200 reader-run/trace.log)', not '$want'"; exit 1; }
+}
+
+read_back "the writer's clipboard" "11 shared text|named data|True True False False|nil"
+[ "$(timeout 10 xclip -selection clipboard -o)" = "shared text" ] ||
+  { echo "FAIL: xclip did not read the writer's text"; exit 1; }
+[ "$(timeout 10 xclip -selection clipboard -o -t application/x-qx-QXdt)" = "named data" ] ||
+  { echo "FAIL: xclip did not read the writer's named data"; exit 1; }
+timeout 10 xclip -selection clipboard -o -t TARGETS | grep -qx UTF8_STRING ||
+  { echo "FAIL: the writer does not offer UTF8_STRING"; exit 1; }
+kill $pid; wait $pid 2>/dev/null
+
+# xclip -quiet serves in the foreground until another owner takes over.
+serve() {
+  [ -n "$xpid" ] && kill $xpid 2>/dev/null
+  xclip -quiet -selection clipboard "$@" > /dev/null 2>&1 & xpid=$!
+  sleep 0.5
+}
+{ printf 'start'; head -c 1499995 /dev/zero | tr '\0' 'x'; } > big.txt
+serve -i big.txt
+read_back "1.5 MB of text from xclip (in parts)" "1500000 startxxxxxxxxxxx||True False False False|nil"
+convert -size 3x2 xc:'rgb(255,0,0)' pic.png
+serve -t image/png -i pic.png
+read_back "a PNG picture from xclip" "0 ||False False False True|3x2 FF0000"
+echo "PASS: text, named data and pictures pass between programs through the clipboard"

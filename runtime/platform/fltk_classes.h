@@ -51,6 +51,10 @@ struct NativeWindow : Fl_Double_Window {
   bool closeBox = true;
   int minW = 1, minH = 1, maxW = 0, maxH = 0;  // size limits of the client area
   NativeWindow* owner = nullptr;
+  // The pointer's shape shown over the window; Unset while the widgets
+  // choose it.
+  PointerShape shownCursor = PointerShape::Unset;
+  void showCursorAt(int x, int y);
   // Hints the system gets once the window exists: owner, close box.
   void applySystemHints();
   // With a menu bar, the window is the client area inside a frame that

@@ -13,6 +13,10 @@ namespace qx::platform {
 struct NativeWindow;
 struct NativeWidget;
 
+// The mouse pointer's shapes. Unset leaves the shape to the window's widgets
+// (a text field shows its I-beam) and otherwise to the system.
+enum class PointerShape : int32_t { Unset, Arrow, Watch, IBeam };
+
 // What a top-level window reports. Calls arrive from inside the toolkit's
 // event handling, on the main thread.
 class WindowEvents {
@@ -28,6 +32,12 @@ class WindowEvents {
   virtual void mouseUp(int32_t x, int32_t y) = 0;
   virtual void mouseMove(int32_t x, int32_t y) = 0;
   virtual void mouseExit() = 0;
+  // The pointer's shape over a point of the client area; asked after each
+  // move and by windowUpdateCursor.
+  virtual PointerShape cursorAt(int32_t x, int32_t y) {
+    (void)x, (void)y;
+    return PointerShape::Unset;
+  }
 
   // The window's area was drawn with its background: the object paints.
   virtual void paint() = 0;
@@ -113,6 +123,9 @@ void windowRedraw(NativeWindow* w);
 void windowClientGeometry(NativeWindow* w, int32_t* x, int32_t* y, int32_t* width, int32_t* height);
 // The cursor in the window's client coordinates.
 void windowMouse(const NativeWindow* w, int32_t* x, int32_t* y);
+// Shows the shape the window's events give for the pointer's place, when
+// the pointer is over the window's client area.
+void windowUpdateCursor(NativeWindow* w);
 
 // The menu bar of a window: a row of menus above its client area. The
 // window grows by the bar's height upwards; its client area (bounds,

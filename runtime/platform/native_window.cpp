@@ -58,6 +58,7 @@ int NativeWindow::handle(int event) {
     case FL_ENTER:
     case FL_MOVE:
       events->mouseMove(Fl::event_x(), Fl::event_y());
+      if (events) showCursorAt(Fl::event_x(), Fl::event_y());
       return 1;
     case FL_LEAVE:
       events->mouseExit();
@@ -65,6 +66,30 @@ int NativeWindow::handle(int event) {
     default:
       return handled;
   }
+}
+
+namespace {
+
+Fl_Cursor toolkitCursor(PointerShape s) {
+  switch (s) {
+    case PointerShape::Arrow: return FL_CURSOR_ARROW;
+    case PointerShape::Watch: return FL_CURSOR_WAIT;
+    case PointerShape::IBeam: return FL_CURSOR_INSERT;
+    case PointerShape::Unset: break;
+  }
+  return FL_CURSOR_DEFAULT;
+}
+
+}  // namespace
+
+// A widget may have chosen the shape while the event went through it (a
+// text field its I-beam); a shape of the runtime replaces it, and the
+// system's default comes back only where a shape of the runtime was shown.
+void NativeWindow::showCursorAt(int x, int y) {
+  PointerShape s = events->cursorAt(x, y);
+  if (s == PointerShape::Unset && shownCursor == PointerShape::Unset) return;
+  cursor(toolkitCursor(s));
+  shownCursor = s;
 }
 
 // Inside a frame the frame reports the geometry (in screen coordinates).
@@ -127,7 +152,13 @@ void windowShow(NativeWindow* w) {
   bool appears = !top->shown();
   top->show();
   if (w->frame) w->show();
-  if (appears) w->applySystemHints();
+  if (appears) {
+    w->applySystemHints();
+    // The system's arrow wherever nothing else chooses a shape, whatever
+    // the root window shows.
+    top->cursor(FL_CURSOR_DEFAULT);
+    w->cursor(FL_CURSOR_DEFAULT);
+  }
 }
 
 void windowRaise(NativeWindow* w) {
@@ -197,6 +228,12 @@ void windowMouse(const NativeWindow* w, int32_t* x, int32_t* y) {
   Fl::get_mouse(sx, sy);
   *x = sx - const_cast<NativeWindow*>(w)->clientX();
   *y = sy - const_cast<NativeWindow*>(w)->clientY();
+}
+
+void windowUpdateCursor(NativeWindow* w) {
+  int32_t x, y;
+  windowMouse(w, &x, &y);
+  if (w->events && w->shown() && x >= 0 && y >= 0 && x < w->w() && y < w->h()) w->showCursorAt(x, y);
 }
 
 }  // namespace qx::platform

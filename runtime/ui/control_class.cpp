@@ -9,6 +9,7 @@
 #include "core/field_accessors.h"
 #include "core/runtime_classes.h"
 #include "ui/control_object.h"
+#include "ui/mouse_cursors.h"
 #include "ui/controls/timer.h"
 #include "ui/native_text.h"
 #include "ui/pane.h"
@@ -182,7 +183,10 @@ extern "C" void controlBalloonHelpSetter(QxObject* c, int32_t, QxString* s) {
 extern "C" void controlDisabledBalloonHelpSetter(QxObject* c, int32_t, QxString* s) {
   qx::ui::replaceString(c, offsetof(qx::ui::ControlFields, disabledBalloonHelp), s);
 }
-extern "C" void controlMouseCursorSetter(QxObject* c, int32_t pos, QxObject* cursor) { objSetter(c, pos, cursor); }
+extern "C" void controlMouseCursorSetter(QxObject* c, int32_t pos, QxObject* cursor) {
+  objSetter(c, pos, cursor);
+  qx::ui::cursors::refreshAll();
+}
 
 // Also the Self of a window's timer's handlers.
 extern "C" QxObject* controlWindowGetter(QxObject* c, int32_t) {

@@ -9,6 +9,7 @@
 #include "core/name_dictionary.h"
 #include "core/runtime_classes.h"
 #include "ui/control_dictionary.h"
+#include "ui/mouse_cursors.h"
 #include "ui/window_object.h"
 #include "ui/window_view.h"
 
@@ -168,7 +169,10 @@ extern "C" void windowBackColorSetter(QxObject* w, int32_t, int32_t v) {
 // Balloon help has no native counterpart here: the text is kept.
 extern "C" void windowBalloonHelpSetter(QxObject* w, int32_t pos, QxString* s) { stringSetter(w, pos, s); }
 
-extern "C" void formMouseCursorSetter(QxObject* w, int32_t pos, QxObject* cursor) { objSetter(w, pos, cursor); }
+extern "C" void formMouseCursorSetter(QxObject* w, int32_t pos, QxObject* cursor) {
+  objSetter(w, pos, cursor);
+  qx::ui::cursors::refreshAll();
+}
 
 extern "C" int32_t windowMouseXGetter(QxObject* w, int32_t) {
   int32_t x = 0, y = 0;

@@ -74,6 +74,7 @@ class WindowView final : public platform::WindowEvents {
   void mouseUp(int32_t x, int32_t y) override;
   void mouseMove(int32_t x, int32_t y) override;
   void mouseExit() override;
+  platform::PointerShape cursorAt(int32_t x, int32_t y) override;
   void paint() override;
 
   // The window's resize under the lock rules, then its Resized event.

@@ -2,6 +2,8 @@
 // that goes takes its ports' drawing with it), and the drawing frame.
 #include "graphics/drawing_port.h"
 
+#include "graphics/print_job.h"
+
 #include "ui/control_class.h"
 #include "ui/control_object.h"
 #include "ui/window_object.h"
@@ -24,6 +26,7 @@ DrawingPort::~DrawingPort() {
   if (prevPort_) prevPort_->nextPort_ = nextPort_;
   else gPorts = nextPort_;
   if (nextPort_) nextPort_->prevPort_ = prevPort_;
+  delete printJob;
 }
 
 DrawingPort* DrawingPort::forWindow(QxObject* window) { return new DrawingPort(Kind::Window, window); }

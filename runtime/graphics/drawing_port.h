@@ -16,6 +16,8 @@
 
 namespace qx::gfx {
 
+class PrintJob;
+
 enum StyleBits : int32_t { kBold = 1, kItalic = 2, kUnderline = 4 };
 
 class DrawingPort {
@@ -53,6 +55,8 @@ class DrawingPort {
   int32_t penWidth = 1, penHeight = 1;
   int32_t penX = 0, penY = 0;
   int32_t originX = 0, originY = 0;
+  // A printer port's job, owned; it ends with the port. Null otherwise.
+  PrintJob* printJob = nullptr;
 
  private:
   enum class Kind { None, Window, Control, Surface };

@@ -5,6 +5,7 @@
 #include "core/runtime_classes.h"
 #include "core/strings.h"
 #include "graphics/graphics_object.h"
+#include "graphics/print_job.h"
 
 namespace qx::gfx {
 namespace {
@@ -68,11 +69,20 @@ void graphicsPenWidthSetter(QxObject* g, int32_t, int32_t v) { portOf(g)->penWid
 int32_t graphicsPenHeightGetter(QxObject* g, int32_t) { return portOf(g)->penHeight; }
 void graphicsPenHeightSetter(QxObject* g, int32_t, int32_t v) { portOf(g)->penHeight = v; }
 
-// Printing ports are made by print jobs; a screen or picture port prints one
-// copy of page 1.
-int32_t graphicsCopiesGetter(QxObject*, int32_t) { return 1; }
-int32_t graphicsFirstPageGetter(QxObject*, int32_t) { return 1; }
-int32_t graphicsLastPageGetter(QxObject*, int32_t) { return 1; }
+// A printer port tells its job's copies and page range; a screen or picture
+// port prints one copy of page 1.
+int32_t graphicsCopiesGetter(QxObject* g, int32_t) {
+  const qx::gfx::PrintJob* job = portOf(g)->printJob;
+  return job ? job->copies : 1;
+}
+int32_t graphicsFirstPageGetter(QxObject* g, int32_t) {
+  const qx::gfx::PrintJob* job = portOf(g)->printJob;
+  return job ? job->firstPage : 1;
+}
+int32_t graphicsLastPageGetter(QxObject* g, int32_t) {
+  const qx::gfx::PrintJob* job = portOf(g)->printJob;
+  return job ? job->lastPage : 1;
+}
 
 }  // extern "C"
 

@@ -6,6 +6,7 @@
 
 #include "core/arrays.h"
 #include "graphics/graphics_object.h"
+#include "graphics/print_job.h"
 #include "graphics/picture_object.h"
 #include "ui/native_text.h"
 
@@ -167,7 +168,10 @@ void graphicsDrawStopIcon(QxObject*, int32_t, int32_t) {}
 void graphicsDrawNoteIcon(QxObject*, int32_t, int32_t) {}
 void graphicsDrawCautionIcon(QxObject*, int32_t, int32_t) {}
 
-// Screen and picture ports have one page.
-void RuntimeGraphicsNextPage(QxObject*) {}
+// A printer port's page is done and a blank one begins; screen and picture
+// ports have one page.
+void RuntimeGraphicsNextPage(QxObject* g) {
+  if (g && qx::gfx::portOf(g)->printJob) qx::gfx::portOf(g)->printJob->nextPage();
+}
 
 }  // extern "C"

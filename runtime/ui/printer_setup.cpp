@@ -10,6 +10,7 @@
 #include "platform/page_setup_dialog.h"
 #include "ui/native_text.h"
 #include "ui/printer_settings.h"
+#include "ui/printer_setup.h"
 
 using namespace qx;
 
@@ -59,6 +60,9 @@ PrinterSettings settingsOf(const platform::PageSetupChoice& c) {
 std::string checkChoice(const platform::PageSetupChoice& c) { return problem(settingsOf(c)); }
 
 }  // namespace
+
+PrinterSettings& setupSettings(QxObject* o) { return settings(o); }
+
 }  // namespace qx::printing
 
 extern "C" {

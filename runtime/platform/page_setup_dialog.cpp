@@ -15,6 +15,7 @@
 
 #include <cstdlib>
 
+#include "platform/modal_dialog.h"
 #include "platform/native_ui.h"
 
 namespace qx::platform {
@@ -86,12 +87,7 @@ bool pageSetupDialog(PageSetupChoice* choice, PageSetupCheck check) {
   d.base = *choice;
   d.check = check;
   fill(d, *choice);
-  d.ok.callback([](Fl_Widget*, void* data) { confirm(*static_cast<Dialog*>(data)); }, &d);
-  d.cancel.callback([](Fl_Widget* b, void*) { b->window()->hide(); });
-  d.window.callback([](Fl_Widget* w, void*) { w->hide(); });
-  d.window.set_modal();
-  d.window.show();
-  while (d.window.shown()) Fl::wait();
+  runModalDialog(d.window, d.ok, d.cancel, [](Fl_Widget*, void* data) { confirm(*static_cast<Dialog*>(data)); }, &d);
   if (d.accepted) *choice = d.base;
   return d.accepted;
 }

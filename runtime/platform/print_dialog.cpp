@@ -14,6 +14,7 @@
 
 #include <cstdlib>
 
+#include "platform/modal_dialog.h"
 #include "platform/native_ui.h"
 
 namespace qx::platform {
@@ -80,12 +81,7 @@ bool printDialog(PrintChoice* choice) {
   d.window.end();
   d.choice = *choice;
   fill(d);
-  d.ok.callback([](Fl_Widget*, void* data) { confirm(*static_cast<Dialog*>(data)); }, &d);
-  d.cancel.callback([](Fl_Widget* b, void*) { b->window()->hide(); });
-  d.window.callback([](Fl_Widget* w, void*) { w->hide(); });
-  d.window.set_modal();
-  d.window.show();
-  while (d.window.shown()) Fl::wait();
+  runModalDialog(d.window, d.ok, d.cancel, [](Fl_Widget*, void* data) { confirm(*static_cast<Dialog*>(data)); }, &d);
   if (d.accepted) *choice = d.choice;
   return d.accepted;
 }

@@ -166,6 +166,17 @@ bool ready() {
   return true;
 }
 
+// Whether this process still serves the clipboard. The toolkit does not
+// always pass on the notice of its loss (a copy in a text field of this
+// process takes the clipboard without one), so the server is asked.
+bool stillOwner() {
+  if (gOwner && XGetSelectionOwner(fl_display, gAtoms.clipboard) != gWindow) {
+    gOwner = false;
+    gEntries.clear();
+  }
+  return gOwner;
+}
+
 bool takeOwnership() {
   XSetSelectionOwner(fl_display, gAtoms.clipboard, gWindow, fl_event_time ? fl_event_time : CurrentTime);
   gOwner = XGetSelectionOwner(fl_display, gAtoms.clipboard) == gWindow;
@@ -305,14 +316,14 @@ void empty() {
 
 void put(Kind kind, const std::string& name, const std::string& bytes) {
   if (!ready()) return;
-  if (!gOwner && !takeOwnership()) return;
+  if (!stillOwner() && !takeOwnership()) return;
   Atom target = kind == Kind::Text ? gAtoms.utf8 : kind == Kind::Picture ? gAtoms.png : namedAtom(name);
   gEntries[target] = bytes;
 }
 
 bool contains(Kind kind, const std::string& name) {
   if (!ready()) return false;
-  if (gOwner) {
+  if (stillOwner()) {
     for (Atom t : targetsOf(kind, name))
       if (gEntries.count(t)) return true;
     return false;
@@ -324,7 +335,7 @@ bool contains(Kind kind, const std::string& name) {
 
 bool read(Kind kind, const std::string& name, std::string* bytes) {
   if (!ready()) return false;
-  if (gOwner) {
+  if (stillOwner()) {
     for (Atom t : targetsOf(kind, name))
       if (auto e = gEntries.find(t); e != gEntries.end()) return *bytes = e->second, true;
     return false;

@@ -19,7 +19,9 @@ namespace {
 
 using platform::PointerShape;
 
-constexpr int32_t kShapeField = 16;
+// The system shape a cursor object stands for. A cursor from a project item
+// holds its resource number at offset 16 instead and has no shape here.
+constexpr int32_t kShapeField = 20;
 
 QxObject* makeCursor(PointerShape s) {
   QxObject* c = objects::create(runtime_classes::get(runtime_classes::Id::MouseCursor));

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The clipboard between programs: a compiled writer serves text and named
-# data that a compiled reader and xclip read back; text (also text large
-# enough to come in parts) and a PNG picture that xclip puts there reach the
-# reader.
+# data that a compiled reader and xclip read back; its edit field pastes
+# that text and copies its own; text (also text large enough to come in
+# parts) and a PNG picture that xclip puts there reach the reader.
 #
 # usage: clipboard_share.sh QXC README.md WORKDIR
 set -u
@@ -35,18 +35,36 @@ read_back "the writer's clipboard" "11 shared text|named data|True True False Fa
   { echo "FAIL: xclip did not read the writer's named data"; exit 1; }
 timeout 10 xclip -selection clipboard -o -t TARGETS | grep -qx UTF8_STRING ||
   { echo "FAIL: the writer does not offer UTF8_STRING"; exit 1; }
+
+# The writer's edit field pastes what its program put there, and what it
+# copies itself comes back to its program and to other programs.
+gui_geometry "$(gui_wait_window '^Clipboard writer$')"
+xdotool mousemove --sync $((X + 100)) $((Y + 22)) click 1
+xdotool key ctrl+v; xdotool type " more"; xdotool key ctrl+a ctrl+c
+xdotool mousemove --sync $((X + 50)) $((Y + 57)) click 1
+gui_trace_lines 2 || { echo "FAIL: Show traced nothing"; exit 1; }
+[ "$(sed -n 2p trace.log)" = "field [shared text more] clipboard [shared text more]" ] ||
+  { echo "FAIL: the edit field's paste and copy: $(sed -n 2p trace.log)"; exit 1; }
+[ "$(timeout 10 xclip -selection clipboard -o)" = "shared text more" ] ||
+  { echo "FAIL: xclip did not read the text copied in the edit field"; exit 1; }
 kill $pid; wait $pid 2>/dev/null
 
-# xclip -quiet serves in the foreground until another owner takes over.
-serve() {
+# xclip -quiet serves in the foreground until another owner takes over;
+# it is ready once it offers the target.
+serve() {  # target xclip-arguments...
+  local target=$1 i; shift
   [ -n "$xpid" ] && kill $xpid 2>/dev/null
   xclip -quiet -selection clipboard "$@" > /dev/null 2>&1 & xpid=$!
-  sleep 0.5
+  for i in $(seq 1 80); do
+    timeout 5 xclip -selection clipboard -o -t TARGETS 2>/dev/null | grep -qx "$target" && return 0
+    sleep 0.25
+  done
+  echo "FAIL: xclip does not offer $target"; exit 1
 }
 { printf 'start'; head -c 1499995 /dev/zero | tr '\0' 'x'; } > big.txt
-serve -i big.txt
+serve UTF8_STRING -i big.txt
 read_back "1.5 MB of text from xclip (in parts)" "1500000 startxxxxxxxxxxx||True False False False|nil"
 convert -size 3x2 xc:'rgb(255,0,0)' pic.png
-serve -t image/png -i pic.png
+serve image/png -t image/png -i pic.png
 read_back "a PNG picture from xclip" "0 ||False False False True|3x2 FF0000"
 echo "PASS: text, named data and pictures pass between programs through the clipboard"

@@ -3,7 +3,8 @@
 # from the PDF that QX_PRINT_FILE receives. Without the dialog: dots at the
 # setup's resolution, the origin inside the margins, NextPage starting a
 # blank page. With it: points, the copies and the page range chosen, and
-# Escape giving nil. Where there is neither a file nor lpr, no printer.
+# Escape giving nil. Where there is neither a file nor lpr, no printer;
+# where the file cannot be made, no job and the reason.
 #
 # usage: printing.sh QXC README.md WORKDIR
 set -u
@@ -17,11 +18,19 @@ fail=0
 expect() {  # got want what
   [ "$1" = "$2" ] || { echo "FAIL: $3: got '$1', not '$2'"; fail=1; }
 }
+# A key for the window once it has the focus (no window manager gives it).
 press() {
-  xdotool windowfocus --sync "$main" 2>/dev/null
+  local i
+  for i in $(seq 1 40); do
+    xdotool windowfocus --sync "$main" 2>/dev/null
+    [ "$(xdotool getwindowfocus 2>/dev/null)" = "$main" ] && break
+    sleep 0.25
+  done
+  sleep 0.2
   xdotool key --window "$main" "$1"
 }
 start() {  # environment...
+  rm -f trace.log
   env "$@" $launcher ./program > stdout.log 2> stderr.log & pid=$!
   trap 'kill $pid 2>/dev/null' EXIT
   main=$(gui_wait_window '^Print jobs$') || { echo "FAIL: the window did not appear"; exit 1; }
@@ -36,6 +45,16 @@ gui_trace_lines 2 || { echo "FAIL: no answer without a printer"; exit 1; }
 press q
 gui_wait_clean_exit $pid
 expect "$(sed -n 2p trace.log)" "no printer True" "a job without a printer"
+
+# A file that cannot be made: no job, and the reason on the standard error.
+start QX_PRINT_FILE="$work/missing/printed.pdf"
+press n
+gui_trace_lines 2 || { echo "FAIL: no answer when the file cannot be made"; exit 1; }
+press q
+gui_wait_clean_exit $pid
+expect "$(sed -n 2p trace.log)" "no printer True" "a job whose file cannot be made"
+grep -q "^The print job could not start: No such file or directory.$" stderr.log ||
+  { echo "FAIL: the reason was not reported:"; cat stderr.log; fail=1; }
 
 start QX_PRINT_FILE="$work/printed.pdf"
 press j

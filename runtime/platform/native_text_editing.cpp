@@ -1,8 +1,6 @@
 // The calls the runtime makes on editable text widgets (one-line fields and
 // text areas): each goes to the widget's TextEditing side and does nothing
 // for other kinds; and the UTF-8 position helpers they share.
-#include <FL/Fl.H>
-
 #include "platform/fltk_classes.h"
 #include "platform/native_clipboard.h"
 

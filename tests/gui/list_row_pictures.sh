@@ -2,7 +2,8 @@
 # list_row_pictures.qx on screen: each row picture is drawn whole (10 x 10
 # pixels of its colour) in the slot before its row's text, the red one on
 # the first row above the blue one on the third, and nothing for the row
-# between them.
+# between them; the receiver that a window binding gave the list's
+# gotFocusAction part hears the list take the focus.
 #
 # usage: list_row_pictures.sh QXC README.md WORKDIR
 set -u
@@ -23,13 +24,15 @@ slot_below="24x70+$((X + 12))+$((Y + 40))"
 count() { gui_count shot.png "$1" "$2"; }
 red=$(count "$slot_top" 'rgb(255,0,0)') blue=$(count "$slot_below" 'rgb(0,0,255)')
 red_below=$(count "$slot_below" 'rgb(255,0,0)') blue_top=$(count "$slot_top" 'rgb(0,0,255)')
-xdotool mousemove $((X + 100)) $((Y + 95)) click 1 sleep 0.3 key q
+xdotool mousemove $((X + 100)) $((Y + 95)) click 1
+gui_trace_lines 2 || { echo "FAIL: the list's focus part did not report the focus"; cat trace.log; exit 1; }
+xdotool key q
 gui_expect_clean_exit $pid || exit 1
 trap - EXIT
-echo "row 0 picture 10, row 1 has none True" | cmp -s - <(sed 's/  */ /g' trace.log) ||
+printf '%s\n' "row 0 picture 10, row 1 has none True" "the list got the focus" | cmp -s - trace.log ||
   { echo "FAIL: trace.log:"; cat trace.log; exit 1; }
 [ "$red" -eq 100 ] && [ "$blue" -eq 100 ] && [ "$red_below" -eq 0 ] && [ "$blue_top" -eq 0 ] || {
   echo "FAIL: red pixels $red above and $red_below below, blue $blue below and $blue_top above (want 100, 0, 100, 0)"
   exit 1
 }
-echo "PASS: row pictures drawn whole in their rows' slots"
+echo "PASS: row pictures drawn whole in their rows' slots; the focus part bound in the window reported"

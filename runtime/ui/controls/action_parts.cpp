@@ -1,6 +1,6 @@
-// Sys$CheckBoxAction and Sys$RadioButtonAction: a control and a flag (1 for
-// the checked list, 0 for the unchecked one) with the two methods of an
-// action source.
+// Sys$CheckBoxAction, Sys$RadioButtonAction and Sys$ListboxAction: a control
+// and a flag (1 for the first list: checked, got the focus; 0 for the
+// second) with the two methods of an action source.
 #include "ui/controls/action_parts.h"
 
 #include <cstddef>
@@ -23,10 +23,13 @@ static_assert(sizeof(Part) == 32, "the action parts' instance size");
 Part* P(QxObject* o) { return reinterpret_cast<Part*>(o); }
 
 void*& listOf(QxObject* part) {
-  bool checked = P(part)->checked != 0;
-  if (part->cls == qx::runtime_classes::get(qx::runtime_classes::Id::SysCheckBoxAction))
-    return qx::ui::checkbox::actionList(P(part)->control, checked);
-  return qx::ui::radio::actionList(P(part)->control, checked);
+  using qx::runtime_classes::Id;
+  bool first = P(part)->checked != 0;
+  if (part->cls == qx::runtime_classes::get(Id::SysCheckBoxAction))
+    return qx::ui::checkbox::actionList(P(part)->control, first);
+  if (part->cls == qx::runtime_classes::get(Id::SysListboxAction))
+    return qx::ui::listbox::focusList(P(part)->control, first);
+  return qx::ui::radio::actionList(P(part)->control, first);
 }
 
 void addReceiver(QxObject* part, QxObject* receiver) {
@@ -50,9 +53,10 @@ const QxMethodRecord kMethods[] = {
 
 }  // namespace
 
-QxObject* boundPart(QxObject* control, qx::runtime_classes::Id partClass, QxString* name) {
-  bool checked = qx::strings::keywordEqualsC(name, "getCheckedAction");
-  if (!checked && !qx::strings::keywordEqualsC(name, "getUncheckedAction")) return nullptr;
+QxObject* boundPart(QxObject* control, qx::runtime_classes::Id partClass, QxString* name, const char* first,
+                    const char* second) {
+  bool checked = qx::strings::keywordEqualsC(name, first);
+  if (!checked && !qx::strings::keywordEqualsC(name, second)) return nullptr;
   QxObject* part = qx::objects::create(qx::runtime_classes::get(partClass));
   qx::objects::retain(control);
   P(part)->control = control;
@@ -70,3 +74,4 @@ constexpr QxClassBehaviour kPartBehaviour = {
 }  // namespace
 extern const QxClassBehaviour qxClass_SysCheckBoxAction = kPartBehaviour;
 extern const QxClassBehaviour qxClass_SysRadioButtonAction = kPartBehaviour;
+extern const QxClassBehaviour qxClass_SysListboxAction = kPartBehaviour;

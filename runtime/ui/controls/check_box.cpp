@@ -129,7 +129,8 @@ extern "C" void checkBoxRemoveDataNotificationReceiver(QxObject* o, QxObject* re
   qx::ui::receivers::remove(qx::ui::checkbox::dataList(o), receiver);
 }
 extern "C" QxObject* checkBoxGetBoundPart(QxObject* o, QxString* name) {
-  return qx::ui::action_parts::boundPart(o, qx::runtime_classes::Id::SysCheckBoxAction, name);
+  return qx::ui::action_parts::boundPart(o, qx::runtime_classes::Id::SysCheckBoxAction, name, "getCheckedAction",
+                                         "getUncheckedAction");
 }
 
 namespace qx::ui::checkbox {

@@ -16,6 +16,7 @@
 #include "ui/controls/captioned_control.h"
 #include "ui/controls/list_columns.h"
 #include "ui/controls/list_pane.h"
+#include "ui/controls/action_parts.h"
 #include "ui/controls/value_parts.h"
 #include "ui/handler_guard.h"
 #include "ui/notification_receivers.h"
@@ -43,7 +44,9 @@ struct Fields {
   QxObject* boundSource;
   void* selectionReceivers;
   void* selectionProviders;
-  uint8_t reserved[68];
+  void* gotFocusReceivers;
+  void* lostFocusReceivers;
+  uint8_t reserved[60];
 };
 #pragma pack(pop)
 static_assert(offsetof(Fields, textFont) == 88);
@@ -108,7 +111,11 @@ void raiseExpandRow(QxObject* o, int32_t row) { qx::events::raise(o, decl(Expand
 void raiseCollapseRow(QxObject* o, int32_t row) { qx::events::raise(o, decl(CollapseRow), 0, row); }
 bool raiseSortColumn(QxObject* o, int32_t column) { return qx::events::raiseBoolean(o, decl(SortColumn), column); }
 void raiseCellAction(QxObject* o, int32_t row, int32_t column) { qx::events::raise(o, decl(CellAction), 0, row, column); }
-void raiseFocus(QxObject* o, bool got) { qx::events::raise(o, decl(got ? GotFocus : LostFocus), 0); }
+void raiseFocus(QxObject* o, bool got) {
+  qx::events::raise(o, decl(got ? GotFocus : LostFocus), 0);
+  receivers::notify(focusList(o, got), qx::runtime_classes::Id::ActionNotificationReceiver, "PerformAction");
+}
+void*& focusList(QxObject* o, bool got) { return got ? F(o)->gotFocusReceivers : F(o)->lostFocusReceivers; }
 
 namespace {
 
@@ -167,6 +174,8 @@ void destroyListbox(QxObject* o, QxClass*) {
   F(o)->boundSource = nullptr;
   receivers::clear(F(o)->selectionReceivers);
   value_parts::detachAll(F(o)->selectionProviders);
+  receivers::clear(F(o)->gotFocusReceivers);
+  receivers::clear(F(o)->lostFocusReceivers);
 }
 
 const QxHandlerRow kHandlers[] = {{"CreatePane", reinterpret_cast<void*>(createPane)}};
@@ -362,8 +371,8 @@ extern "C" void listSetExpanded(QxObject* o, int32_t row, int32_t v) {
   if (p && p->hierarchical && p->rows.valid(row)) p->setExpanded(row, (v & 0xFF) != 0);
 }
 
-// The binding interface: a selection notifier and the selection provider
-// part (the selected row's first cell).
+// The binding interface: a selection notifier, the selection provider
+// part (the selected row's first cell) and the focus action parts.
 extern "C" void listAddLSNR(QxObject* o, QxObject* receiver) {
   qx::ui::receivers::add(qx::ui::listbox::selectionReceivers(o), receiver);
 }
@@ -380,7 +389,9 @@ const value_parts::Source kSelectionSource = {selectedText, rowSelected};
 }  // namespace qx::ui::listbox
 
 extern "C" QxObject* listGetBoundPart(QxObject* o, QxString* name) {
-  if (!qx::strings::keywordEqualsC(name, "getSelectionProvider")) return nullptr;
+  if (!qx::strings::keywordEqualsC(name, "getSelectionProvider"))
+    return qx::ui::action_parts::boundPart(o, qx::runtime_classes::Id::SysListboxAction, name, "gotFocusAction",
+                                           "lostFocusAction");
   return qx::ui::value_parts::make(qx::runtime_classes::Id::ListSelectionProvider, o,
                                    &qx::ui::listbox::kSelectionSource, qx::ui::listbox::selectionProviders(o));
 }

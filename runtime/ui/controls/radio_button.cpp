@@ -147,7 +147,8 @@ extern "C" void radioTitleSetter(QxObject* o, int32_t, QxString* s) {
 }
 QX_FONT_ACCESSORS(radio, qx::ui::radio::kFont)
 extern "C" QxObject* radioGetBoundPart(QxObject* o, QxString* name) {
-  return qx::ui::action_parts::boundPart(o, qx::runtime_classes::Id::SysRadioButtonAction, name);
+  return qx::ui::action_parts::boundPart(o, qx::runtime_classes::Id::SysRadioButtonAction, name, "getCheckedAction",
+                                         "getUncheckedAction");
 }
 
 namespace qx::ui::radio {

@@ -291,8 +291,9 @@ void listen(Connection* c, uint16_t* port) {
   updateWatches(c);
 }
 
-void write(Connection* c, const std::string& bytes) {
-  c->output += bytes;
+void write(Connection* c, std::string bytes) {
+  if (c->output.empty()) c->output = std::move(bytes);  // a large write is not copied once more
+  else c->output += bytes;
   bool wasComplete = c->sendComplete;
   flush(c);
   updateWatches(c);

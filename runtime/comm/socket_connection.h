@@ -52,7 +52,7 @@ void discard(Connection* c);
 void connect(Connection* c, const std::string& host, uint16_t port);
 void listen(Connection* c, uint16_t* port);
 // Queues bytes and sends what the system takes now.
-void write(Connection* c, const std::string& bytes);
+void write(Connection* c, std::string bytes);
 // Takes up to count bytes (none for a count below 1) off the received ones.
 std::string read(Connection* c, int32_t count);
 std::string readAll(Connection* c);

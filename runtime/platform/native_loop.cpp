@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/fltk_classes.h"
+#include "platform/x_display.h"
 
 namespace qx::platform {
 namespace {
@@ -63,9 +64,7 @@ NativeWindow* asRuntimeWindow(Fl_Window* w) {
 void initDisplay() {
   if (gInitialised) return;
   gInitialised = true;
-  Display* d = XOpenDisplay(nullptr);
-  if (!d) return;
-  XCloseDisplay(d);
+  if (!openToolkitDisplay()) return;
   gDisplayOpen = true;
   Fl::scheme("none");
   Fl::background(0xC0, 0xC0, 0xC0);
@@ -74,7 +73,6 @@ void initDisplay() {
   Fl::dnd_text_ops(0);
   Fl::option(Fl::OPTION_ARROW_FOCUS, false);
   Fl::event_dispatch(dispatch);
-  fl_open_display();
   addWatchesToToolkit();
 }
 

@@ -61,6 +61,10 @@ bool isControl(const QxObject* o) {
   return o && qx::classes::inherits(o->cls, qx::runtime_classes::get(qx::runtime_classes::Id::Control));
 }
 
+bool shownAt(const ControlFields& c, int32_t x, int32_t y) {
+  return c.pane && c.pane->visible() && c.bounds.containsPoint(x, y);
+}
+
 Rect16 lockedBounds(const ControlFields& c, int32_t dw, int32_t dh) {
   Rect16 r = c.bounds;
   if (c.lockRight) {

@@ -63,6 +63,10 @@ inline ControlFields* controlFields(QxObject* c) { return reinterpret_cast<Contr
 // True when o is a Control (or a subclass).
 bool isControl(const QxObject* o);
 
+// True when the control's pane is shown and its bounds hold the point
+// (window coordinates): the control the pointer is over.
+bool shownAt(const ControlFields& c, int32_t x, int32_t y);
+
 // The rectangle of a control after its window's client area grew by dw and
 // dh, under its lock flags: right-locked controls move with the right edge
 // (and stretch when also left-locked); likewise bottom and top.

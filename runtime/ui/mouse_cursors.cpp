@@ -35,8 +35,7 @@ QxObject* controlAt(QxObject* window, int32_t x, int32_t y) {
   QxObject* under = nullptr;
   forEachEntry(window, [&](QxObject* o) {
     if (!isControl(o)) return true;
-    const ControlFields* c = controlFields(o);
-    if (c->pane && c->pane->visible() && c->bounds.containsPoint(x, y)) under = o;
+    if (shownAt(*controlFields(o), x, y)) under = o;
     return true;
   });
   return under;

@@ -302,7 +302,7 @@ void WindowView::mouseMove(int32_t x, int32_t y) {
     forEachEntry(window, [&](QxObject* o) {
       if (!isControl(o)) return true;
       ControlFields* c = controlFields(o);
-      bool over = c->pane && c->pane->visible() && c->pane->enabled() && c->bounds.containsPoint(x, y);
+      bool over = shownAt(*c, x, y) && c->pane->enabled();
       if (c->mouseInside && !over) {
         c->mouseInside = 0;
         qx::events::raise(o, controlEvent(ControlEvent::MouseExit), 0);
@@ -312,7 +312,7 @@ void WindowView::mouseMove(int32_t x, int32_t y) {
     forEachEntry(window, [&](QxObject* o) {
       if (!isControl(o)) return true;
       ControlFields* c = controlFields(o);
-      if (!(c->pane && c->pane->visible() && c->pane->enabled() && c->bounds.containsPoint(x, y))) return true;
+      if (!(shownAt(*c, x, y) && c->pane->enabled())) return true;
       if (!c->mouseInside) {
         c->mouseInside = 1;
         qx::events::raise(o, controlEvent(ControlEvent::MouseEnter), 0);

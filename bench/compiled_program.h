@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <string>
+#include <vector>
 
 namespace qxbench {
 
@@ -37,6 +38,14 @@ inline std::string firstTrace(const std::string& dir) {
   std::string line;
   std::getline(trace, line);
   return line;
+}
+
+// Every line the program traced.
+inline std::vector<std::string> traces(const std::string& dir) {
+  std::ifstream trace(dir + "/trace.log");
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(trace, line);) lines.push_back(line);
+  return lines;
 }
 
 }  // namespace qxbench

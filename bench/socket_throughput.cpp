@@ -25,17 +25,26 @@ namespace {
 
 constexpr int kDoublings = 20;  // 16 bytes doubled 20 times: 16 MB
 constexpr size_t kTotal = size_t(16) << kDoublings;
-constexpr int kRounds = 3;
+constexpr int kRounds = 5;
 
 // The server counts what arrives and traces the microseconds from the
-// client's connection to the last byte.
+// client's connection to the last byte; the transfer is made ROUNDS times
+// in one run, each over a new connection, as the plain loop makes it in
+// one process (the first transfer of a process pays for the system's
+// socket memory, which is not what is measured).
 const char kProgram[] = R"(Class Sink Inherits Socket
   Dim Got As Integer
   Event DataAvailable()
     Got = Got + Len(ReadAll)
     If Got >= Total Then
       Trace Format(Microseconds - Started, "0")
-      Quit
+      Got = 0
+      Rounds = Rounds + 1
+      If Rounds >= ROUNDS Then
+        Quit
+      Else
+        StartRound
+      End If
     End If
   End Event
 End Class
@@ -48,9 +57,19 @@ End Class
 Module Net
   Dim Payload As String
   Dim Total As Integer
+  Dim Rounds As Integer
   Dim Started As Double
   Dim Server As Sink
   Dim Client As Source
+  Sub StartRound()
+    Server.Close
+    Client.Close
+    Server.Port = 0
+    Server.Listen
+    Client.Address = "127.0.0.1"
+    Client.Port = Server.Port
+    Client.Connect
+  End Sub
 End Module
 Window Hidden
   Visible = False
@@ -62,12 +81,8 @@ Window Hidden
     Next
     Total = Len(Payload)
     Server = New Sink
-    Server.Port = 0
-    Server.Listen
     Client = New Source
-    Client.Address = "127.0.0.1"
-    Client.Port = Server.Port
-    Client.Connect
+    StartRound
   End Event
 End Window
 )";
@@ -75,6 +90,7 @@ End Window
 std::string program() {
   std::string s = kProgram;
   s.replace(s.find("DOUBLINGS"), 9, std::to_string(kDoublings));
+  s.replace(s.find("ROUNDS"), 6, std::to_string(kRounds));
   return s;
 }
 
@@ -131,15 +147,17 @@ void benchTransfer() {
   }
   std::string dir = tmpl;
   std::string payload(kTotal, 'x');
-  double ours = 1e30, plain = 1e30;
+  double ours = 1e30, plain = 1e30, oursFirst = 0, plainFirst = 0;
+  qxbench::runProgram(dir);
+  std::vector<std::string> times = qxbench::traces(dir);
+  if (times.size() != kRounds) {
+    std::fprintf(stderr, "socket_throughput: the compiled program reported %zu of %d times (is there an X display?)\n",
+                 times.size(), kRounds);
+    std::exit(1);
+  }
+  for (const std::string& t : times) ours = std::min(ours, std::atof(t.c_str()) * 1e-6);
+  oursFirst = std::atof(times[0].c_str()) * 1e-6;
   for (int i = 0; i < kRounds; i++) {
-    qxbench::runProgram(dir);
-    double us = std::atof(qxbench::firstTrace(dir).c_str());
-    if (us <= 0) {
-      std::fprintf(stderr, "socket_throughput: the compiled program reported no time (is there an X display?)\n");
-      std::exit(1);
-    }
-    ours = std::min(ours, us * 1e-6);
     double t0 = qxbench::now();
     size_t got = plainTransfer(payload);
     double t = qxbench::now() - t0;
@@ -148,9 +166,12 @@ void benchTransfer() {
       std::exit(1);
     }
     plain = std::min(plain, t);
+    if (i == 0) plainFirst = t;
   }
   qxbench::report("Sockets: 16 MB over loopback, compiled program", ours, plain, "send/recv loop");
   std::printf("  -> %.1f MB/s through Socket controls, %.1f MB/s plain\n", kTotal / ours / 1e6, kTotal / plain / 1e6);
+  std::printf("  -> first transfer of each process: %.3f ms through Socket controls, %.3f ms plain\n", oursFirst * 1e3,
+              plainFirst * 1e3);
   qxbench::run("rm -rf " + dir);
 }
 

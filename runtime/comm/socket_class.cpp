@@ -85,15 +85,15 @@ void socketClose(QxObject* o) {
   connectionOf(o) = qx::comm::open(o);
 }
 
-void SocketWrite(QxObject* o, QxString* data) { qx::comm::write(connectionOf(checked(o)), qx::comm::fromString(data)); }
+void SocketWrite(QxObject* o, QxString* data) { qx::comm::write(connectionOf(checked(o)), data); }
 
 QxString* socketRead(QxObject* o, int32_t count) {
-  return qx::comm::toString(qx::comm::read(connectionOf(checked(o)), count));
+  return qx::comm::read(connectionOf(checked(o)), count);
 }
 
-QxString* SocketReadAll(QxObject* o) { return qx::comm::toString(qx::comm::readAll(connectionOf(checked(o)))); }
+QxString* SocketReadAll(QxObject* o) { return qx::comm::readAll(connectionOf(checked(o))); }
 
-QxString* socketLookahead(QxObject* o, int32_t) { return qx::comm::toString(connectionOf(checked(o))->input); }
+QxString* socketLookahead(QxObject* o, int32_t) { return connectionOf(checked(o))->input.peek(); }
 
 void socketPoll(QxObject* o) { qx::comm::poll(connectionOf(checked(o))); }
 

@@ -21,8 +21,12 @@ namespace qx::comm {
 namespace {
 
 constexpr uint32_t kConnectTimeoutMs = 30000;
-constexpr int32_t kReceiveChunk = 64 * 1024;
-constexpr size_t kReceiveCapPerPass = 4u << 20;  // other work gets its turn
+constexpr int32_t kReceiveLeast = 4 * 1024;            // asked for when the system says none wait
+// A pass takes at most this much, so that other work gets its turn and the
+// record handed to the program stays below the size from which the C library
+// maps fresh memory for each allocation (512 KB here): the record the
+// program frees after reading is then reused for the next pass.
+constexpr int32_t kReceiveCapPerPass = 448 * 1024;
 
 std::vector<Connection*> gConnections;
 
@@ -62,7 +66,6 @@ void closeSocket(Connection* c) {
   c->listening = c->connecting = c->ready = false;
   c->timing = false;
   c->output.clear();
-  c->outputSent = 0;
 }
 
 void deliverScheduled(void* data);
@@ -84,19 +87,20 @@ void raiseError(Connection* c, int32_t code, std::string text) {
   schedule(c);
 }
 
-// Takes what the system has received, up to a cap per pass; the peer's end
-// of stream is error 102 after its last bytes.
+// Takes what the system has received, up to a cap per pass, straight into
+// the received-bytes record; the peer's end of stream is error 102 after its
+// last bytes.
 void receive(Connection* c) {
   if (c->socket < 0 || !c->ready) return;
-  char buffer[kReceiveChunk];
-  size_t taken = 0;
+  int32_t taken = 0;
   while (taken < kReceiveCapPerPass) {
-    int32_t n = qx::platform::socketReceive(c->socket, buffer, kReceiveChunk);
+    int32_t want = std::min(std::max(qx::platform::socketBytesWaiting(c->socket), kReceiveLeast), kReceiveCapPerPass - taken);
+    int32_t n = qx::platform::socketReceive(c->socket, c->input.room(want), want);
     if (n > 0) {
-      c->input.append(buffer, static_cast<size_t>(n));
+      c->input.commit(n);
       c->dataAvailable = true;
       c->eventBits |= kBitData;
-      taken += static_cast<size_t>(n);
+      taken += n;
       continue;
     }
     if (n == 0) raiseError(c, kClosed, "Connection closed");
@@ -105,29 +109,22 @@ void receive(Connection* c) {
   }
 }
 
+// Sends the queued Strings until the system takes no more.
 void flush(Connection* c) {
   if (c->socket < 0 || !c->ready || c->output.empty()) return;
-  size_t pending = c->output.size() - c->outputSent;
-  int32_t n = qx::platform::socketSend(c->socket, c->output.data() + c->outputSent,
-                                       static_cast<int32_t>(std::min<size_t>(pending, INT32_MAX)));
-  if (n < 0) {
-    if (-n != qx::platform::kSocketWouldBlock) raiseError(c, kClosed, systemErrorText(-n));
-    return;
+  while (!c->output.empty()) {
+    int32_t pending = 0;
+    const uint8_t* bytes = c->output.front(&pending);
+    int32_t n = qx::platform::socketSend(c->socket, bytes, pending);
+    if (n < 0) {
+      if (-n != qx::platform::kSocketWouldBlock) raiseError(c, kClosed, systemErrorText(-n));
+      return;
+    }
+    c->output.advance(n);
+    if (n < pending) return;
   }
-  c->outputSent += static_cast<size_t>(n);
-  // Erasing the sent bytes at every send would move the rest of a large
-  // queue each time; they go once they are half of it.
-  if (c->outputSent == c->output.size()) {
-    c->output.clear();
-    c->outputSent = 0;
-  } else if (c->outputSent > c->output.size() / 2) {
-    c->output.erase(0, c->outputSent);
-    c->outputSent = 0;
-  }
-  if (c->output.empty()) {
-    c->sendComplete = true;
-    c->eventBits |= kBitSent;
-  }
+  c->sendComplete = true;
+  c->eventBits |= kBitSent;
 }
 
 void becomeConnected(Connection* c) {
@@ -291,28 +288,17 @@ void listen(Connection* c, uint16_t* port) {
   updateWatches(c);
 }
 
-void write(Connection* c, std::string bytes) {
-  if (c->output.empty()) c->output = std::move(bytes);  // a large write is not copied once more
-  else c->output += bytes;
+void write(Connection* c, QxString* bytes) {
+  c->output.push(bytes);
   bool wasComplete = c->sendComplete;
   flush(c);
   updateWatches(c);
   if (c->error || (c->sendComplete && !wasComplete)) schedule(c);
 }
 
-std::string read(Connection* c, int32_t count) {
-  if (count <= 0) return {};
-  size_t n = std::min(static_cast<size_t>(count), c->input.size());
-  std::string taken = c->input.substr(0, n);
-  c->input.erase(0, n);
-  return taken;
-}
+QxString* read(Connection* c, int32_t count) { return c->input.take(count); }
 
-std::string readAll(Connection* c) {
-  std::string taken;
-  taken.swap(c->input);
-  return taken;
-}
+QxString* readAll(Connection* c) { return c->input.takeAll(); }
 
 void poll(Connection* c) { service(c); }
 

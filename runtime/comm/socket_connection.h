@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 
+#include "comm/socket_buffers.h"
 #include "core/objects.h"
 
 namespace qx::comm {
@@ -32,8 +33,8 @@ struct Connection {
   int32_t lastError = 0;
   std::string errorText;  // the text of the last error
   uint32_t eventBits = 0;
-  std::string input, output;
-  size_t outputSent = 0;  // the front of output already sent: dropped in large steps, not per send
+  ReceivedBytes input;
+  SendQueue output;
   std::string remoteAddress;  // of the accepted client
   uint32_t deadline = 0;      // tick count that ends the connect wait
   bool timing = false;
@@ -51,11 +52,12 @@ void discard(Connection* c);
 // system picks one, answered through *port) for one client.
 void connect(Connection* c, const std::string& host, uint16_t port);
 void listen(Connection* c, uint16_t* port);
-// Queues bytes and sends what the system takes now.
-void write(Connection* c, std::string bytes);
-// Takes up to count bytes (none for a count below 1) off the received ones.
-std::string read(Connection* c, int32_t count);
-std::string readAll(Connection* c);
+// Queues the String (borrowed) and sends what the system takes now.
+void write(Connection* c, QxString* bytes);
+// Takes up to count bytes (none for a count below 1) off the received ones;
+// the results are owned by the caller.
+QxString* read(Connection* c, int32_t count);
+QxString* readAll(Connection* c);
 // Sends, receives, then raises the waiting events now.
 void poll(Connection* c);
 // Dotted address of the local end, or "".

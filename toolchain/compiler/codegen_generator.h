@@ -194,6 +194,8 @@ class Gen {
   void ifStmt(Stmt& s);
   void selectStmt(Stmt& s);
   void forStmt(Stmt& s);
+  bool endLeavesRoomForStep(const Stmt& forLoop) const;
+  void registerLoop(Stmt& forLoop, bool down);
   void whileStmt(Stmt& s);
   void doStmt(Stmt& s);
 

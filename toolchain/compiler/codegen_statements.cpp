@@ -440,6 +440,18 @@ void countScalarLocals(const Block& b, std::vector<std::pair<const Var*, int>>& 
   }
 }
 
+// Whether code that makes no call (the loop bodies above) stores into v:
+// only assignments and For counters can.
+bool storesInto(const Block& b, const Var* v) {
+  for (const StmtP& s : b) {
+    if ((s->kind == StmtKind::Assign || s->kind == StmtKind::For) && s->target->var == v) return true;
+    for (const IfArm& a : s->arms)
+      if (storesInto(a.body, v)) return true;
+    if (storesInto(s->elseBody, v) || storesInto(s->body, v)) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 // While a For loop whose body makes no call runs, its Integer counter, its
@@ -479,6 +491,36 @@ void Gen::giveBackRegisters(const std::vector<const Var*>& taken) {
   }
 }
 
+// Whether the end of an Integer For loop is a constant that the counter
+// can pass by one step without leaving the Integer range, and only the
+// loop itself moves the counter, so that the loop needs no overflow test.
+bool Gen::endLeavesRoomForStep(const Stmt& s) const {
+  const Expr& to = *s.to;
+  if (!s.target->var->type.is(TypeKind::Integer) || to.sem != Sem::Value || !to.type.is(TypeKind::Integer)) return false;
+  if (storesInto(s.body, s.target->var)) return false;
+  int64_t step = s.step ? s.step->ival : 1;
+  int64_t last = to.ival;
+  return step > 0 ? last <= INT32_MAX - step : last >= INT32_MIN - step;
+}
+
+// A loop whose counter and end are in registers and whose end leaves room
+// for a step: tested once before the body, then at its foot, so that each
+// round ends in a single conditional jump.
+void Gen::registerLoop(Stmt& s, bool down) {
+  std::string counter = varAddr(*s.target->var), last = varAddr(*s.hidden);
+  std::string body = o_.newLabel(), end = o_.newLabel();
+  o_.ins("cmpl " + last + ", " + counter);
+  o_.ins(std::string(down ? "jl " : "jg ") + end);
+  o_.label(body);
+  loops_.push_back({ExitKind::For, end, tryState_, finallies_.size()});
+  block(s.body);
+  loops_.pop_back();
+  o_.ins("addl $" + std::to_string(s.step ? s.step->ival : 1) + ", " + counter);
+  o_.ins("cmpl " + last + ", " + counter);
+  o_.ins(std::string(down ? "jge " : "jle ") + body);
+  o_.label(end);
+}
+
 void Gen::forStmt(Stmt& s) {
   Var& v = *s.target->var;
   const Type& t = v.type;
@@ -490,6 +532,11 @@ void Gen::forStmt(Stmt& s) {
   storeVar(v, false);
   expr(*s.to);
   storeVar(*s.hidden, false);
+  if (registers_.count(&v) && endLeavesRoomForStep(s)) {
+    registerLoop(s, down);
+    giveBackRegisters(held);
+    return;
+  }
   std::string top = o_.newLabel(), end = o_.newLabel();
   o_.label(top);
   std::string counter = registers_.count(&v) ? varAddr(v) : "";

@@ -1,7 +1,8 @@
 // RadioButton: caption, font and Value. Checking one unchecks the others of
-// its group: the buttons with its TabPanelIndex whose smallest enclosing
-// GroupBox is its own (or which, like it, lie in none and so belong to the
-// window). Other panes around a button (a canvas, a list) make no group.
+// its group: the buttons on the same page (of the same tab panel, with the
+// same TabPanelIndex) whose smallest enclosing GroupBox is its own (or
+// which, like it, lie in none and so belong to the page). Other panes around
+// a button (a canvas, a list) make no group.
 #include <cstddef>
 
 #include "core/events.h"
@@ -10,6 +11,7 @@
 #include "ui/control_object.h"
 #include "ui/controls/action_parts.h"
 #include "ui/controls/captioned_control.h"
+#include "ui/controls/tab_panel.h"
 #include "ui/handler_guard.h"
 #include "ui/notification_receivers.h"
 #include "ui/pane.h"
@@ -49,26 +51,39 @@ bool isGroupBox(const Pane* p) {
   return qx::classes::inherits(p->control()->cls, qx::runtime_classes::get(qx::runtime_classes::Id::GroupBox));
 }
 
-// The smallest group box whose rectangle contains the button's.
-const Pane* container(const Pane* self) {
+// The page a pane sits on: the tab panel around it (null for the window)
+// and its TabPanelIndex. Nested panels number their pages alike, so the
+// index alone does not tell an outer page from an inner one.
+struct Page {
+  const Pane* panel;
+  int32_t index;
+  bool operator==(const Page&) const = default;
+};
+
+Page pageOf(const Pane* p) { return {tabpanel::holderOf(p), p->tabPanelIndex}; }
+
+// The smallest group box on the button's page whose rectangle contains the
+// button's: a box replaces the one found when strictly narrower and lower.
+const Pane* container(const Pane* self, const Page& page) {
   const Pane* best = nullptr;
   for (const Pane* p = self->view()->firstPane(); p; p = p->next()) {
-    if (p == self || p->tabPanelIndex != self->tabPanelIndex || !isGroupBox(p) ||
-        !boundsOf(p).contains(boundsOf(self)))
+    if (p == self || p->tabPanelIndex != page.index || !isGroupBox(p) || !boundsOf(p).contains(boundsOf(self)))
       continue;
-    if (!best || (boundsOf(p).width() < boundsOf(best).width() && boundsOf(p).height() < boundsOf(best).height()))
-      best = p;
+    if (best && !(boundsOf(p).width() < boundsOf(best).width() && boundsOf(p).height() < boundsOf(best).height()))
+      continue;
+    if (pageOf(p) == page) best = p;
   }
   return best;
 }
 
-// The group is the buttons that share the button's container, so that
-// buttons outside every container do not uncheck those inside one.
+// The group is the buttons on the button's page that share its container,
+// so that buttons outside every container do not uncheck those inside one.
 void uncheckOthers(const Pane* self) {
-  const Pane* box = container(self);
+  const Page page = pageOf(self);
+  const Pane* box = container(self, page);
   for (Pane* p = self->view()->firstPane(); p; p = p->next()) {
-    if (p == self || p->tabPanelIndex != self->tabPanelIndex || !p->paneClass()->uncheck) continue;
-    if (container(p) == box) p->paneClass()->uncheck(p->control());
+    if (p == self || p->tabPanelIndex != page.index || !p->paneClass()->uncheck || !(pageOf(p) == page)) continue;
+    if (container(p, page) == box) p->paneClass()->uncheck(p->control());
   }
 }
 

@@ -116,9 +116,10 @@ namespace {
 const Rect16& boundsOf(const Pane* p) { return controlFields(p->control())->bounds; }
 int64_t area(const Rect16& r) { return int64_t(r.width()) * r.height(); }
 
-// The tab panel on whose pages the pane lies: the smallest other tab panel
-// whose rectangle holds the pane's. A panel of the very same rectangle does
-// not count, so that no two panels hold each other.
+}  // namespace
+
+// A panel of the very same rectangle as the pane does not hold it, so that
+// no two panels hold each other.
 const Pane* holderOf(const Pane* p) {
   const Pane* best = nullptr;
   for (const Pane* q = p->view()->firstPane(); q; q = q->next()) {
@@ -129,8 +130,6 @@ const Pane* holderOf(const Pane* p) {
   }
   return best;
 }
-
-}  // namespace
 
 void switchPages(QxObject* o) {
   Pane* self = F(o)->common.pane;

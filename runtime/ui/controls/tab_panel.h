@@ -4,10 +4,18 @@
 #pragma once
 #include "core/objects.h"
 
+namespace qx::ui {
+class Pane;
+}
+
 namespace qx::ui::tabpanel {
 
 // True when o is a TabPanel.
 bool isTabPanel(const QxObject* o);
+// The tab panel on whose pages the pane lies (the smallest other panel
+// around it), or null when it lies in none. With the pane's TabPanelIndex
+// this names the page the pane sits on.
+const Pane* holderOf(const Pane* p);
 // Shows the selected page of the tab panel o and hides the others; nothing
 // while o has no pane.
 void switchPages(QxObject* o);

@@ -4,7 +4,9 @@
 // ends and a parallel style buffer one style code per byte; typed text takes
 // the style before the caret unless a style was chosen for typing there.
 // The runtime sees the text with the line end of the text it last set (CR LF
-// when that had none), and positions count characters of that text.
+// when that had none), and positions count characters of that text. A
+// password area shows '*' for each character and keeps the text apart; it
+// copies, cuts and undoes nothing.
 #include <FL/Fl.H>
 #include <FL/Fl_Text_Buffer.H>
 #include <FL/Fl_Text_Editor.H>
@@ -14,6 +16,7 @@
 #include <string>
 
 #include "platform/fltk_classes.h"
+#include "platform/native_secret_text.h"
 #include "platform/native_style_table.h"
 
 namespace qx::platform {
@@ -52,6 +55,8 @@ struct TextArea : AreaBuffers, Fl_Text_Editor, TextEditing {
   char forcedCode = 0;  // while the runtime sets text: the style it gets
   std::string lineEnd = "\r\n";
   bool readOnly = false, multiLine = false, edited = false;
+  bool password = false, masking = false;
+  SecretText secret;
   int32_t maxChars = 0;
   int quiet = 0;
   int seenCaret = 0, seenStart = 0, seenEnd = 0;
@@ -62,6 +67,7 @@ struct TextArea : AreaBuffers, Fl_Text_Editor, TextEditing {
     box(FL_DOWN_BOX);
     baseCode = table.code(base);
     applyTable();
+    guardBindings();
     n->editing = this;
   }
   ~TextArea() override {
@@ -71,8 +77,10 @@ struct TextArea : AreaBuffers, Fl_Text_Editor, TextEditing {
 
   // Keeps the style buffer parallel to the text: removed bytes take their
   // codes with them, inserted bytes get the style typing inserts there.
-  static void modified(int pos, int inserted, int deleted, int, const char*, void* data) {
+  static void modified(int pos, int inserted, int deleted, int, const char* deletedText, void* data) {
     auto* a = static_cast<TextArea*>(data);
+    if (a->password && !a->masking && (inserted || deleted))
+      a->secret.follow(a->textBuf, pos, inserted, deletedText, deleted);
     if (deleted) a->styleBuf.remove(pos, pos + deleted);
     if (inserted) a->styleBuf.insert(pos, std::string(static_cast<size_t>(inserted), a->insertCode(pos)).c_str());
     if (inserted || deleted) a->edited = true;
@@ -145,6 +153,7 @@ struct TextArea : AreaBuffers, Fl_Text_Editor, TextEditing {
     TextArea* a;
     explicit Quiet(TextArea* t) : a(t) { a->quiet++; }
     ~Quiet() {
+      a->maskTyped();
       a->noteSelection();
       a->edited = false;
       a->quiet--;
@@ -218,6 +227,7 @@ struct TextArea : AreaBuffers, Fl_Text_Editor, TextEditing {
     } else {
       r = Fl_Text_Editor::handle(e);
     }
+    maskTyped();
     if (!owner->events) return r;
     if (e == FL_FOCUS) owner->events->focusTaken();
     else if (e == FL_UNFOCUS) owner->events->focusLost();
@@ -254,11 +264,100 @@ struct TextArea : AreaBuffers, Fl_Text_Editor, TextEditing {
     fl_pop_clip();
   }
 
+  // Password: what was typed or set shows as '*' once the change is made;
+  // each character keeps its style code.
+  void maskTyped() {
+    if (!password) return;
+    int start, end;
+    for (int from = 0; SecretText::findUnmasked(textBuf, from, &start, &end); from = start + 1) {
+      char* typed = textBuf.text_range(start, end);
+      std::string stars = SecretText::masked(typed, end - start);
+      free(typed);
+      masking = true;
+      forcedCode = styleBuf.byte_at(start);
+      textBuf.replace(start, end, stars.c_str());
+      forcedCode = 0;
+      masking = false;
+    }
+  }
+
+  // Switches between the text and its masked form, keeping the selection,
+  // the caret and each character's style.
+  void setPassword(bool on) override {
+    if (on == password) return;
+    Quiet q(this);
+    int start, end;
+    byteSelection(&start, &end);
+    int32_t selStart = codePoints(start), selEnd = codePoints(end), caret = codePoints(insert_position());
+    char* all = textBuf.text();
+    std::string shown = on ? SecretText::masked(all, textBuf.length()) : secret.text();
+    if (on) secret.reset(all);
+    free(all);
+    std::string codes = on ? maskedCodes() : unmaskedCodes();
+    password = on;
+    masking = true;
+    textBuf.text(shown.c_str());
+    masking = false;
+    styleBuf.text(codes.c_str());
+    if (selStart != selEnd) textBuf.select(byteOfCodePoint(selStart), byteOfCodePoint(selEnd));
+    insert_position(byteOfCodePoint(caret));
+    redraw();
+  }
+
+  int32_t codePoints(int bytePos) const {
+    int32_t n = 0;
+    for (int i = 0; i < bytePos; i++) n += isContinuation(textBuf.byte_at(i)) ? 0 : 1;
+    return n;
+  }
+
+  int byteOfCodePoint(int32_t index) const {
+    int i = 0;
+    for (int32_t n = 0; n < index && i < textBuf.length(); n++) i = textBuf.next_char(i);
+    return i;
+  }
+
+  // The style codes of the shown characters, one per character, and one
+  // per byte of the hidden text.
+  std::string maskedCodes() const {
+    std::string codes;
+    for (int i = 0; i < textBuf.length(); i = textBuf.next_char(i)) codes += styleBuf.byte_at(i);
+    return codes;
+  }
+
+  std::string unmaskedCodes() const {
+    const std::string& t = secret.text();
+    std::string codes;
+    for (size_t i = 0, shown = 0; i < t.size(); i++) {
+      if (i > 0 && !isContinuation(t[i])) shown++;
+      codes += shown < static_cast<size_t>(styleBuf.length()) ? styleBuf.byte_at(static_cast<int>(shown)) : baseCode;
+    }
+    return codes;
+  }
+
+  // Copy, cut and undo of the editor's keys do nothing in a password area
+  // (its buffer holds only the masked text). Their bindings are told by the
+  // function bound to the usual keys: the toolkit's own pointers to its
+  // functions need not equal the ones taken here.
+  void guardBindings() {
+    Key_Func copy = bound_key_function('c', FL_CTRL), cut = bound_key_function('x', FL_CTRL),
+             undo = bound_key_function('z', FL_CTRL);
+    for (Key_Binding* b = key_bindings; b; b = b->next) {
+      if (b->function == copy) b->function = [](int c, Fl_Text_Editor* e) { return ifShown(e, kf_copy, c); };
+      else if (b->function == cut) b->function = [](int c, Fl_Text_Editor* e) { return ifShown(e, kf_cut, c); };
+      else if (b->function == undo) b->function = [](int c, Fl_Text_Editor* e) { return ifShown(e, kf_undo, c); };
+    }
+  }
+
+  static int ifShown(Fl_Text_Editor* e, Key_Func f, int c) {
+    return static_cast<TextArea*>(e)->password ? 1 : f(c, e);
+  }
+
   // TextEditing
   std::string text() const override {
-    char* all = textBuf.text();
+    char* all = password ? nullptr : textBuf.text();
+    const char* shown = password ? secret.text().c_str() : all;
     std::string out;
-    for (const char* c = all; *c; c++) {
+    for (const char* c = shown; *c; c++) {
       if (*c == '\n') out += lineEnd;
       else out += *c;
     }
@@ -310,8 +409,6 @@ struct TextArea : AreaBuffers, Fl_Text_Editor, TextEditing {
     box(on ? FL_DOWN_BOX : FL_FLAT_BOX);
     redraw();
   }
-  // Text areas have no password look.
-  void setPassword(bool) override {}
   void setMaxLength(int32_t characters) override { maxChars = std::max(characters, 0); }
 
   // One line scrolls sideways with the caret and shows no scroll bars.
@@ -342,6 +439,7 @@ struct TextArea : AreaBuffers, Fl_Text_Editor, TextEditing {
       return;
     }
     Quiet q(this);
+    if (password && (c == EditCommand::Copy || c == EditCommand::Cut)) return;
     if (c == EditCommand::Copy) kf_copy(0, this);
     else if (!readOnly && c == EditCommand::Cut) kf_cut(0, this);
     else if (!readOnly && c == EditCommand::Clear) textBuf.remove_selection();

@@ -9,6 +9,7 @@
 #include "core/name_dictionary.h"
 #include "core/runtime_classes.h"
 #include "ui/control_dictionary.h"
+#include "ui/window_ties.h"
 #include "ui/mouse_cursors.h"
 #include "ui/window_object.h"
 #include "ui/window_view.h"
@@ -61,6 +62,7 @@ void destroyWindow(QxObject* o, QxClass*) {
   qx::objects::release(w->mouseCursor);
   w->title = w->balloonHelp = w->floaterProcess = nullptr;
   w->backdrop = w->mouseCursor = nullptr;
+  qx::ui::window_ties::windowClosing(o);
   releaseControls(o);
   freeControlRecords(o);
 }

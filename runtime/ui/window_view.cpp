@@ -2,6 +2,7 @@
 // its geometry kept in line with the window's bounds, and the window and
 // control events raised from native events (behind the event boundary).
 #include "ui/window_view.h"
+#include "ui/window_ties.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -237,6 +238,7 @@ void WindowView::destroy() {
       v->owner_ = nullptr;
       platform::windowSetOwner(v->native_, nullptr);
     }
+  window_ties::windowClosing(window);
   destroyPanes();
   releaseControls(window);
   platform::windowDestroy(native_);

@@ -332,7 +332,15 @@ const QxPropertyRow kProperties[] = {
 }  // namespace
 }  // namespace qx::ui::edit
 
+namespace qx::ui::edit {
+namespace {
+// The String target of a binding (StringInterface).
+const QxMethodRecord kMethods[] = {qx::classes::methodRow("setString", reinterpret_cast<void*>(editSetString))};
+}  // namespace
+}  // namespace qx::ui::edit
+
 extern const QxClassBehaviour qxClass_EditField = {
-    qx::ui::edit::constructEditField, qx::ui::edit::destroyEditField, QX_ROWS(qx::ui::edit::kProperties), nullptr, 0,
+    qx::ui::edit::constructEditField, qx::ui::edit::destroyEditField, QX_ROWS(qx::ui::edit::kProperties),
+    QX_ROWS(qx::ui::edit::kMethods),
     QX_ROWS(qx::ui::edit::gEvents), QX_ROWS(qx::ui::edit::kHandlers),
 };

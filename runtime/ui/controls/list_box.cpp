@@ -16,6 +16,7 @@
 #include "ui/controls/captioned_control.h"
 #include "ui/controls/list_columns.h"
 #include "ui/controls/list_pane.h"
+#include "ui/controls/list_source.h"
 #include "ui/controls/action_parts.h"
 #include "ui/controls/value_parts.h"
 #include "ui/handler_guard.h"
@@ -46,7 +47,8 @@ struct Fields {
   void* selectionProviders;
   void* gotFocusReceivers;
   void* lostFocusReceivers;
-  uint8_t reserved[60];
+  void* columnProviders;
+  uint8_t reserved[56];
 };
 #pragma pack(pop)
 static_assert(offsetof(Fields, textFont) == 88);
@@ -101,10 +103,17 @@ void raiseChange(QxObject* o) {
     receivers::notify(F(o)->selectionReceivers, qx::runtime_classes::Id::ListSelectionNotificationReceiver,
                       "SelectionChanged");
     value_parts::changed(F(o)->selectionProviders);
+    value_parts::changed(F(o)->columnProviders);
   });
+}
+void cellChanged(QxObject* o, int32_t row, int32_t column) {
+  if (paneOf(o) && row == paneOf(o)->rows.firstSelected()) value_parts::changed(F(o)->columnProviders, column);
 }
 void*& selectionReceivers(QxObject* o) { return F(o)->selectionReceivers; }
 void*& selectionProviders(QxObject* o) { return F(o)->selectionProviders; }
+void*& columnProviders(QxObject* o) { return F(o)->columnProviders; }
+QxObject*& boundSource(QxObject* o) { return F(o)->boundSource; }
+bool bound(QxObject* o) { return F(o)->boundSource != nullptr; }
 void raiseDoubleClick(QxObject* o) { qx::events::raise(o, decl(DoubleClick), 0); }
 bool raiseKeyDown(QxObject* o, QxString* key) { return qx::events::raiseBoolean(o, decl(KeyDown), key); }
 void raiseExpandRow(QxObject* o, int32_t row) { qx::events::raise(o, decl(ExpandRow), 0, row); }
@@ -174,6 +183,7 @@ void destroyListbox(QxObject* o, QxClass*) {
   F(o)->boundSource = nullptr;
   receivers::clear(F(o)->selectionReceivers);
   value_parts::detachAll(F(o)->selectionProviders);
+  value_parts::detachAll(F(o)->columnProviders);
   receivers::clear(F(o)->gotFocusReceivers);
   receivers::clear(F(o)->lostFocusReceivers);
 }
@@ -196,13 +206,17 @@ bool validColumn(int32_t column) { return column >= 0 && column < list::kMaxColu
 
 }  // namespace qx::ui::listbox
 
+using qx::ui::listbox::bound;
 using qx::ui::listbox::F;
 using qx::ui::listbox::paneOf;
 using qx::ui::listbox::paneWithRow;
 using qx::ui::listbox::validColumn;
 namespace list = qx::ui::list;
 
-extern "C" int32_t listCountGetter(QxObject* o, int32_t) { return paneOf(o) ? paneOf(o)->rows.count() : 0; }
+extern "C" int32_t listCountGetter(QxObject* o, int32_t) {
+  if (!paneOf(o)) return 0;
+  return bound(o) ? qx::ui::list_source::count(F(o)->boundSource) : paneOf(o)->rows.count();
+}
 extern "C" int32_t listSelectionGetter(QxObject* o, int32_t) {
   return paneOf(o) ? paneOf(o)->rows.firstSelected() : -1;
 }
@@ -212,13 +226,15 @@ extern "C" void listSelectionSetter(QxObject* o, int32_t, int32_t row) {
 extern "C" int32_t listSelCountGetter(QxObject* o, int32_t) { return paneOf(o) ? paneOf(o)->rows.selectedCount() : 0; }
 extern "C" QxString* listTextGetter(QxObject* o, int32_t) {
   int32_t row = listSelectionGetter(o, 0);
-  return row >= 0 ? paneOf(o)->rows.text(row, 0) : nullptr;
+  if (row < 0) return nullptr;
+  return bound(o) ? qx::ui::list_source::cell(F(o)->boundSource, row, 0) : paneOf(o)->rows.text(row, 0);
 }
 extern "C" void listTextSetter(QxObject* o, int32_t, QxString* s) {
   int32_t row = listSelectionGetter(o, 0);
-  if (row < 0) return;
+  if (row < 0 || bound(o)) return;
   paneOf(o)->rows.setText(row, 0, s);
   paneOf(o)->redrawRow(row);
+  qx::ui::listbox::cellChanged(o, row, 0);
 }
 extern "C" int32_t listColumnCountGetter(QxObject* o, int32_t) { return qx::ui::listbox::columnCount(o); }
 extern "C" void listColumnCountSetter(QxObject* o, int32_t, int32_t n) {
@@ -238,41 +254,52 @@ extern "C" void listHeadingIndexSetter(QxObject* o, int32_t, int32_t column) {
 }
 QX_FONT_ACCESSORS(list, qx::ui::listbox::kFont)
 
-// Rows.
+// Rows. A bound list is read through its source and not edited.
+extern "C" QxString* listGetCell(QxObject* o, int32_t row, int32_t column);
+extern "C" void listSetCell(QxObject* o, int32_t row, int32_t column, QxString* s);
+namespace {
+list::ListPane* editablePane(QxObject* o) { return bound(o) ? nullptr : paneOf(o); }
+list::ListPane* editablePaneWithRow(QxObject* o, int32_t row) { return bound(o) ? nullptr : paneWithRow(o, row); }
+
+// The text of a cell of a bound list; rows outside the source's raise.
+QxString* boundCell(QxObject* o, int32_t row, int32_t column) {
+  QxObject* source = F(o)->boundSource;
+  if (row < 0 || row >= qx::ui::list_source::count(source)) {
+    qx::library::raiseOutOfBounds();
+    return nullptr;
+  }
+  return qx::ui::list_source::cell(source, row, column);
+}
+}  // namespace
+
 extern "C" void RuntimeListEmpty(QxObject* o) {
-  if (paneOf(o)) paneOf(o)->removeAll();
+  if (auto* p = editablePane(o)) p->removeAll();
 }
 extern "C" void RuntimeListAddRow(QxObject* o, QxString* s) {
-  if (paneOf(o)) F(o)->lastIndex = paneOf(o)->addRow(s, list::kPlain);
+  if (auto* p = editablePane(o)) F(o)->lastIndex = p->addRow(s, list::kPlain);
 }
 extern "C" void RuntimeListAddParent(QxObject* o, QxString* s) {
-  if (paneOf(o)) F(o)->lastIndex = paneOf(o)->addRow(s, list::kCollapsed);
+  if (auto* p = editablePane(o)) F(o)->lastIndex = p->addRow(s, list::kCollapsed);
 }
 extern "C" void RuntimeListInsertRow(QxObject* o, int32_t row, QxString* s) {
-  if (paneOf(o)) F(o)->lastIndex = paneOf(o)->insertRow(row, s);
+  if (auto* p = editablePane(o)) F(o)->lastIndex = p->insertRow(row, s);
 }
 extern "C" void RuntimeRemoveRow(QxObject* o, int32_t row) {
-  if (auto* p = paneWithRow(o, row)) p->removeRow(row);
+  if (auto* p = editablePaneWithRow(o, row)) p->removeRow(row);
 }
-extern "C" QxString* RuntimeGetRow(QxObject* o, int32_t row) {
-  auto* p = paneWithRow(o, row);
-  return p ? p->rows.text(row, 0) : nullptr;
-}
-extern "C" void RuntimeSetRow(QxObject* o, int32_t row, QxString* s) {
-  if (auto* p = paneWithRow(o, row)) {
-    p->rows.setText(row, 0, s);
-    p->redrawRow(row);
-  }
-}
+extern "C" QxString* RuntimeGetRow(QxObject* o, int32_t row) { return listGetCell(o, row, 0); }
+extern "C" void RuntimeSetRow(QxObject* o, int32_t row, QxString* s) { listSetCell(o, row, 0, s); }
 extern "C" QxString* listGetCell(QxObject* o, int32_t row, int32_t column) {
+  if (paneOf(o) && bound(o)) return validColumn(column) ? boundCell(o, row, column) : nullptr;
   auto* p = paneWithRow(o, row);
   return p && validColumn(column) ? p->rows.text(row, column) : nullptr;
 }
 extern "C" void listSetCell(QxObject* o, int32_t row, int32_t column, QxString* s) {
-  auto* p = paneWithRow(o, row);
+  auto* p = editablePaneWithRow(o, row);
   if (!p || !validColumn(column)) return;
   p->rows.setText(row, column, s);
   p->redrawRow(row);
+  qx::ui::listbox::cellChanged(o, row, column);
 }
 
 namespace {
@@ -382,18 +409,26 @@ extern "C" void listRemoveLSNR(QxObject* o, QxObject* receiver) {
 
 namespace qx::ui::listbox {
 namespace {
-QxString* selectedText(QxObject* o) { return listTextGetter(o, 0); }
-bool rowSelected(QxObject* o) { return listSelectionGetter(o, 0) >= 0; }
+QxString* selectedText(QxObject* o, int32_t) { return listTextGetter(o, 0); }
+bool rowSelected(QxObject* o, int32_t) { return listSelectionGetter(o, 0) >= 0; }
 const value_parts::Source kSelectionSource = {selectedText, rowSelected};
 }  // namespace
 }  // namespace qx::ui::listbox
 
 extern "C" QxObject* listGetBoundPart(QxObject* o, QxString* name) {
+  if (QxObject* column = qx::ui::listbox::columnPart(o, name)) return column;
   if (!qx::strings::keywordEqualsC(name, "getSelectionProvider"))
     return qx::ui::action_parts::boundPart(o, qx::runtime_classes::Id::SysListboxAction, name, "gotFocusAction",
                                            "lostFocusAction");
   return qx::ui::value_parts::make(qx::runtime_classes::Id::ListSelectionProvider, o,
                                    &qx::ui::listbox::kSelectionSource, qx::ui::listbox::selectionProviders(o));
+}
+
+extern "C" {
+void listBindList(QxObject* o, QxObject* source);
+void listDataInsertedRow(QxObject* o, int32_t row);
+void listDataRemovedRow(QxObject* o, int32_t row);
+void listDataReload(QxObject* o);
 }
 
 namespace qx::ui::listbox {
@@ -403,6 +438,10 @@ const QxMethodRecord kMethods[] = {
     qx::classes::methodRow("addListSelectionNotificationReceiver", ACC(listAddLSNR)),
     qx::classes::methodRow("removeListSelectionNotificationReceiver", ACC(listRemoveLSNR)),
     qx::classes::methodRow("getBoundPart", ACC(listGetBoundPart)),
+    qx::classes::methodRow("BindList", ACC(listBindList)),
+    qx::classes::methodRow("listDataInsertedRow", ACC(listDataInsertedRow)),
+    qx::classes::methodRow("listDataRemovedRow", ACC(listDataRemovedRow)),
+    qx::classes::methodRow("listDataReload", ACC(listDataReload)),
 };
 const QxPropertyRow kProperties[] = {
     {0, "ListCount", "Integer", ACC(listCountGetter), nullptr, 0},

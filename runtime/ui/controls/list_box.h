@@ -8,7 +8,13 @@
 #include "core/strings.h"
 #include "platform/native_ui.h"
 
+namespace qx::ui::list {
+class ListPane;
+}
+
 namespace qx::ui::listbox {
+
+list::ListPane* paneOf(QxObject* o);
 
 int32_t columnCount(QxObject* o);
 const int16_t* columnWidths(QxObject* o);
@@ -24,5 +30,20 @@ void raiseCollapseRow(QxObject* o, int32_t row);
 bool raiseSortColumn(QxObject* o, int32_t column);
 void raiseCellAction(QxObject* o, int32_t row, int32_t column);
 void raiseFocus(QxObject* o, bool got);
+
+// Bound to a data source (BindList): the rows mirror the source's and are
+// not edited by the list itself.
+bool bound(QxObject* o);
+QxObject*& boundSource(QxObject* o);
+// The pane goes with its window: the list lets its source go.
+void paneClosing(QxObject* o);
+
+// The per-column value providers ("column0" ... "column63"): the part for
+// name, or nil when name is no column part's; cellChanged tells the parts
+// of that column when the cell is one of the selected row.
+QxObject* columnPart(QxObject* o, QxString* name);
+void*& columnProviders(QxObject* o);
+void*& selectionProviders(QxObject* o);
+void cellChanged(QxObject* o, int32_t row, int32_t column);
 
 }  // namespace qx::ui::listbox

@@ -107,6 +107,8 @@ void ListPane::removeRow(int32_t row) {
   rowsChanged();
 }
 
+void ListPane::closing() { listbox::paneClosing(control()); }
+
 void ListPane::removeAll() {
   if (editor_) closeEditor(false);
   rows.clear();
@@ -153,7 +155,7 @@ int32_t ListPane::effectiveType(int32_t row, int32_t column) const {
 
 void ListPane::sortBy(int32_t column) {
   sortColumn = column;
-  if (listbox::raiseSortColumn(control(), column)) return;
+  if (listbox::raiseSortColumn(control(), column) || listbox::bound(control())) return;
   rows.sortGroups(column);
   invalidate();
 }
@@ -360,6 +362,7 @@ void ListPane::onLostFocus() { listbox::raiseFocus(control(), false); }
 // The inline editor.
 
 void ListPane::openEditor(int32_t row, int32_t column) {
+  if (listbox::bound(control())) return;  // the source's texts are not edited here
   const int16_t* w = listbox::columnWidths(control());
   int32_t left = columnLeft(column) + indentOf(row, column) + (rows.cell(row, 0) && rows.cell(row, 0)->picture ? 20 : 0);
   int32_t y = bounds().top + 2 + headingHeight() + (row - top_) * rowHeight();

@@ -46,6 +46,7 @@ class ListPane : public Pane {
   bool onKeyDown(QxString* text, int32_t key, int32_t modifiers) override;
   void onGotFocus() override;
   void onLostFocus() override;
+  void closing() override;
   bool canTakeFocus() const override { return visible(); }
 
  private:

@@ -97,6 +97,8 @@ extern "C" void staticTextSizeSetter(QxObject* o, int32_t, int32_t v) {
   F(o)->textSize = static_cast<int16_t>(v);
   qx::ui::statictext::passFont(o);
 }
+// The String target of a binding (StringInterface): the text.
+extern "C" void staticTextSetString(QxObject* o, QxString* s) { staticCaptionSetter(o, 0, s); }
 // One setter for Bold, Italic and Underline: the row's parameter is the field.
 extern "C" void staticAttributeSetter(QxObject* o, int32_t pos, int32_t v) {
   if (pos < 92 || pos > 94) return;
@@ -119,11 +121,13 @@ const QxPropertyRow kProperties[] = {
     {0, "Underline", "Boolean", ACC(qx::fields::byteGetter), ACC(staticAttributeSetter), 94},
     {0, "MultiLine", "Boolean", ACC(qx::fields::byteGetter), ACC(qx::fields::byteSetter), 112},
 };
+const QxMethodRecord kMethods[] = {qx::classes::methodRow("setString", ACC(staticTextSetString))};
 #undef ACC
 }  // namespace
 }  // namespace qx::ui::statictext
 
 extern const QxClassBehaviour qxClass_StaticText = {
-    nullptr, qx::ui::statictext::destroyStaticText, QX_ROWS(qx::ui::statictext::kProperties), nullptr, 0, nullptr, 0,
+    nullptr, qx::ui::statictext::destroyStaticText, QX_ROWS(qx::ui::statictext::kProperties),
+    QX_ROWS(qx::ui::statictext::kMethods), nullptr, 0,
     QX_ROWS(qx::ui::statictext::kHandlers),
 };

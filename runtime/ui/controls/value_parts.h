@@ -10,19 +10,23 @@
 
 namespace qx::ui::value_parts {
 
-// What a part reads from its control.
+// What a part reads from its control; argument is the part's own (a
+// list's column, for instance).
 struct Source {
-  QxString* (*text)(QxObject* control);  // a new reference, or null for ""
-  bool (*available)(QxObject* control);
+  QxString* (*text)(QxObject* control, int32_t argument);  // a new reference, or null for ""
+  bool (*available)(QxObject* control, int32_t argument);
 };
 
 // A new part of class partClass over the control. The control holds the
 // parts it made in its word `parts`, so that a part that a binding only
 // gave receivers keeps working; a part does not hold its control, which
 // lets it go with detachAll when the control goes.
-QxObject* make(qx::runtime_classes::Id partClass, QxObject* control, const Source* source, void*& parts);
+QxObject* make(qx::runtime_classes::Id partClass, QxObject* control, const Source* source, void*& parts,
+               int32_t argument = 0);
 // The control's value changed: every part notifies its receivers.
 void changed(void* parts);
+// The value of the parts with that argument changed: they notify theirs.
+void changed(void* parts, int32_t argument);
 // The control goes: its parts read as empty from now on and are released.
 void detachAll(void*& parts);
 

@@ -39,6 +39,21 @@ ClassBinding* classNamed(std::vector<ClassBinding>& all, const std::string& name
   return nullptr;
 }
 
+// The registered names of the runtime's classes by their ids, for the
+// runtime's own table of the interfaces its classes implement.
+namespace runtime_names {
+#define QX_CLASS(id, name, super, size, group, kind, hooks) [[maybe_unused]] constexpr const char* id = name;
+#include "runtime/core/runtime_classes.def"
+#undef QX_CLASS
+}  // namespace runtime_names
+
+void addImplementedInterfaces(std::vector<ClassBinding>& all) {
+#define QX_IMPLEMENTS(cls, iface) \
+  if (ClassBinding* c = classNamed(all, runtime_names::cls)) c->implements.push_back(runtime_names::iface);
+#include "runtime/core/runtime_interfaces.def"
+#undef QX_IMPLEMENTS
+}
+
 std::vector<ClassBinding> buildClasses() {
   std::vector<ClassBinding> all;
 #define QX_CLASS(name, super, size) all.push_back(ClassBinding{name, super, size, {}, {}, {}, {}});
@@ -72,6 +87,7 @@ std::vector<ClassBinding> buildClasses() {
 #undef QX_PLUGIN_PROPERTY
 #undef QX_PLUGIN_METHOD
 #undef QX_PLUGIN_INDEXED
+  addImplementedInterfaces(all);
   return all;
 }
 

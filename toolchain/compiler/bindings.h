@@ -48,6 +48,7 @@ struct ClassBinding {
   std::vector<EventDef> events;
   std::vector<IndexedDef> indexed;
   bool isInterface = false;  // a runtime interface: its methods are what a class implements
+  std::vector<std::string> implements;  // the runtime interfaces the class implements
 };
 
 struct BuiltinDef {

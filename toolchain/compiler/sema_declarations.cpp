@@ -24,6 +24,8 @@ ClassInfo* Checker::external(const ClassBinding* b) {
     const ClassBinding* sb = findRuntimeClass(b->super);
     if (sb) c->super = external(sb);
   }
+  for (const std::string& name : b->implements)
+    if (const ClassBinding* ib = findRuntimeClass(name)) c->interfaces.push_back(external(ib));
   externalOrder_.push_back(c);
   return c;
 }

@@ -89,3 +89,16 @@ gui_expect_clean_exit() {
   wait "$pid"; status=$?
   [ $status -eq 0 ] || { echo "FAIL: exit status $status"; cat stderr.log; return 1; }
 }
+
+# The runs of pixel rows holding something darker than mid grey inside
+# WxH+X+Y of a screenshot (lines of text, for instance): one "first last"
+# line per run, rows counted from the top of the area.
+gui_dark_rows() {
+  local shot=$1 area=$2 h
+  h=${area#*x}; h=${h%%+*}
+  convert "$shot" -crop "$area" +repage -colorspace Gray -threshold 50% -negate -scale "1x${h}!" txt:- |
+    awk -F'[,:()]' 'NR > 1 { dark = ($4 + 0 > 0); y = $2 + 0
+        if (dark && start < 0) start = y
+        if (!dark && start >= 0) { print start, y - 1; start = -1 } }
+      BEGIN { start = -1 } END { if (start >= 0) print start, y }'
+}

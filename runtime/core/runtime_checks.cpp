@@ -3,12 +3,21 @@
 
 #include "core/class_table.h"
 #include "core/exceptions.h"
+#include "core/runtime_classes.h"
 
 namespace qx::checks {
+namespace {
+
+// Object stands for any object: every class is one.
+bool inheritsOrAny(const QxClass* c, const QxClass* t) {
+  return t == qx::runtime_classes::get(qx::runtime_classes::Id::Object) || qx::classes::inherits(c, t);
+}
+
+}  // namespace
 
 bool isa(const QxObject* o, int32_t classIndex) {
   const QxClass* t = qx::class_table::get(classIndex);
-  return o && t && qx::classes::inherits(o->cls, t);
+  return o && t && inheritsOrAny(o->cls, t);
 }
 
 }  // namespace qx::checks
@@ -28,7 +37,7 @@ extern "C" void RuntimeCheckCast(QxObject* o, int32_t classIndex) {
   if (!o) return;
   const QxClass* t = qx::class_table::get(classIndex);
   if (t) {
-    bool ok = t->isInterface ? qx::classes::implements(o->cls, t) : qx::classes::inherits(o->cls, t);
+    bool ok = t->isInterface ? qx::classes::implements(o->cls, t) : qx::checks::inheritsOrAny(o->cls, t);
     if (ok) return;
   }
   qx::exceptions::raiseNew("IllegalCastException");

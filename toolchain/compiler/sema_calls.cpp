@@ -24,6 +24,20 @@ std::string Checker::signatureText(const Func* f) {
   return s + ")";
 }
 
+// Of several overloads that all take the arguments, those taking fewer
+// plain Objects are nearer: Sub F(d As Dog) is chosen over Sub F(o As
+// Object) for a Puppy.
+void Checker::dropAnyObjectOverloads(std::vector<Func*>& candidates) {
+  auto anyObjects = [](const Func* f) {
+    int n = 0;
+    for (const auto* p : f->params) n += p->type.is(TypeKind::Object) && p->type.cls && p->type.cls->isAnyObject();
+    return n;
+  };
+  int fewest = anyObjects(candidates[0]);
+  for (const Func* f : candidates) fewest = std::min(fewest, anyObjects(f));
+  std::erase_if(candidates, [&](const Func* f) { return anyObjects(f) > fewest; });
+}
+
 // The program's own overloads: the one whose parameter types equal the
 // arguments' types; else the only one that takes them with implicit
 // conversions. None or several of those is an error naming the candidates.
@@ -44,6 +58,7 @@ Func* Checker::chooseOwnOverload(Expr& call, const std::vector<Func*>& set) {
     if (exact) return o;
     if (fits) converted.push_back(o);
   }
+  if (converted.size() > 1) dropAnyObjectOverloads(converted);
   if (converted.size() == 1) return converted[0];
   std::string names;
   for (Func* o : converted.empty() ? set : converted) names += (names.empty() ? "" : ", ") + signatureText(o);

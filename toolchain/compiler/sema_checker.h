@@ -181,6 +181,7 @@ class Checker {
   // ---------- expressions ----------
   ExprP wrap(ExprP e, Type to);
   bool assignable(Type from, Type to);
+  void dropAnyObjectOverloads(std::vector<Func*>& candidates);
 
   // The types a Variant converts from and to: numbers, Strings, Booleans
   // and class objects (Nil only into a Variant).

@@ -14,12 +14,6 @@ ExprP Checker::wrap(ExprP e, Type to) {
   return c;
 }
 
-// The runtime's Object class stands for any object: every class, the
-// program's own and interfaces included, passes where an Object is asked.
-static bool isAnyObject(const ClassInfo* c) {
-  return c && c->external && !c->isInterface && !c->super && c->lower == "object";
-}
-
 bool Checker::assignable(Type from, Type to) {
   if (sameType(from, to)) return true;
   if (to.is(TypeKind::Variant) || from.is(TypeKind::Variant)) return variantConvertible(to.is(TypeKind::Variant) ? from : to);
@@ -28,7 +22,7 @@ bool Checker::assignable(Type from, Type to) {
   if (to.is(TypeKind::String) && from.is(TypeKind::Nil)) return false;
   if (to.is(TypeKind::Object) && from.is(TypeKind::Object))
     return from.cls->isSubclassOf(to.cls) || (to.cls->isInterface && from.cls->implements(to.cls)) ||
-           isAnyObject(to.cls);
+           to.cls->isAnyObject();
   return false;
 }
 

@@ -31,6 +31,8 @@ bool ClassInfo::isSubclassOf(const ClassInfo* other) const {
   return false;
 }
 
+bool ClassInfo::isAnyObject() const { return external && !isInterface && !super && lower == "object"; }
+
 bool ClassInfo::implements(const ClassInfo* iface) const {
   for (const ClassInfo* c = this; c; c = c->super)
     for (const ClassInfo* i : c->interfaces)

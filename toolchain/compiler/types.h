@@ -126,6 +126,9 @@ struct ClassInfo {
 
   bool isSubclassOf(const ClassInfo* other) const;
   bool implements(const ClassInfo* iface) const;
+  // The runtime's Object class, which stands for any object: every class,
+  // the program's own and interfaces included, passes where it is asked.
+  bool isAnyObject() const;
   bool hasRefFields() const;
 };
 

@@ -129,14 +129,18 @@ TEST(CompilerRecords, FrameRecordsListStringAndObjectLocals) {
   EXPECT_TRUE(contains(t, start, trailer, {0xC7, 0x45, 0xFC, 0, 0, 0, 0}));
   EXPECT_TRUE(contains(t, start, trailer, {0xC7, 0x45, 0xE0, 0, 0, 0, 0}));
   EXPECT_TRUE(contains(t, start, trailer, {0xC7, 0x45, 0xDC, 0, 0, 0, 0}));
-  // both are released on the way out
+  // both are released on the way out, when they hold something: movl
+  // disp(%ebp), %eax; testl %eax, %eax; jz past; pushl %eax; call
   std::set<std::string> released;
   for (const Call& c : calls(o, start, trailer))
-    if (c.at >= 3 && t[c.at - 3] == 0xFF && t[c.at - 2] == 0x75)
-      released.insert(c.target + "@" + std::to_string(static_cast<int8_t>(t[c.at - 1])));
+    if (c.at >= 8 && t[c.at - 8] == 0x8B && t[c.at - 7] == 0x45 && t[c.at - 5] == 0x85 && t[c.at - 4] == 0xC0 &&
+        t[c.at - 3] == 0x74 && t[c.at - 1] == 0x50)
+      released.insert(c.target + "@" + std::to_string(static_cast<int8_t>(t[c.at - 6])));
   EXPECT_TRUE(released.count("RuntimeUnlockString@-32"));
   EXPECT_TRUE(released.count("RuntimeUnlockObject@-36"));
-  EXPECT_TRUE(released.count("RuntimeUnlockObject@-4"));
+  // without a handler nothing is ever stored in the exception slot
+  for (const Call& c : calls(o, start, trailer))
+    EXPECT_FALSE(c.at >= 3 && t[c.at - 3] == 0xFF && t[c.at - 2] == 0x75 && t[c.at - 1] == 0xFC) << c.target;
 }
 
 TEST(CompilerRecords, CallSiteRecordsListOwnedTemporaries) {
@@ -265,7 +269,7 @@ TEST(CompilerRecords, EntryFunctionMakesTheStartUpCallsInOrder) {
   std::vector<std::string> order;
   for (const Call& c : calls(o, start, trailer)) order.push_back(c.target);
   EXPECT_EQ(order, (std::vector<std::string>{"RuntimeThreadStackGuard", "Win32InstallPlugins", "RuntimeInit", "qx_start", "RuntimeUnlockObject",
-                                             "RuntimeRun", "RuntimeUnlockObject", "RuntimeUnlockObject"}));
+                                             "RuntimeRun", "RuntimeUnlockObject"}));
   // the image linker makes data words 0 and 1 from these two symbols
   EXPECT_EQ(o.symbolSection.at("qx_entry"), ".text");
   EXPECT_EQ(o.symbolSection.at("qx_project_table"), ".data");

@@ -91,14 +91,21 @@ void Gen::epilogue() {
   o_.label(retLabel_);
   for (Var* v : f_.locals)
     if (v->type.is(TypeKind::Array)) disposeArray(v->type, mem(v->offset));
-  for (const FrameEntry& r : refLocals_) {
-    o_.ins("pushl " + mem(r.offset));
-    o_.ins(std::string("call ") + (r.kind == 5 ? "RuntimeUnlockString" : "RuntimeUnlockObject"));
+  for (const FrameEntry& r : refLocals_) {  // a local still Nil or "" needs no call
+    std::string skip = o_.newLabel();
+    o_.ins("movl " + mem(r.offset) + ", %eax");
+    o_.ins("testl %eax, %eax");
+    o_.ins("jz " + skip);
+    o_.ins("pushl %eax");
+    o_.ins(std::string("call ") + (r.kind == frame_records::kLocalString ? "RuntimeUnlockString" : "RuntimeUnlockObject"));
+    o_.ins("addl $4, %esp");
+    o_.label(skip);
+  }
+  if (f_.hasTry) {  // only a handler of this function stores an exception in the slot
+    o_.ins("pushl " + mem(frame::kExceptionSlot));
+    o_.ins("call RuntimeUnlockObject");
     o_.ins("addl $4, %esp");
   }
-  o_.ins("pushl " + mem(frame::kExceptionSlot));
-  o_.ins("call RuntimeUnlockObject");
-  o_.ins("addl $4, %esp");
   if (f_.result.isFloat()) o_.ins("fldl " + mem(frame::kResult));
   else if (!f_.result.is(TypeKind::Void)) o_.ins("movl " + mem(frame::kResult) + ", %eax");
   o_.ins("movl " + mem(frame::kSavedEbx) + ", %ebx");

@@ -90,6 +90,16 @@ namespace {
 bool drawsOwnText(const NativeWidget* n) {
   return n->kind == WidgetKind::Label || n->kind == WidgetKind::SelfDrawn || n->kind == WidgetKind::GroupFrame;
 }
+
+// Static texts and group frames have no background of their own: they are
+// redrawn with the window area beneath them, or what they showed before
+// (a longer text, another alignment) would stay on screen.
+void redrawWidget(NativeWidget* n) {
+  Fl_Widget* w = n->widget;
+  bool transparent = n->kind == WidgetKind::Label || n->kind == WidgetKind::GroupFrame;
+  if (Fl_Window* win = w->window(); transparent && win) win->damage(FL_DAMAGE_ALL, w->x(), w->y(), w->w(), w->h());
+  else w->redraw();
+}
 }  // namespace
 
 void widgetSetText(NativeWidget* n, const char* text, int32_t length) {
@@ -100,7 +110,7 @@ void widgetSetText(NativeWidget* n, const char* text, int32_t length) {
     n->text = labelText(text, length);
     n->widget->label(n->text.c_str());
   }
-  n->widget->redraw();
+  redrawWidget(n);
 }
 
 std::string widgetText(const NativeWidget* n) {
@@ -121,7 +131,7 @@ void widgetSetFont(NativeWidget* n, const FontChoice& font) {
   choiceSetFont(n, toolkitFont(font), font.size > 0 ? font.size : 12);
   tabStripSetFont(n, toolkitFont(font), font.size > 0 ? font.size : 12);
   n->underline = font.underline;
-  n->widget->redraw();
+  redrawWidget(n);
 }
 
 void widgetSetBounds(NativeWidget* n, int32_t x, int32_t y, int32_t width, int32_t height) {
@@ -159,31 +169,31 @@ bool widgetChecked(const NativeWidget* n) {
 void widgetSetDefaultLook(NativeWidget* n, bool on) {
   if (n->defaultLook == on) return;
   n->defaultLook = on;
-  n->widget->redraw();
+  redrawWidget(n);
 }
 
 void widgetSetAlignment(NativeWidget* n, int32_t align) {
   n->align = align;
-  n->widget->redraw();
+  redrawWidget(n);
 }
 
 void widgetSetTextColor(NativeWidget* n, int32_t rgb) {
   n->textColor = fl_rgb_color(rgb >> 16 & 0xFF, rgb >> 8 & 0xFF, rgb & 0xFF);
   n->widget->labelcolor(n->textColor);
-  n->widget->redraw();
+  redrawWidget(n);
 }
 
 void widgetSetMultiLine(NativeWidget* n, bool on) {
   n->multiLine = on;
   if (n->editing) n->editing->setMultiLine(on);
-  n->widget->redraw();
+  redrawWidget(n);
 }
 
 void widgetTakeFocus(NativeWidget* n) { n->widget->take_focus(); }
 void clearFocus() { Fl::focus(nullptr); }
 void flushDrawing() { Fl::flush(); }
 bool widgetHasFocus(const NativeWidget* n) { return Fl::focus() == n->widget; }
-void widgetRedraw(NativeWidget* n) { n->widget->redraw(); }
+void widgetRedraw(NativeWidget* n) { redrawWidget(n); }
 void widgetRedrawArea(NativeWidget* n, int32_t x, int32_t y, int32_t width, int32_t height) {
   if (Fl_Window* w = n->widget->window()) w->damage(FL_DAMAGE_ALL, x, y, width, height);
 }

@@ -112,14 +112,14 @@ namespace {
 const QxPropertyRow kProperties[] = {
     {0, "Text", "String", ACC(stringGetter), ACC(staticCaptionSetter), 100},
     {0, "Caption", "String", ACC(stringGetter), ACC(staticCaptionSetter), 100},
-    {0, "TextAlign", "Integer", ACC(qx::fields::shortGetter), ACC(staticTextAlignSetter), 104},
-    {0, "TextColor", "Color", ACC(qx::fields::intGetter), ACC(staticTextColorSetter), 108},
+    {0, "TextAlign", "Integer", ACC(shortFieldGetter), ACC(staticTextAlignSetter), 104},
+    {0, "TextColor", "Color", ACC(intFieldGetter), ACC(staticTextColorSetter), 108},
     {0, "TextFont", "String", ACC(stringGetter), ACC(staticTextFontSetter), 88},
-    {0, "TextSize", "Integer", ACC(qx::fields::shortGetter), ACC(staticTextSizeSetter), 96},
-    {0, "Bold", "Boolean", ACC(qx::fields::byteGetter), ACC(staticAttributeSetter), 92},
-    {0, "Italic", "Boolean", ACC(qx::fields::byteGetter), ACC(staticAttributeSetter), 93},
-    {0, "Underline", "Boolean", ACC(qx::fields::byteGetter), ACC(staticAttributeSetter), 94},
-    {0, "MultiLine", "Boolean", ACC(qx::fields::byteGetter), ACC(qx::fields::byteSetter), 112},
+    {0, "TextSize", "Integer", ACC(shortFieldGetter), ACC(staticTextSizeSetter), 96},
+    {0, "Bold", "Boolean", ACC(booleanFieldGetter), ACC(staticAttributeSetter), 92},
+    {0, "Italic", "Boolean", ACC(booleanFieldGetter), ACC(staticAttributeSetter), 93},
+    {0, "Underline", "Boolean", ACC(booleanFieldGetter), ACC(staticAttributeSetter), 94},
+    {0, "MultiLine", "Boolean", ACC(booleanFieldGetter), ACC(booleanFieldSetter), 112},
 };
 const QxMethodRecord kMethods[] = {qx::classes::methodRow("setString", ACC(staticTextSetString))};
 #undef ACC

@@ -3,7 +3,8 @@
 # three lines of text, the row the source adds on key "a" as a fourth, and
 # a click on the second line selects the source's second row (its two
 # fields read back through the source, the row drawn in the selection
-# colour).
+# colour); a click on the third line's editable second column selects that
+# row too, and the text bound to the second column shows its age.
 #
 # usage: bound_list.sh QXC README.md WORKDIR
 set -u
@@ -37,10 +38,13 @@ gui_trace_lines 3 || { echo "FAIL: the click selected nothing"; cat trace.log; e
 sleep 0.5
 import -window root selected.png
 navy=$(gui_count selected.png "$inside" 'rgb(0,0,128)')
+read -r first last <<<"${after[2]}"
+xdotool mousemove $((X + 160)) $((Y + 14 + (first + last) / 2)) click 1
+gui_trace_lines 4 || { echo "FAIL: the click on the editable column selected nothing"; cat trace.log; exit 1; }
 xdotool key q
 gui_expect_clean_exit $pid || exit 1
 trap - EXIT
-printf '%s\n' "bound, 3 rows" "added, 4 rows" "selected Bob 42" | cmp -s - trace.log ||
+printf '%s\n' "bound, 3 rows" "added, 4 rows" "selected Bob 42" "selected Cy 7" "age shows 7" | cmp -s - trace.log ||
   { echo "FAIL: trace.log:"; cat trace.log; exit 1; }
 [ "$navy" -gt 500 ] || { echo "FAIL: $navy pixels of the selection colour (want a selected row)"; exit 1; }
-echo "PASS: the source's rows drawn, its new row drawn at once, a click selects a row read through the source"
+echo "PASS: the source's rows drawn, its new row drawn at once, clicks select rows read through the source"

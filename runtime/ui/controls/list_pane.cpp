@@ -277,7 +277,7 @@ void ListPane::pressRow(int32_t row, int32_t column, int32_t x, int32_t modifier
     listbox::raiseDoubleClick(control());
     return;
   }
-  if (effectiveType(row, column) == 3) {
+  if (effectiveType(row, column) == 3 && !listbox::bound(control())) {  // a bound list's cells are not edited
     rows.clearSelection();
     invalidate();
     openEditor(row, column);
@@ -362,7 +362,6 @@ void ListPane::onLostFocus() { listbox::raiseFocus(control(), false); }
 // The inline editor.
 
 void ListPane::openEditor(int32_t row, int32_t column) {
-  if (listbox::bound(control())) return;  // the source's texts are not edited here
   const int16_t* w = listbox::columnWidths(control());
   int32_t left = columnLeft(column) + indentOf(row, column) + (rows.cell(row, 0) && rows.cell(row, 0)->picture ? 20 : 0);
   int32_t y = bounds().top + 2 + headingHeight() + (row - top_) * rowHeight();
@@ -393,7 +392,10 @@ void ListPane::closeEditor(bool commit) {
   e->destroy();
   if (view()->focusPane == nullptr || view()->focusPane == e) takeFocus();
   redrawRow(row);
-  if (commit && rows.valid(row)) listbox::raiseCellAction(control(), row, column);
+  if (commit && rows.valid(row)) {
+    listbox::cellChanged(control(), row, column);
+    listbox::raiseCellAction(control(), row, column);
+  }
 }
 
 }  // namespace qx::ui::list

@@ -12,6 +12,15 @@ namespace qx::platform {
 
 struct MenuFrame;
 
+// Hands the clipboard's text to the widget as its paste event before this
+// returns, also when another program holds the clipboard: keys typed after
+// the paste are then handled after it, not while its text is on the way.
+// Nothing happens when the clipboard holds no text.
+void pasteClipboardText(Fl_Widget* w);
+// Whether the key event is one of the toolkit's paste keys (Ctrl+V,
+// Shift+Insert).
+bool isPasteKey();
+
 // What the runtime does with an editable text widget, one-line field or
 // text area alike. Positions count characters (code points) of the text as
 // text() gives it; nothing done through here is reported as a change.

@@ -18,6 +18,7 @@
 #include <map>
 #include <vector>
 
+#include "platform/fltk_classes.h"
 #include "platform/native_ui.h"
 
 // The toolkit's own window that owns the selections it copies; its public
@@ -352,3 +353,28 @@ bool read(Kind kind, const std::string& name, std::string* bytes) {
 }
 
 }  // namespace qx::platform::clipboard
+
+namespace qx::platform {
+
+void pasteClipboardText(Fl_Widget* w) {
+  if (!clipboard::usable()) {  // no window of our own to receive it: the toolkit's way
+    Fl::paste(*w, 1);
+    return;
+  }
+  std::string text;
+  if (!clipboard::read(clipboard::Kind::Text, "", &text)) return;
+  char* heldText = Fl::e_text;
+  int heldLength = Fl::e_length;
+  Fl::e_text = text.data();
+  Fl::e_length = static_cast<int>(text.size());
+  w->handle(FL_PASTE);
+  Fl::e_text = heldText;
+  Fl::e_length = heldLength;
+}
+
+bool isPasteKey() {
+  int key = Fl::event_key();
+  return (key == 'v' && Fl::event_state(FL_CTRL)) || (key == FL_Insert && Fl::event_state(FL_SHIFT));
+}
+
+}  // namespace qx::platform

@@ -220,6 +220,10 @@ struct TextArea : AreaBuffers, Fl_Text_Editor, TextEditing {
     if (e == FL_KEYBOARD) {
       if (!multiLine && (Fl::event_key() == FL_Enter || Fl::event_key() == FL_KP_Enter)) return 0;
       if (refused()) return 1;
+      if (isPasteKey()) {
+        if (!readOnly) pasteClipboardText(this);
+        return 1;
+      }
     }
     int r = 1;
     if (e == FL_PASTE) {
@@ -431,11 +435,10 @@ struct TextArea : AreaBuffers, Fl_Text_Editor, TextEditing {
     applyTable();
   }
 
-  // A paste is reported as the user's change when its text arrives (at
-  // once when the clipboard is this process's own).
+  // A paste is reported as the user's change.
   void command(EditCommand c) override {
     if (c == EditCommand::Paste) {
-      if (!readOnly) Fl::paste(*this, 1);
+      if (!readOnly) pasteClipboardText(this);
       return;
     }
     Quiet q(this);

@@ -35,6 +35,10 @@ struct TextField : Fl_Input, TextEditing {
     if (e == FL_KEYBOARD && input_type() == FL_SECRET_INPUT && Fl::event_state(FL_CTRL) &&
         (Fl::event_key() == 'c' || Fl::event_key() == 'x'))
       return 1;  // a password is never copied
+    if (e == FL_KEYBOARD && isPasteKey()) {
+      if (!readonly()) pasteClipboardText(this);
+      return 1;
+    }
     int r = Fl_Input::handle(e);
     if (!owner->events) return r;
     if (e == FL_FOCUS) owner->events->focusTaken();
@@ -126,7 +130,7 @@ struct TextField : Fl_Input, TextEditing {
         return;
       }
       case EditCommand::Paste:
-        if (!readonly()) Fl::paste(*this, 1);
+        if (!readonly()) pasteClipboardText(this);
         return;
     }
   }

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The clipboard between programs: a compiled writer serves text and named
 # data that a compiled reader and xclip read back; its edit field pastes
-# that text and copies its own; text (also text large enough to come in
-# parts) and a PNG picture that xclip puts there reach the reader.
+# that text and copies its own, and pastes xclip's text before what is typed
+# after it; text (also text large enough to come in parts) and a PNG
+# picture that xclip puts there reach the reader.
 #
 # usage: clipboard_share.sh QXC README.md WORKDIR
 set -u
@@ -47,7 +48,6 @@ gui_trace_lines 2 || { echo "FAIL: Show traced nothing"; exit 1; }
   { echo "FAIL: the edit field's paste and copy: $(sed -n 2p trace.log)"; exit 1; }
 [ "$(timeout 10 xclip -selection clipboard -o)" = "shared text more" ] ||
   { echo "FAIL: xclip did not read the text copied in the edit field"; exit 1; }
-kill $pid; wait $pid 2>/dev/null
 
 # xclip -quiet serves in the foreground until another owner takes over;
 # it is ready once it offers the target.
@@ -61,6 +61,18 @@ serve() {  # target xclip-arguments...
   done
   echo "FAIL: xclip does not offer $target"; exit 1
 }
+# Text that another program serves reaches the field before the keys typed
+# after the paste.
+printf 'from xclip' > small.txt
+serve UTF8_STRING -i small.txt
+xdotool mousemove --sync $((X + 100)) $((Y + 22)) click 1
+xdotool key ctrl+a ctrl+v; xdotool type "!"
+xdotool mousemove --sync $((X + 50)) $((Y + 57)) click 1
+gui_trace_lines 3 || { echo "FAIL: Show traced nothing after the paste from xclip"; exit 1; }
+[ "$(sed -n 3p trace.log)" = "field [from xclip!] clipboard [from xclip]" ] ||
+  { echo "FAIL: the edit field's paste from xclip: $(sed -n 3p trace.log)"; exit 1; }
+kill $pid; wait $pid 2>/dev/null
+
 { printf 'start'; head -c 1499995 /dev/zero | tr '\0' 'x'; } > big.txt
 serve UTF8_STRING -i big.txt
 read_back "1.5 MB of text from xclip (in parts)" "1500000 startxxxxxxxxxxx||True False False False|nil"

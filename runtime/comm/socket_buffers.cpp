@@ -9,6 +9,8 @@ namespace {
 
 // Writes smaller than this are gathered into one record of the queue.
 constexpr int32_t kGatherBelow = 16 * 1024;
+// The largest receive record kept empty between passes.
+constexpr int32_t kKeepAtMost = 64 * 1024;
 
 uint8_t* textOf(QxString* s) { return s->buffer + 1; }
 
@@ -54,8 +56,10 @@ QxString* ReceivedBytes::takeAll() {
   if (size() == 0) return nullptr;
   if (size() < capacity() / 4) {
     // A few bytes in a large record: the program gets a record of their
-    // size, and the large one stays for what comes next.
+    // size; the large one stays for what comes next, unless it would hold
+    // much memory while the connection is idle.
     QxString* r = qx::strings::make(textOf(record_) + offset_, size());
+    if (capacity() > kKeepAtMost) clear();
     used_ = offset_ = 0;
     return r;
   }

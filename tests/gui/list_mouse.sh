@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # list_mouse.qx driven by real X input: heading clicks (one sorts, one is
 # taken by SortColumn), a double click, a check cell and an editable cell
-# typed into, each checked in the trace with the rows they leave.
+# typed into, then Down to the folder, Left to collapse it and Right to
+# expand it, each checked in the trace with the rows they leave.
 #
 # usage: list_mouse.sh QXC README.md WORKDIR
 set -u
@@ -33,6 +34,10 @@ sleep 1
 at 130 95; xdotool click 1; sleep 0.5
 xdotool type 7; xdotool key Return; step "the editable cell of pear" 1
 xdotool key r; step "a report" 1
+at 60 41; xdotool click 1; step "a click on apple" 1
+xdotool key Down; step "Down" 1
+xdotool key Left r; step "Left on the folder" 1
+xdotool key Right r; step "Right on the folder" 1
 xdotool key q
 gui_expect_clean_exit $pid || exit 1
 trap - EXIT
@@ -47,6 +52,10 @@ DoubleClick 3
 CellAction 0,2 [] True
 CellAction 3,1 [7] False
 rows: apple cherry+ stone pear(7), sort 1
+Change 0
+Change 1
+rows: apple cherry pear(7), sort 1
+rows: apple cherry+ stone pear(7), sort 1
 END
 cmp -s want.trace trace.log || { echo "FAIL: trace.log differs:"; diff want.trace trace.log; exit 1; }
-echo "PASS: heading sorts, SortColumn, double click, check cell and cell editor"
+echo "PASS: heading sorts, SortColumn, double click, check cell, cell editor and the arrow keys"

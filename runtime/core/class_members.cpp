@@ -22,9 +22,11 @@ void* find(char kind, const char* className, const char* memberName) {
       return kind == 'M' ? m->record.code : reinterpret_cast<void*>(m->record.word1);
     }
     case 'G':
-    case 'S': {
+    case 'S':
+    case 'P': {
       QxPropertyNode* p = qx::classes::findPropertyC(c, memberName);
       if (!p) return nullptr;
+      if (kind == 'P') return reinterpret_cast<void*>(static_cast<uintptr_t>(p->parameter));
       return kind == 'G' ? p->getter : p->setter;
     }
     default:

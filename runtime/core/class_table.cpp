@@ -18,6 +18,9 @@ namespace {
 QxClass** gTable = nullptr;
 int32_t gCount = 0;
 int32_t* gSuperIndex = nullptr;  // per own class while building; -1 none
+// Per slot left null: the name of the class that no one registered (the
+// slot's own external class, or the one an own class inherits from).
+QxString** gMissing = nullptr;
 
 // Reads 32-bit words of one record, refusing to step outside the data block.
 struct WordReader {
@@ -54,11 +57,14 @@ BuildResult fail(const char* fmt, A... a) {
   return r;
 }
 
-QxClass* readExternal(WordReader& w) {
+QxClass* readExternal(WordReader& w, int32_t index) {
   QxString* name = w.string();
   if (!w.ok) return nullptr;
   QxClass* c = qx::registry::findAnywhere(name);
-  if (!c) std::fprintf(stderr, "QX: the class %s is not available.\n", qx::strings::text(name));
+  if (!c) {
+    std::fprintf(stderr, "QX: the class %s is not available.\n", qx::strings::text(name));
+    gMissing[index] = qx::strings::retain(name);
+  }
   return c;
 }
 
@@ -106,7 +112,8 @@ const char* readOwn(WordReader& w, int32_t index) {
   }
   uint8_t isInterface = static_cast<uint8_t>(w.next() & 0xFF);
   if (!w.ok) return "a class record lies outside the data block";
-  if (size < qx::objects::kSmallestInstance) size = qx::objects::kSmallestInstance;
+  // 0: as large as the superclass (whose size a plug-in gives at start-up).
+  if (size != 0 && size < qx::objects::kSmallestInstance) size = qx::objects::kSmallestInstance;
 
   QxClass* c = qx::classes::create(nullptr, false);
   c->name = qx::strings::retain(name);
@@ -130,9 +137,37 @@ const char* readOwn(WordReader& w, int32_t index) {
   return w.ok ? nullptr : "a class record lies outside the data block";
 }
 
+// An own class whose superclass is not available is not available either:
+// its slot empties, down the chain, so that creating it raises.
+void dropOrphans() {
+  for (bool changed = true; changed;) {
+    changed = false;
+    for (int32_t i = 0; i < gCount; i++) {
+      int32_t s = gSuperIndex[i];
+      if (!gTable[i] || s < 0 || s >= gCount || gTable[s] || !gMissing[s]) continue;
+      gTable[i] = nullptr;
+      gMissing[i] = qx::strings::retain(gMissing[s]);
+      changed = true;
+    }
+  }
+}
+
+// A size of 0 is the nearest superclass's that has one.
+void inheritSizes() {
+  for (int32_t i = 0; i < gCount; i++) {
+    QxClass* c = gTable[i];
+    if (!c || c->instanceSize != 0) continue;
+    int32_t steps = 0;
+    for (QxClass* k = c->super; k && !c->instanceSize && steps++ <= gCount + qx::runtime_classes::kCount; k = k->super)
+      c->instanceSize = k->instanceSize;
+    if (c->instanceSize < qx::objects::kSmallestInstance) c->instanceSize = qx::objects::kSmallestInstance;
+  }
+}
+
 // Superclasses of own classes; rejects sizes below the superclass's (the
 // compiled fields would overlap the superclass's) and cycles.
 BuildResult setSuperclasses() {
+  dropOrphans();
   for (int32_t i = 0; i < gCount; i++) {
     QxClass* c = gTable[i];
     int32_t s = gSuperIndex[i];
@@ -140,6 +175,7 @@ BuildResult setSuperclasses() {
     if (s < 0 || s >= gCount) return fail("The class %s names a superclass outside the class table.", qx::strings::text(c->name));
     c->super = gTable[s];
   }
+  inheritSizes();
   for (int32_t i = 0; i < gCount; i++) {
     QxClass* c = gTable[i];
     if (!c || c->runtimeClass || !c->super) continue;
@@ -164,13 +200,15 @@ BuildResult build(const uint32_t* projectTable, DataRange range) {
   gTable = static_cast<QxClass**>(qx::blocks::alloc(static_cast<int32_t>((n + 1) * sizeof(QxClass*))));
   std::memset(gTable, 0, (n + 1) * sizeof(QxClass*));
   gSuperIndex = static_cast<int32_t*>(qx::blocks::alloc(static_cast<int32_t>((n + 1) * sizeof(int32_t))));
+  gMissing = static_cast<QxString**>(qx::blocks::alloc(static_cast<int32_t>((n + 1) * sizeof(QxString*))));
+  std::memset(gMissing, 0, (n + 1) * sizeof(QxString*));
   for (int32_t i = 0; i < gCount; i++) {
     gSuperIndex[i] = -1;
     WordReader w{reinterpret_cast<const uint32_t*>(top.next()), range};
     if (!top.ok || !w.p) return fail("The class record %d is missing.", i);
     uint32_t kind = w.next();
     const char* err = nullptr;
-    if (kind == 1) gTable[i] = readExternal(w);
+    if (kind == 1) gTable[i] = readExternal(w, i);
     else if (kind == 0) err = readOwn(w, i);
     else err = "a class record has an unknown kind";
     if (!w.ok && !err) err = "a class record lies outside the data block";
@@ -191,6 +229,11 @@ QxClass* get(int32_t index) {
   return index >= 0 && index < gCount ? gTable[index] : nullptr;
 }
 
+const char* missingName(int32_t index) {
+  if (!gMissing || index < 0 || index >= gCount || !gMissing[index]) return nullptr;
+  return qx::strings::text(gMissing[index]);
+}
+
 int32_t findApplicationClass() {
   QxClass* app = qx::runtime_classes::get(qx::runtime_classes::Id::Application);
   int32_t found = -1;
@@ -204,6 +247,7 @@ int32_t findApplicationClass() {
 void setForTesting(QxClass** classes, int32_t n) {
   gTable = classes;
   gCount = n;
+  gMissing = nullptr;
 }
 
 }  // namespace qx::class_table
@@ -213,6 +257,12 @@ void setForTesting(QxClass** classes, int32_t n) {
 extern "C" QxObject* RuntimeNewObject(int32_t classIndex) {
   if (classIndex < 0 || classIndex >= qx::class_table::count()) qx::exceptions::raiseNew("OutOfBoundsException");
   QxClass* c = qx::class_table::get(classIndex);
-  if (!c) qx::exceptions::raiseNew("RuntimeException");
+  if (!c) {
+    const char* missing = qx::class_table::missingName(classIndex);
+    char text[200];  // on the stack: the raise does not come back to free anything
+    std::snprintf(text, sizeof text, "The class %s is not available: no plug-in of the project registered it.",
+                  missing ? missing : "?");
+    qx::exceptions::raiseNewWithMessage("RuntimeException", text);
+  }
   return qx::objects::create(c);
 }

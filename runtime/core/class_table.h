@@ -27,6 +27,9 @@ BuildResult build(const uint32_t* projectTable, DataRange range);
 
 int32_t count();
 QxClass* get(int32_t index);  // null outside the table
+// For a slot left empty at start-up: the class that no one registered
+// (itself or the superclass it needs); null otherwise.
+const char* missingName(int32_t index);
 // The last own class whose superclass chain (itself excluded) reaches
 // Application, or -1.
 int32_t findApplicationClass();

@@ -9,6 +9,7 @@
 
 #include "core/exceptions.h"
 #include "loader/image_patcher.h"
+#include "loader/selector_stubs.h"
 #include "core/loaded_image.h"
 #include "platform/code_memory.h"
 
@@ -34,22 +35,36 @@ void unresolvedMember() {
   qx::exceptions::raiseNew("RuntimeException");
 }
 
+// Looks up `kind` for the member that "class!member" (or "member") names.
+uint32_t lookUp(char kind, const char* rest) {
+  const char* bang = std::strchr(rest, '!');
+  if (!bang) return uint32_t(reinterpret_cast<uintptr_t>(gLookup(kind, "", rest)));
+  size_t n = size_t(bang - rest);
+  char* className = static_cast<char*>(std::malloc(n + 1));
+  std::memcpy(className, rest, n);
+  className[n] = 0;
+  uint32_t found = uint32_t(reinterpret_cast<uintptr_t>(gLookup(kind, className, bang + 1)));
+  std::free(className);
+  return found;
+}
+
+bool isAccessor(const Deferred* d) { return d->name[0] == 'G' || d->name[0] == 'S'; }
+
+// A property accessor is reached through a stub that passes the property's
+// registered parameter as the selector.
+uint32_t withSelector(const Deferred* d, uint32_t target, SelectorStubs& stubs) {
+  if (!target || !isAccessor(d)) return target;
+  uint32_t parameter = lookUp('P', d->name + 1);
+  return parameter ? stubs.add(target, parameter) : target;
+}
+
 }  // namespace
 
 void setMemberLookup(MemberLookup lookup) { gLookup = lookup; }
 
 uint32_t deferredMemberAddress(const char* name) {
   if (!gLookup || !knownKind(name[0])) return 0;
-  const char* rest = name + 1;
-  const char* bang = std::strchr(rest, '!');
-  if (!bang) return uint32_t(reinterpret_cast<uintptr_t>(gLookup(name[0], "", rest)));
-  size_t n = size_t(bang - rest);
-  char* className = static_cast<char*>(std::malloc(n + 1));
-  std::memcpy(className, rest, n);
-  className[n] = 0;
-  uint32_t address = uint32_t(reinterpret_cast<uintptr_t>(gLookup(name[0], className, bang + 1)));
-  std::free(className);
-  return address;
+  return lookUp(name[0], name + 1);
 }
 
 void deferImport(const char* name, uint32_t chainHead) {
@@ -66,13 +81,18 @@ void resolveDeferredImports() {
   const qx::image::LoadedImage& image = qx::image::loaded();
   if (!qx::platform::makeCodeWritable(image.code, image.codeLength)) return;  // the sites keep their links
   uint32_t codeBase = uint32_t(reinterpret_cast<uintptr_t>(image.code));
+  uint32_t accessors = 0;
+  for (Deferred* d = gDeferred; d; d = d->next) accessors += isAccessor(d) ? 1 : 0;
+  SelectorStubs stubs;
+  stubs.reserve(accessors);  // without room, accessors are called directly with the compiled selector
   while (Deferred* d = gDeferred) {
     gDeferred = d->next;
-    uint32_t target = deferredMemberAddress(d->name);
+    uint32_t target = withSelector(d, deferredMemberAddress(d->name), stubs);
     if (!target) target = uint32_t(reinterpret_cast<uintptr_t>(unresolvedMember));
     qx::image::patchImportChain(image.code, image.codeLength, codeBase, d->chainHead, target);
     std::free(d);
   }
+  stubs.seal();
   qx::platform::makeCodeExecutable(image.code, image.codeLength);
 }
 

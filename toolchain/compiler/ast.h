@@ -244,8 +244,20 @@ struct MenuDecl {
   std::vector<MenuItemDecl> items;
 };
 
+// "Declare Plugin Class": a class that a plug-in of the project registers
+// at start-up, with the members programs may use. Members are signatures
+// only: properties (PropertyGet, with parameters when indexed), Sub,
+// Function and EventDeclaration.
+struct PluginClassDecl {
+  std::string name;
+  SourcePos pos;
+  TypeRef inherits;  // empty: Object
+  std::vector<std::unique_ptr<FuncDecl>> members;
+};
+
 struct Program {
   std::vector<std::unique_ptr<ClassDecl>> decls;
+  std::vector<std::unique_ptr<PluginClassDecl>> pluginClasses;
   // "Declare Plugin Sub|Function": global methods that a plug-in of the
   // project registers; no body.
   std::vector<std::unique_ptr<FuncDecl>> pluginGlobals;

@@ -27,12 +27,6 @@ std::vector<std::string> splitTypes(const std::string& list) {
 
 const char kByRef[] = "ByRef ";
 
-// The deferred import of a plug-in class's member: kind letter, class, "!",
-// member; the runtime resolves it once the plug-ins have registered.
-std::string deferred(char kind, const std::string& cls, const std::string& member) {
-  return std::string("!") + kind + cls + "!" + member;
-}
-
 ClassBinding* classNamed(std::vector<ClassBinding>& all, const std::string& name) {
   for (auto& c : all)
     if (c.name == name) return &c;
@@ -62,10 +56,10 @@ std::vector<ClassBinding> buildClasses() {
 #define QX_PLUGIN_CLASS(name, super, size) QX_CLASS(name, super, size)
 #define QX_PLUGIN_EVENT(cls, name, params, result) QX_EVENT(cls, name, params, result)
 #define QX_PLUGIN_PROPERTY(cls, name, type, sel) \
-  QX_PROPERTY(cls, name, type, deferred('G', cls, name), deferred('S', cls, name), sel)
-#define QX_PLUGIN_METHOD(cls, name, result, params) QX_METHOD(cls, name, deferred('M', cls, name), result, params)
+  QX_PROPERTY(cls, name, type, deferredImport('G', cls, name), deferredImport('S', cls, name), sel)
+#define QX_PLUGIN_METHOD(cls, name, result, params) QX_METHOD(cls, name, deferredImport('M', cls, name), result, params)
 #define QX_PLUGIN_INDEXED(cls, name, type, params) \
-  QX_INDEXED(cls, name, type, deferred('M', cls, name), deferred('W', cls, name), params)
+  QX_INDEXED(cls, name, type, deferredImport('M', cls, name), deferredImport('W', cls, name), params)
 #define QX_INDEXED(cls, name, type, getter, setter, params) \
   classNamed(all, cls)->indexed.push_back(IndexedDef{name, type, getter, setter, splitTypes(params)});
 #define QX_PROPERTY(cls, name, type, getter, setter, sel) \
@@ -102,6 +96,10 @@ std::vector<BuiltinDef> buildBuiltins() {
 bool sameName(const std::string& a, const std::string& b) { return lowerCase(a) == lowerCase(b); }
 
 }  // namespace
+
+std::string deferredImport(char kind, const std::string& cls, const std::string& member) {
+  return std::string("!") + kind + cls + "!" + member;
+}
 
 bool byRefParam(const std::string& p) { return p.compare(0, sizeof kByRef - 1, kByRef) == 0; }
 

@@ -49,6 +49,9 @@ struct ClassBinding {
   std::vector<IndexedDef> indexed;
   bool isInterface = false;  // a runtime interface: its methods are what a class implements
   std::vector<std::string> implements;  // the runtime interfaces the class implements
+  // A class the program declares for a plug-in ("Declare Plugin Class"):
+  // its instance size is known only once the plug-in has registered it.
+  bool sizeAtStartup = false;
 };
 
 struct BuiltinDef {
@@ -63,6 +66,11 @@ struct BuiltinDef {
 // type T, whose address the entry point gets (it may store into it).
 bool byRefParam(const std::string& p);
 std::string paramType(const std::string& p);  // T without "ByRef "
+
+// The deferred import of a plug-in class's member: kind letter ('G' getter,
+// 'S' setter, 'M' method, 'W' a method's setter), class, "!", member; the
+// runtime resolves it once the plug-ins have registered.
+std::string deferredImport(char kind, const std::string& cls, const std::string& member);
 
 const std::vector<ClassBinding>& runtimeClasses();
 const ClassBinding* findRuntimeClass(const std::string& name);  // case-insensitive

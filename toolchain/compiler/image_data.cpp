@@ -39,7 +39,8 @@ void externalRecord(const ClassInfo& c, AsmOut& out) {
 void ownRecord(const ClassInfo& c, AsmOut& out) {
   std::string& d = out.data;
   d += c.label + ":\n";
-  d += "\t.long 0, " + std::to_string(c.instanceSize) + ", " + (c.anonymous ? std::string("0") : nameRef(out, c.name)) + "\n";
+  // Size 0: as large as the superclass once the plug-ins have registered.
+  d += "\t.long 0, " + std::to_string(c.sizeAtStartup ? 0 : c.instanceSize) + ", " + (c.anonymous ? std::string("0") : nameRef(out, c.name)) + "\n";
   d += "\t.long " + (c.super ? std::to_string(c.super->index) : std::string("0xFFFFFFFF")) + "\n";
   if (!c.isInterface && needsHooks(c)) d += "\t.long 1, " + ctorHookLabel(c) + ", " + dtorHookLabel(c) + "\n";
   else d += "\t.long 0\n";

@@ -249,7 +249,12 @@ class Parser {
   void pluginGlobal() {
     next();
     expectWord("plugin", "Plugin");
-    if (!atWord("sub") && !atWord("function")) fail("expected 'Sub' or 'Function' after 'Declare Plugin' but found " + describe(cur()));
+    if (atWord("class")) {
+      pluginClass();
+      return;
+    }
+    if (!atWord("sub") && !atWord("function"))
+      fail("expected 'Sub', 'Function' or 'Class' after 'Declare Plugin' but found " + describe(cur()));
     auto f = std::make_unique<FuncDecl>();
     f->kind = atWord("sub") ? FuncKind::Sub : FuncKind::Function;
     next();
@@ -258,6 +263,48 @@ class Parser {
     if (f->kind == FuncKind::Sub && !f->result.name.empty()) diag_.error(f->result.pos, "a Sub has no result type; use Function");
     expectLineEnd();
     prog_.pluginGlobals.push_back(std::move(f));
+  }
+
+  // A class that a plug-in registers at start-up: what it inherits and the
+  // signatures of the members programs may use.
+  // plugin-class = "Declare" "Plugin" "Class" name ("Inherits" type)? EOL
+  //                plugin-member* "End" "Class"
+  void pluginClass() {
+    next();
+    auto c = std::make_unique<PluginClassDecl>();
+    c->pos = cur().pos;
+    c->name = name("a class name");
+    if (acceptWord("inherits")) c->inherits = typeRef();
+    expectLineEnd();
+    PluginClassDecl* decl = c.get();
+    prog_.pluginClasses.push_back(std::move(c));
+    BlockEnd how = blockLines("class", [&] {
+      if (atDeclaration() || atWord("declare") || atWord("window")) {
+        diag_.error(cur().pos, "missing 'End Class' before this declaration");
+        return false;
+      }
+      decl->members.push_back(pluginMember());
+      return true;
+    });
+    if (how == BlockEnd::EndOfFile) diag_.error(cur().pos, "missing 'End Class' at end of file");
+  }
+
+  // plugin-member = ("Property" | "Sub" | "Function" | "Event") signature EOL
+  // A property with parameters is indexed ("Property List(row As Integer) As String").
+  std::unique_ptr<FuncDecl> pluginMember() {
+    auto f = std::make_unique<FuncDecl>();
+    if (atWord("property")) f->kind = FuncKind::PropertyGet;
+    else if (atWord("sub")) f->kind = FuncKind::Sub;
+    else if (atWord("function")) f->kind = FuncKind::Function;
+    else if (atWord("event")) f->kind = FuncKind::EventDeclaration;
+    else fail("expected 'Property', 'Sub', 'Function', 'Event' or 'End Class' but found " + describe(cur()));
+    next();
+    signature(*f, "a member name");
+    if (f->kind == FuncKind::PropertyGet && f->result.name.empty()) fail("a property needs 'As' and a type");
+    if (f->kind == FuncKind::Function && f->result.name.empty()) fail("a Function needs 'As' and a result type");
+    if (f->kind == FuncKind::Sub && !f->result.name.empty()) diag_.error(f->result.pos, "a Sub has no result type; use Function");
+    expectLineEnd();
+    return f;
   }
 
   // string-literal = STRING

@@ -12,8 +12,10 @@ void Checker::addConstant(const std::string& name, int32_t value) {
 }
 
 void Checker::run() {
+  declarePluginClasses();
   declareContainers();
   resolveHeaders();
+  checkPluginMemberTypes();
   declarePluginGlobals();
   declareMembers();
   layoutClasses();

@@ -32,6 +32,7 @@ struct Unit {
   Func* mainSub = nullptr;          // a module's Sub Main
   std::map<std::pair<const ClassBinding*, const MethodDef*>, Func*> externalMethods;
   std::deque<BuiltinDef> pluginGlobals;  // the program's "Declare Plugin" rows
+  std::deque<ClassBinding> pluginClasses;  // the program's "Declare Plugin Class" rows
 
   ClassInfo* runtimeException = nullptr;  // set when some code needs it
   bool stackCheck = true;                 // code generation: the stack check on entry

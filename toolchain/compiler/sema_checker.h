@@ -49,6 +49,7 @@ class Checker {
   std::map<const IndexedDef*, Func*> indexed_;
   std::map<ClassInfo*, std::map<std::string, ConstValue>> classConsts_;
   std::map<ClassInfo*, ClassDecl*> declOf_;
+  std::map<const ClassBinding*, const PluginClassDecl*> pluginDeclOf_;
   std::deque<ConstValue> constStore_;
 
   // per-function state
@@ -91,6 +92,20 @@ class Checker {
   void resolveBinding(ClassDecl& d, BindingDecl& b);
   void declareMembers();
   void declarePluginGlobals();
+  // A plug-in signature's parameters as binding-row types; false (after
+  // reporting why) when one cannot cross to a plug-in.
+  bool pluginParamRows(const std::vector<Param>& params, std::vector<std::string>& rows);
+  void checkPluginSignatureTypes(const FuncDecl& f);
+  // "Declare Plugin Class": binding rows for each declared class (before
+  // the program's own classes are declared, which may inherit them), then
+  // their superclasses and sizes, then the types their members name.
+  void declarePluginClasses();
+  void declarePluginMember(ClassBinding& b, const FuncDecl& m, std::set<std::string>& members, std::set<std::string>& events);
+  void resolvePluginSuperclasses();
+  int pluginClassSize(const ClassBinding& b);
+  void checkPluginMemberTypes();
+  // The binding of a class name: a declared plug-in class, else a runtime class.
+  const ClassBinding* bindingNamed(const std::string& name);
   // Built-in rows of a name: the program's plug-in methods, else the runtime's.
   std::vector<const BuiltinDef*> builtinsNamed(const std::string& low);
   void declareConst(Stmt& s, std::map<std::string, ConstValue>& into, std::set<std::string>& names);

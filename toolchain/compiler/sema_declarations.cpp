@@ -21,7 +21,7 @@ ClassInfo* Checker::external(const ClassBinding* b) {
   c->instanceSize = b->size;
   if (b->isInterface) externalInterface(c, *b);
   if (!b->super.empty()) {
-    const ClassBinding* sb = findRuntimeClass(b->super);
+    const ClassBinding* sb = bindingNamed(b->super);
     if (sb) c->super = external(sb);
   }
   for (const std::string& name : b->implements)
@@ -50,7 +50,7 @@ void Checker::externalInterface(ClassInfo* c, const ClassBinding& b) {
 ClassInfo* Checker::findClass(const std::string& name) {
   auto it = named_.find(lowerCase(name));
   if (it != named_.end() && !it->second->isModule) return it->second;
-  if (const ClassBinding* b = findRuntimeClass(name)) return external(b);
+  if (const ClassBinding* b = bindingNamed(name)) return external(b);
   return nullptr;
 }
 
@@ -124,6 +124,10 @@ void Checker::declareContainers() {
     }
     if (!c->isModule && findRuntimeClass(d->name)) {
       error(d->pos, "'" + d->name + "' is the name of a runtime class");
+      continue;
+    }
+    if (!c->isModule && bindingNamed(d->name)) {
+      error(d->pos, "'" + d->name + "' is the name of a plug-in class");
       continue;
     }
     named_[c->lower] = c;

@@ -21,6 +21,16 @@ void Checker::layoutClasses() {
       off += sz;
     }
     c->instanceSize = std::max(24, off);
+    const ClassInfo* ext = c->super;
+    while (ext && !ext->external) ext = ext->super;
+    if (ext && ext->binding && ext->binding->sizeAtStartup) {
+      // The plug-in's data follows its superclass's fields and its size is
+      // known only at start-up: the record asks for the superclass's size.
+      c->sizeAtStartup = true;
+      if (!c->fields.empty())
+        error(c->fields[0]->pos, "a class that inherits the plug-in class '" + ext->name +
+                                     "' cannot hold fields: the plug-in's data size is known only at start-up");
+    }
   };
   for (auto& d : prog_.decls) lay(d->cls);
 }

@@ -164,7 +164,7 @@ Type Checker::nameExpr(ExprP& e, bool asTarget) {
     toCall(e);
     return e->func->result;
   }
-  if (named_.count(low) || findRuntimeClass(low)) {
+  if (named_.count(low) || bindingNamed(low)) {
     e->sem = Sem::Class;
     e->cls = named_.count(low) ? named_[low] : findClass(low);
     return Type::of(TypeKind::Void);

@@ -17,6 +17,23 @@ std::string rowType(const TypeRef& t, bool byRef) {
 
 }  // namespace
 
+bool Checker::pluginParamRows(const std::vector<Param>& params, std::vector<std::string>& rows) {
+  bool ok = true;
+  for (const Param& p : params) {
+    if (p.type.arrayDims > 1) {
+      error(p.pos, "a plug-in method takes arrays of one dimension only");
+      ok = false;
+    }
+    rows.push_back(rowType(p.type, p.byRef));
+  }
+  return ok;
+}
+
+void Checker::checkPluginSignatureTypes(const FuncDecl& f) {
+  for (const Param& p : f.params) typeOf(p.type);  // reports an unknown type where it is written
+  if (!f.result.name.empty()) typeOf(f.result);
+}
+
 void Checker::declarePluginGlobals() {
   for (auto& f : prog_.pluginGlobals) {
     std::string low = lowerCase(f->name);
@@ -27,16 +44,8 @@ void Checker::declarePluginGlobals() {
       continue;
     }
     BuiltinDef b{f->name, "!M" + f->name, f->result.name, {}};
-    bool ok = true;
-    for (const Param& p : f->params) {
-      if (p.type.arrayDims > 1) {
-        error(p.pos, "a plug-in method takes arrays of one dimension only");
-        ok = false;
-      }
-      typeOf(p.type);  // reports an unknown type at the parameter
-      b.params.push_back(rowType(p.type, p.byRef));
-    }
-    if (!f->result.name.empty()) typeOf(f->result);
+    bool ok = pluginParamRows(f->params, b.params);
+    checkPluginSignatureTypes(*f);
     if (ok) u_.pluginGlobals.push_back(std::move(b));
   }
 }

@@ -104,6 +104,7 @@ struct ClassInfo {
   std::vector<ClassInfo*> interfaces;
   int index = -1;          // class table index (modules: -1)
   int instanceSize = 0;
+  bool sizeAtStartup = false;       // own class below a declared plug-in class: its superclass's size
   std::vector<Var*> fields;         // own fields, in layout order
   std::vector<Func*> methods;       // own methods (constructor/destructor included)
   std::vector<Func*> handlers;      // own event handlers

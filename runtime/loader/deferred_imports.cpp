@@ -32,7 +32,8 @@ bool knownKind(char k) { return k == 'M' || k == 'W' || k == 'G' || k == 'S'; }
 // run-time error instead of a jump to address 0.
 void unresolvedMember() {
   std::fprintf(stderr, "QX: the program calls a member of a plug-in class or a global method that no plug-in registered.\n");
-  qx::exceptions::raiseNew("RuntimeException");
+  qx::exceptions::raiseNewWithMessage("RuntimeException",
+                                      "No plug-in of the project registered this member of a plug-in class or global method.");
 }
 
 // Looks up `kind` for the member that "class!member" (or "member") names.

@@ -5,6 +5,8 @@
 // while application handlers run.
 #include "ui/window_builder.h"
 
+#include <cstdio>
+
 #include "core/class_table.h"
 #include "core/events.h"
 #include "core/runtime_classes.h"
@@ -91,10 +93,32 @@ void findEnclosingCanvas(QxObject* window, QxObject* control) {
   });
 }
 
+// A control whose class no plug-in registered is left out, with a word on
+// stderr; the rest of the window is built. Its settings are read past.
+bool leaveOut(StreamReader& r, int32_t q, const char* className) {
+  QxString* name = nullptr;
+  for (int32_t i = 0; i < q; i++) {
+    QxString *key = nullptr, *value = nullptr;
+    bool ok = r.readCountedString(&key) && r.readCountedString(&value);
+    if (ok && !name && qx::strings::keywordEqualsC(key, "Name")) name = qx::strings::retain(value);
+    RuntimeUnlockString(key);
+    RuntimeUnlockString(value);
+    if (!ok) {
+      RuntimeUnlockString(name);
+      return false;
+    }
+  }
+  std::fprintf(stderr, "QX: the control %s is left out of its window: its class %s is not available.\n",
+               name ? qx::strings::text(name) : "?", className);
+  RuntimeUnlockString(name);
+  return true;
+}
+
 bool readControl(StreamReader& r, QxObject* window, WindowView* view) {
   int32_t classIndex = 0, q = 0;
   if (!r.readCompact(&classIndex) || !r.readCompact(&q) || q < 0 || q > int32_t(r.remaining())) return false;
   QxObject* o = createFromTable(classIndex);
+  if (!o && qx::class_table::missingName(classIndex)) return leaveOut(r, q, qx::class_table::missingName(classIndex));
   if (!o) return false;
   bool control = isControl(o);
   if (control) {

@@ -281,7 +281,7 @@ TEST(CompilerErrors, CallsOnArrayElements) {
 TEST(CompilerErrors, PluginDeclarationsAndRuntimeInterfaces) {
   const Case cases[] = {
       {"Declare Sub Go()\n", "bad.qx:1:9: expected 'Plugin' but found 'Sub'"},
-      {"Declare Plugin Go()\n", "bad.qx:1:16: expected 'Sub' or 'Function' after 'Declare Plugin' but found 'Go'"},
+      {"Declare Plugin Go()\n", "bad.qx:1:16: expected 'Sub', 'Function' or 'Class' after 'Declare Plugin' but found 'Go'"},
       {"Declare Plugin Function Add(a As Integer)\n", "bad.qx:1:42: a Function needs 'As' and a result type"},
       {"Declare Plugin Sub Go(a As Nonsense)\n", "bad.qx:1:28: unknown type 'Nonsense'"},
       {"Declare Plugin Sub Go()\nDeclare Plugin Sub go(a As Integer)\n",
@@ -296,6 +296,58 @@ TEST(CompilerErrors, PluginDeclarationsAndRuntimeInterfaces) {
        "bad.qx:1:18: 'actionNotificationReceiver' is an interface; use Implements"},
   };
   for (const Case& c : cases) EXPECT_EQ(qxtest::compileErrors(c.source), std::string(c.expected) + "\n") << c.source;
+}
+
+// Plug-in classes are declared once, with members named once, below a
+// runtime class or another plug-in class; their size is known only at
+// start-up, so a class below one holds no fields.
+TEST(CompilerErrors, PluginClassDeclarations) {
+  const char* gauge = "Declare Plugin Class Gauge Inherits RectControl\n  Property Level As Integer\n"
+                      "  Function Scaled(f As Integer) As Integer\n  Event Moved(x As Integer)\nEnd Class\n";
+  auto withGauge = [&](const char* rest) { return std::string(gauge) + rest; };
+  const struct {
+    std::string source;
+    const char* expected;
+  } cases[] = {
+      {"Declare Plugin Class Timer\nEnd Class\n",
+       "bad.qx:1:22: 'Timer' is the name of a runtime class; a plug-in class needs a name of its own"},
+      {"Declare Plugin Class String\nEnd Class\n", "bad.qx:1:22: 'String' is the name of a type"},
+      {withGauge("Declare Plugin Class gauge\nEnd Class\n"), "bad.qx:6:22: the plug-in class 'gauge' is already declared"},
+      {withGauge("Class Gauge\nEnd Class\n"), "bad.qx:6:7: 'Gauge' is the name of a plug-in class"},
+      {"Declare Plugin Class G\n  Property Level As Integer\n  Sub level()\nEnd Class\n",
+       "bad.qx:3:7: the method 'level' is declared twice in plug-in class 'G'"},
+      {"Declare Plugin Class G\n  Event Moved()\n  Event Moved(x As Integer)\nEnd Class\n",
+       "bad.qx:3:9: the event 'Moved' is declared twice in plug-in class 'G'"},
+      {"Declare Plugin Class G\n  Property List(row As Integer) As String\n  Property List As String\nEnd Class\n",
+       "bad.qx:3:12: the property 'List' is declared twice in plug-in class 'G'"},
+      {"Declare Plugin Class G Inherits Nothing\nEnd Class\n",
+       "bad.qx:1:33: a plug-in class inherits a runtime class or another plug-in class; 'Nothing' is neither"},
+      {"Class Mine\nEnd Class\nDeclare Plugin Class G Inherits Mine\nEnd Class\n",
+       "bad.qx:3:33: a plug-in class inherits a runtime class or another plug-in class; 'Mine' is neither"},
+      {"Declare Plugin Class G Inherits actionNotificationReceiver\nEnd Class\n",
+       "bad.qx:1:33: 'actionNotificationReceiver' is an interface; a plug-in class inherits a class"},
+      {"Declare Plugin Class A Inherits B\nEnd Class\nDeclare Plugin Class B Inherits A\nEnd Class\n",
+       "bad.qx:1:33: the plug-in class 'A' inherits itself"},
+      {"Declare Plugin Class G\n  Property Level As Nonsense\nEnd Class\n", "bad.qx:2:21: unknown type 'Nonsense'"},
+      {"Declare Plugin Class G\n  Property Cell(ByRef r As Integer) As String\nEnd Class\n",
+       "bad.qx:2:23: the arguments of an indexed property are passed by value"},
+      {"Declare Plugin Class G\n  Property Level\nEnd Class\n", "bad.qx:2:17: a property needs 'As' and a type"},
+      {"Declare Plugin Class G\n  Dim x As Integer\nEnd Class\n",
+       "bad.qx:2:3: expected 'Property', 'Sub', 'Function', 'Event' or 'End Class' but found 'Dim'"},
+      {"Declare Plugin Class G\n  Sub Go()\n", "bad.qx:2:11: missing 'End Class' at end of file"},
+      {withGauge("Class Big Inherits Gauge\n  Dim Extra As Integer\nEnd Class\n"),
+       "bad.qx:7:7: a class that inherits the plug-in class 'Gauge' cannot hold fields: the plug-in's data size is known only "
+       "at start-up"},
+      {withGauge("Class Big Inherits Gauge\n  Event Moved()\n  End Event\nEnd Class\n"),
+       "bad.qx:7:9: event 'Moved' has 1 parameter(s)"},
+      {withGauge("Module M\n  Sub Main()\n    Dim g As Gauge\n    g.Level = \"x\"\n    Trace Str(g.Scaled(1, 2))\n"
+                 "  End Sub\nEnd Module\n"),
+       "bad.qx:9:15: the assigned value is String where Integer is needed\nbad.qx:10:17: 'Scaled' takes 1 argument(s), not 2"},
+  };
+  for (const auto& c : cases) {
+    std::string out = qxtest::compileErrors(c.source);
+    EXPECT_NE(out.find(std::string(c.expected) + "\n"), std::string::npos) << c.source << "\n" << out;
+  }
 }
 
 TEST(CompilerErrors, ErrorCountIsCapped) {

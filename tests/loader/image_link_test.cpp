@@ -180,14 +180,18 @@ TEST(ImageLink, DeferredImportsWaitThenBindThroughTheMemberLookup) {
   qx::loader::setMemberLookup(fakeLookup);
   qx::loader::resolveDeferredImports();
   EXPECT_EQ(qx::loader::deferredImportCount(), 0);
-  // The last met is resolved first; the unknown kind letter asks nobody.
-  ASSERT_EQ(gLookups.size(), 2u);
+  // The last met is resolved first; the unknown kind letter asks nobody. A
+  // getter found is asked for its parameter word too ('P'; none here, so
+  // the sites call the getter itself).
+  ASSERT_EQ(gLookups.size(), 3u);
   EXPECT_EQ(gLookups[0].kind, 'G');
   EXPECT_EQ(gLookups[0].className, "");
   EXPECT_EQ(gLookups[0].member, "ScreenCount");
-  EXPECT_EQ(gLookups[1].kind, 'M');
-  EXPECT_EQ(gLookups[1].className, "Window1");
-  EXPECT_EQ(gLookups[1].member, "Open");
+  EXPECT_EQ(gLookups[1].kind, 'P');
+  EXPECT_EQ(gLookups[1].member, "ScreenCount");
+  EXPECT_EQ(gLookups[2].kind, 'M');
+  EXPECT_EQ(gLookups[2].className, "Window1");
+  EXPECT_EQ(gLookups[2].member, "Open");
   EXPECT_EQ(protectionAt(l.image->code).substr(0, 3), "r-x");
 
   using Caller = int32_t (*)();

@@ -60,6 +60,14 @@ void* hostSetter(FieldKind k, bool redraw) {
 
 bool isHostField(void* accessor) { return reinterpret_cast<uintptr_t>(accessor) == plugin_abi::kHostField; }
 
+// The host's accessors reach parameter bytes into the plug-in's data: the
+// field must lie inside the class's instances (a plain class or an
+// extended runtime class has no plug-in data at all).
+bool fieldFits(const QxClass* c, uint32_t parameter, FieldKind k) {
+  uint64_t end = uint64_t(kData) + parameter + (k == FieldKind::Bool ? 1 : 4);
+  return end <= uint64_t(c->instanceSize);
+}
+
 }  // namespace
 
 bool addProperty(QxClass* c, const plugin_abi::PropertyRecord& r) {
@@ -67,6 +75,7 @@ bool addProperty(QxClass* c, const plugin_abi::PropertyRecord& r) {
   std::string type = knownType(r.type);
   if (type.empty()) return false;
   FieldKind kind = kindOf(type);
+  if ((isHostField(r.getter) || isHostField(r.setter)) && !fieldFits(c, r.parameter, kind)) return false;
   QxPropertyNode* p = static_cast<QxPropertyNode*>(std::calloc(1, sizeof(QxPropertyNode)));
   p->name = qx::strings::fromCString(r.name);
   p->type = qx::strings::fromCString(type.c_str());

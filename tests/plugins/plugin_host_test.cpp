@@ -96,9 +96,14 @@ TEST_F(PluginHost, HostFieldPropertiesReadAndWriteBehindTheControlPart) {
   qx::objects::release(coll);
 }
 
-TEST_F(PluginHost, UnknownPropertyTypesSkipOnlyThatProperty) {
+// An unknown type, or a host field outside the instance (which the host's
+// accessors would read and write past the object), skips that property only.
+TEST_F(PluginHost, UnusablePropertiesSkipOnlyThemselves) {
   QxClass* c = pluginClass("ProbeControl");
   EXPECT_EQ(property(c, "Weird"), nullptr);
+  EXPECT_EQ(property(c, "Beyond"), nullptr);
+  EXPECT_NE(property(c, "Count"), nullptr) << "the last four data bytes are inside";
+  EXPECT_EQ(property(pluginClass("ProbePlain"), "Outside"), nullptr);
   EXPECT_NE(property(c, "Computed"), nullptr);
   EXPECT_NE(property(c, "Visible"), nullptr) << "the RectControl properties are inherited";
 }

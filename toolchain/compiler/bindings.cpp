@@ -50,8 +50,8 @@ void addImplementedInterfaces(std::vector<ClassBinding>& all) {
 
 std::vector<ClassBinding> buildClasses() {
   std::vector<ClassBinding> all;
-#define QX_CLASS(name, super, size) all.push_back(ClassBinding{name, super, size, {}, {}, {}, {}, false, {}});
-#define QX_INTERFACE(name) all.push_back(ClassBinding{name, "", 24, {}, {}, {}, {}, true, {}});
+#define QX_CLASS(name, super, size) all.push_back(ClassBinding{name, super, size, {}, {}, {}, {}, false, {}, false});
+#define QX_INTERFACE(name) all.push_back(ClassBinding{name, "", 24, {}, {}, {}, {}, true, {}, false});
 #define QX_INTERFACE_METHOD(cls, name, result, params) QX_METHOD(cls, name, "", result, params)
 #define QX_PLUGIN_CLASS(name, super, size) QX_CLASS(name, super, size)
 #define QX_PLUGIN_EVENT(cls, name, params, result) QX_EVENT(cls, name, params, result)

@@ -42,8 +42,7 @@ void Checker::declarePluginClasses() {
       error(d->pos, "the plug-in class '" + d->name + "' is already declared");
       continue;
     }
-    ClassBinding b{d->name, d->inherits.name.empty() ? "Object" : d->inherits.name, 0, {}, {}, {}, {}};
-    b.sizeAtStartup = true;
+    ClassBinding b{d->name, d->inherits.name.empty() ? "Object" : d->inherits.name, 0, {}, {}, {}, {}, false, {}, true};
     std::set<std::string> members, events;
     for (auto& m : d->members) declarePluginMember(b, *m, members, events);
     u_.pluginClasses.push_back(std::move(b));

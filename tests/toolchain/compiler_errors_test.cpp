@@ -329,6 +329,8 @@ TEST(CompilerErrors, PluginClassDeclarations) {
       {"Declare Plugin Class A Inherits B\nEnd Class\nDeclare Plugin Class B Inherits A\nEnd Class\n",
        "bad.qx:1:33: the plug-in class 'A' inherits itself"},
       {"Declare Plugin Class G\n  Property Level As Nonsense\nEnd Class\n", "bad.qx:2:21: unknown type 'Nonsense'"},
+      {"Declare Plugin Class G Implements Collection, actionSource\nEnd Class\n",
+       "bad.qx:1:35: a plug-in class implements interfaces of the runtime; 'Collection' is not one"},
       {"Declare Plugin Class G\n  Property Cell(ByRef r As Integer) As String\nEnd Class\n",
        "bad.qx:2:23: the arguments of an indexed property are passed by value"},
       {"Declare Plugin Class G\n  Property Level\nEnd Class\n", "bad.qx:2:17: a property needs 'As' and a type"},

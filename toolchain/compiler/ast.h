@@ -252,6 +252,7 @@ struct PluginClassDecl {
   std::string name;
   SourcePos pos;
   TypeRef inherits;  // empty: Object
+  std::vector<TypeRef> implements;  // runtime interfaces
   std::vector<std::unique_ptr<FuncDecl>> members;
 };
 

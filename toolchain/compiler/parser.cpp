@@ -267,14 +267,18 @@ class Parser {
 
   // A class that a plug-in registers at start-up: what it inherits and the
   // signatures of the members programs may use.
-  // plugin-class = "Declare" "Plugin" "Class" name ("Inherits" type)? EOL
-  //                plugin-member* "End" "Class"
+  // plugin-class = "Declare" "Plugin" "Class" name ("Inherits" type)?
+  //                ("Implements" type ("," type)*)? EOL plugin-member* "End" "Class"
   void pluginClass() {
     next();
     auto c = std::make_unique<PluginClassDecl>();
     c->pos = cur().pos;
     c->name = name("a class name");
     if (acceptWord("inherits")) c->inherits = typeRef();
+    if (acceptWord("implements")) {
+      do c->implements.push_back(typeRef());
+      while (acceptOp(","));
+    }
     expectLineEnd();
     PluginClassDecl* decl = c.get();
     prog_.pluginClasses.push_back(std::move(c));

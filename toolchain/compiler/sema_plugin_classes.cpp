@@ -43,6 +43,11 @@ void Checker::declarePluginClasses() {
       continue;
     }
     ClassBinding b{d->name, d->inherits.name.empty() ? "Object" : d->inherits.name, 0, {}, {}, {}, {}, false, {}, true};
+    for (const TypeRef& t : d->implements) {
+      const ClassBinding* i = findRuntimeClass(t.name);
+      if (i && i->isInterface) b.implements.push_back(i->name);
+      else error(t.pos, "a plug-in class implements interfaces of the runtime; '" + t.name + "' is not one");
+    }
     std::set<std::string> members, events;
     for (auto& m : d->members) declarePluginMember(b, *m, members, events);
     u_.pluginClasses.push_back(std::move(b));

@@ -5,7 +5,7 @@
 # the text selected the Edit menu offers neither Cut nor Copy, and their
 # command keys leave the field and the clipboard as they were; switched
 # off, Password shows the text, and switched on again the stars; a paste
-# goes in hidden.
+# goes in hidden. A one-line password field copies and cuts nothing either.
 #
 # usage: password_areas.sh QXC README.md WORKDIR
 set -u
@@ -54,11 +54,15 @@ alike again.png 150 60 10 10 || { echo "FAIL: Password on again shows more than 
 
 xdotool mousemove $((X + 80)) $((Y + 30)) click 1; sleep 0.3
 xdotool key ctrl+End ctrl+v; report
+xdotool mousemove $((X + 250)) $((Y + 142)) click 1; sleep 0.3
+xdotool type --delay 60 "1234"; xdotool key ctrl+a ctrl+c ctrl+x; report
+[ "$(timeout 10 xclip -selection clipboard -o)" = before ] || { echo "FAIL: a one-line password was copied"; exit 1; }
 xdotool key ctrl+q
 gui_wait_clean_exit $pid
 kill $xpid 2>/dev/null
-printf '%s\n' "pass|word [10] hidden words cut False copy False clear True paste True" \
-  "pass|word [10] hidden words cut False copy False clear True paste True" \
-  "pass|wordbefore [0] hidden words cut False copy False clear False paste True" > want.trace
+printf '%s\n' "pass|word [10] hidden words cut False copy False clear True paste True pin " \
+  "pass|word [10] hidden words cut False copy False clear True paste True pin " \
+  "pass|wordbefore [0] hidden words cut False copy False clear False paste True pin " \
+  "pass|wordbefore [0] hidden words cut False copy False clear True paste True pin 1234" > want.trace
 cmp -s want.trace trace.log || { echo "FAIL: trace.log differs:"; diff want.trace trace.log; exit 1; }
 echo "PASS: password areas show stars, copy and cut nothing, and keep their text through Reveal and a paste"

@@ -1,5 +1,4 @@
-// Sound resources: resource k of the image's table (u32 big-endian count R,
-// R big-endian offsets from the data that follows them) taken as a WAV file
+// Sound resources: resource k of the image's table taken as a WAV file
 // whose length its RIFF header gives, written once into a private folder.
 #include "comm/sound_resources.h"
 
@@ -12,7 +11,6 @@
 namespace qx::comm {
 namespace {
 
-uint32_t bigEndian(const uint8_t* p) { return uint32_t(p[0]) << 24 | p[1] << 16 | p[2] << 8 | p[3]; }
 uint32_t littleEndian(const uint8_t* p) { return p[0] | p[1] << 8 | p[2] << 16 | uint32_t(p[3]) << 24; }
 
 struct Resource {
@@ -20,20 +18,14 @@ struct Resource {
   uint32_t length = 0;
 };
 
-// Resource `number` checked against the table's end, or none.
+// Resource `number` when it is a whole WAV file, or none.
 Resource wavResource(uint32_t number) {
-  const qx::image::LoadedImage& image = qx::image::loaded();
-  const uint8_t* table = image.resources;
-  uint64_t size = image.resourceLength;
-  if (!table || size < 4) return {};
-  uint32_t count = bigEndian(table);
-  if (number < 1 || number > count || 4 + 4 * uint64_t(count) > size) return {};
-  uint64_t start = 4 + 4 * uint64_t(count) + bigEndian(table + 4 * number);
-  if (start + 12 > size) return {};
-  const uint8_t* p = table + start;
+  const uint8_t* p = nullptr;
+  uint64_t available = 0;
+  if (!qx::image::resource(number, &p, &available) || available < 12) return {};
   uint64_t length = uint64_t(littleEndian(p + 4)) + 8;
   bool wav = std::equal(p, p + 4, "RIFF") && std::equal(p + 8, p + 12, "WAVE");
-  if (!wav || start + length > size) return {};
+  if (!wav || length > available) return {};
   return {p, static_cast<uint32_t>(length)};
 }
 

@@ -23,6 +23,11 @@ struct LoadedImage {
 const LoadedImage& loaded();
 void setLoaded(const LoadedImage& image);
 
+// Resource `number` (from 1) of the image's resource table: its first byte
+// and the bytes from there to the table's end (its length is implied by its
+// use); false when the table has no such resource.
+bool resource(uint32_t number, const uint8_t** bytes, uint64_t* available);
+
 // The two fixed words of the data block, as addresses once linked.
 inline uint32_t entryFunction(const LoadedImage& i) { return reinterpret_cast<const uint32_t*>(i.data)[0]; }
 inline uint32_t projectTable(const LoadedImage& i) { return reinterpret_cast<const uint32_t*>(i.data)[1]; }

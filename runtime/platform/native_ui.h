@@ -14,8 +14,16 @@ struct NativeWindow;
 struct NativeWidget;
 
 // The mouse pointer's shapes. Unset leaves the shape to the window's widgets
-// (a text field shows its I-beam) and otherwise to the system.
-enum class PointerShape : int32_t { Unset, Arrow, Watch, IBeam };
+// (a text field shows its I-beam) and otherwise to the system. Shapes from
+// FirstImage on are the program's own (pointerImage).
+enum class PointerShape : int32_t { Unset, Arrow, Watch, IBeam, FirstImage = 16 };
+
+// A pointer shape of the program's own: 16 x 16 pixels, rows top first, each
+// 0 (clear), 1 (black) or 2 (white), the hot spot at (column, row). Shapes
+// last as long as the process.
+PointerShape pointerImage(const uint8_t pixels[256], int hotColumn, int hotRow);
+// Whether s is a system shape or one that pointerImage made.
+bool pointerShapeKnown(PointerShape s);
 
 // What a top-level window reports. Calls arrive from inside the toolkit's
 // event handling, on the main thread.

@@ -1,9 +1,13 @@
 // Top-level windows on the toolkit: creation, geometry, showing, the close
 // request and the mouse presses that land on the window itself.
 #include <FL/Fl.H>
+#include <FL/Fl_RGB_Image.H>
 #include <FL/fl_draw.H>
 #include <FL/x.H>
 #include <X11/Xatom.h>
+
+#include <memory>
+#include <vector>
 
 #include "platform/fltk_classes.h"
 
@@ -70,17 +74,53 @@ int NativeWindow::handle(int event) {
 
 namespace {
 
+// The program's own shapes, from PointerShape::FirstImage on.
+struct PointerImage {
+  std::unique_ptr<uint8_t[]> rgba;
+  std::unique_ptr<Fl_RGB_Image> image;
+  int hotColumn, hotRow;
+};
+std::vector<PointerImage>& pointerImages() {
+  static std::vector<PointerImage> images;
+  return images;
+}
+
+const PointerImage* imageOf(PointerShape s) {
+  size_t k = static_cast<size_t>(static_cast<int32_t>(s) - static_cast<int32_t>(PointerShape::FirstImage));
+  return k < pointerImages().size() ? &pointerImages()[k] : nullptr;
+}
+
 Fl_Cursor toolkitCursor(PointerShape s) {
   switch (s) {
     case PointerShape::Arrow: return FL_CURSOR_ARROW;
     case PointerShape::Watch: return FL_CURSOR_WAIT;
     case PointerShape::IBeam: return FL_CURSOR_INSERT;
-    case PointerShape::Unset: break;
+    default: break;
   }
   return FL_CURSOR_DEFAULT;
 }
 
 }  // namespace
+
+PointerShape pointerImage(const uint8_t pixels[256], int hotColumn, int hotRow) {
+  PointerImage p;
+  p.rgba.reset(new uint8_t[256 * 4]);
+  for (int i = 0; i < 256; i++) {
+    uint8_t grey = pixels[i] == 2 ? 255 : 0;
+    uint8_t* q = &p.rgba[i * 4];
+    q[0] = q[1] = q[2] = grey;
+    q[3] = pixels[i] ? 255 : 0;
+  }
+  p.image = std::make_unique<Fl_RGB_Image>(p.rgba.get(), 16, 16, 4);
+  p.hotColumn = hotColumn;
+  p.hotRow = hotRow;
+  pointerImages().push_back(std::move(p));
+  return static_cast<PointerShape>(static_cast<int32_t>(PointerShape::FirstImage) + pointerImages().size() - 1);
+}
+
+bool pointerShapeKnown(PointerShape s) {
+  return (s >= PointerShape::Unset && s <= PointerShape::IBeam) || imageOf(s);
+}
 
 // A widget may have chosen the shape while the event went through it (a
 // text field its I-beam); a shape of the runtime replaces it, and the
@@ -88,7 +128,8 @@ Fl_Cursor toolkitCursor(PointerShape s) {
 void NativeWindow::showCursorAt(int x, int y) {
   PointerShape s = events->cursorAt(x, y);
   if (s == PointerShape::Unset && shownCursor == PointerShape::Unset) return;
-  cursor(toolkitCursor(s));
+  if (const PointerImage* p = imageOf(s)) cursor(p->image.get(), p->hotColumn, p->hotRow);
+  else cursor(toolkitCursor(s));
   shownCursor = s;
 }
 

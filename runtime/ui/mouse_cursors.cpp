@@ -5,9 +5,14 @@
 // the system choose.
 #include "ui/mouse_cursors.h"
 
+#include <cstdio>
+
 #include "core/application_class.h"
 #include "core/application_state.h"
+#include "core/cursor_resource.h"
+#include "core/loaded_image.h"
 #include "core/runtime_classes.h"
+#include "core/startup_hooks.h"
 #include "ui/control_dictionary.h"
 #include "ui/control_object.h"
 #include "ui/pane.h"
@@ -19,8 +24,9 @@ namespace {
 
 using platform::PointerShape;
 
-// The system shape a cursor object stands for. A cursor from a project item
-// holds its resource number at offset 16 instead and has no shape here.
+// The shape a cursor object stands for; a cursor from a project item also
+// holds its resource number.
+constexpr int32_t kResourceField = 16;
 constexpr int32_t kShapeField = 20;
 
 QxObject* makeCursor(PointerShape s) {
@@ -45,8 +51,20 @@ QxObject* controlAt(QxObject* window, int32_t x, int32_t y) {
 
 PointerShape shapeOf(const QxObject* cursor) {
   if (!cursor) return PointerShape::Unset;
-  int32_t s = objects::field<int32_t>(const_cast<QxObject*>(cursor), kShapeField);
-  return s >= 0 && s <= static_cast<int32_t>(PointerShape::IBeam) ? static_cast<PointerShape>(s) : PointerShape::Unset;
+  auto s = static_cast<PointerShape>(objects::field<int32_t>(const_cast<QxObject*>(cursor), kShapeField));
+  return platform::pointerShapeKnown(s) ? s : PointerShape::Unset;
+}
+
+// The shape of a cursor resource: each pixel clear, black or white.
+PointerShape shapeOfResource(const cursor_resource::Cursor& c) {
+  uint8_t pixels[256];
+  for (int row = 0; row < cursor_resource::kSide; row++)
+    for (int column = 0; column < cursor_resource::kSide; column++) {
+      uint8_t& p = pixels[row * cursor_resource::kSide + column];
+      if (cursor_resource::bit(c.image, row, column)) p = 1;
+      else p = cursor_resource::bit(c.mask, row, column) ? 2 : 0;
+    }
+  return platform::pointerImage(pixels, c.hotColumn, c.hotRow);
 }
 
 void refreshAll() {
@@ -75,6 +93,24 @@ platform::PointerShape WindowView::cursorAt(int32_t x, int32_t y) {
 namespace qx::application {
 void refreshCursor() { ui::cursors::refreshAll(); }
 }  // namespace qx::application
+
+// A project's cursor item: a MouseCursor of the shape in its resource. A
+// resource that is missing or too short is reported, and its cursor leaves
+// the pointer to the system.
+QxObject* qx::hooks::makeMouseCursor(uint32_t resource) {
+  using namespace qx;
+  QxObject* c = ui::cursors::makeCursor(platform::PointerShape::Unset);
+  objects::field<uint32_t>(c, ui::cursors::kResourceField) = resource;
+  const uint8_t* bytes = nullptr;
+  uint64_t available = 0;
+  cursor_resource::Cursor shape;
+  if (image::resource(resource, &bytes, &available) && cursor_resource::read(bytes, available, &shape))
+    objects::field<int32_t>(c, ui::cursors::kShapeField) = static_cast<int32_t>(ui::cursors::shapeOfResource(shape));
+  else
+    std::fprintf(stderr, "QX: the mouse cursor of resource %u is missing or shorter than %zu bytes.\n", resource,
+                 cursor_resource::kBytes);
+  return c;
+}
 
 extern "C" {
 QxObject* getArrowCursor() { return qx::ui::cursors::makeCursor(qx::platform::PointerShape::Arrow); }

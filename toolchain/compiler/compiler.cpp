@@ -62,6 +62,10 @@ bool compile(const CompileRequest& req, std::string& assembly, Diagnostics& diag
   for (size_t i = 0; i < req.project.sounds.size(); i++)  // sounds follow the pictures
     if (!req.project.sounds[i].name.empty())
       pictureNames.push_back({req.project.sounds[i].name, static_cast<int32_t>(req.project.pictures.size() + i + 1)});
+  for (size_t i = 0; i < req.project.cursors.size(); i++)  // cursors follow the sounds
+    if (!req.project.cursors[i].name.empty())
+      pictureNames.push_back({req.project.cursors[i].name,
+                              static_cast<int32_t>(req.project.pictures.size() + req.project.sounds.size() + i + 1)});
   check(prog, unit, diag, pictureNames);
   std::string start = startRoutine(req, unit, diag);
   if (diag.hasErrors()) return false;

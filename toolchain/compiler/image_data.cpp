@@ -143,16 +143,20 @@ std::vector<uint8_t> applicationInfoStream(const ProjectData& p) {
   return s;
 }
 
+// Resources 1, 2, ...: the sounds, then the cursors.
 std::vector<uint8_t> resourceTable(const ProjectData& p) {
+  std::vector<const std::vector<uint8_t>*> all;
+  for (const auto& s : p.sounds) all.push_back(&s.data);
+  for (const auto& c : p.cursors) all.push_back(&c.data);
   std::vector<uint8_t> table;
-  if (p.sounds.empty()) return table;
-  u32be(table, static_cast<uint32_t>(p.sounds.size()));
+  if (all.empty()) return table;
+  u32be(table, static_cast<uint32_t>(all.size()));
   uint32_t offset = 0;
-  for (const auto& s : p.sounds) {
+  for (const auto* r : all) {
     u32be(table, offset);
-    offset += static_cast<uint32_t>(s.data.size());
+    offset += static_cast<uint32_t>(r->size());
   }
-  for (const auto& s : p.sounds) table.insert(table.end(), s.data.begin(), s.data.end());
+  for (const auto* r : all) table.insert(table.end(), r->begin(), r->end());
   return table;
 }
 
@@ -161,7 +165,8 @@ void emitImageData(Unit& unit, const ProjectData& project, AsmOut& out) {
   d += "\t.globl qx_project_table\n";
   d += "qx_project_table:\n\t.long " + std::to_string(unit.classes.size()) + "\n";
   for (const ClassInfo* c : unit.classes) d += "\t.long " + c->label + "\n";
-  size_t items = project.pictures.size() + project.sounds.size() + (project.menuBar.empty() ? 0 : 1) + 1;
+  size_t items = project.pictures.size() + project.sounds.size() + project.cursors.size() +
+                 (project.menuBar.empty() ? 0 : 1) + 1;
   d += "\t.long " + std::to_string(items) + "\n";
   for (size_t i = 0; i < items; i++) d += "\t.long qx_item_" + std::to_string(i) + "\n";
   size_t k = 0;
@@ -171,6 +176,9 @@ void emitImageData(Unit& unit, const ProjectData& project, AsmOut& out) {
   }
   for (size_t i = 0; i < project.sounds.size(); i++)  // the value is the sound's resource number
     d += "\t.balign 4\nqx_item_" + std::to_string(k++) + ":\n\t.long 6, " + std::to_string(i + 1) + "\n";
+  for (size_t i = 0; i < project.cursors.size(); i++)  // the cursor's resource number, after the sounds'
+    d += "\t.balign 4\nqx_item_" + std::to_string(k++) + ":\n\t.long 9, " +
+         std::to_string(project.sounds.size() + i + 1) + "\n";
   if (!project.menuBar.empty())
     d += "\t.balign 4\nqx_item_" + std::to_string(k++) + ":\n\t.long 2, " + std::to_string(project.menuBar.size()) + "\n" +
          bytesLines(project.menuBar);

@@ -36,6 +36,13 @@ struct ProjectData {
     std::string name;  // optional: an Integer constant of the program holding its item number
   };
   std::vector<Sound> sounds;
+  // Each cursor: its 68-byte resource, linked into the resource table after
+  // the sounds.
+  struct Cursor {
+    std::vector<uint8_t> data;
+    std::string name;  // optional: an Integer constant of the program holding its item number
+  };
+  std::vector<Cursor> cursors;
   std::vector<uint8_t> menuBar;  // empty: no menu bar item
   struct Plugin {
     std::string fileName;

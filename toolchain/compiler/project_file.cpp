@@ -3,9 +3,11 @@
 // the project file's folder.
 #include "compiler/project_file.h"
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 
+#include "compiler/cursor_picture.h"
 #include "compiler/lexer.h"
 #include "compiler/picture_data.h"
 
@@ -86,6 +88,8 @@ class ProjectReader {
       picture(v);
     } else if (key == "sound") {
       sound(v);
+    } else if (key == "cursor") {
+      cursor(v);
     } else if (key == "plugin") {
       addPlugin(path(v), req_, diag_, at_);
     } else if (key == "filetype") {
@@ -143,6 +147,26 @@ class ProjectReader {
     }
     snd.data.resize(riff + 8);
     req_.project.sounds.push_back(std::move(snd));
+  }
+
+  // A 16 x 16 PNG file; then optionally a name and the hot spot's column
+  // and row (0, 0 when left out).
+  void cursor(const std::string& v) {
+    auto f = splitFields(v);
+    ProjectData::Cursor cur;
+    if (f.size() > 1) cur.name = f[1];
+    uint32_t column = 0, row = 0;
+    if (f.size() > 2) number(f[2], column);
+    if (f.size() > 3) number(f[3], row);
+    std::vector<uint8_t> bytes;
+    if (!readBytes(f[0], bytes)) return;
+    std::string why;
+    if (!pngToCursorResource(bytes, static_cast<int>(std::min<uint32_t>(column, 1000)),
+                             static_cast<int>(std::min<uint32_t>(row, 1000)), cur.data, why)) {
+      diag_.error(at_, "cursor '" + f[0] + "': " + why);
+      return;
+    }
+    req_.project.cursors.push_back(std::move(cur));
   }
 
   void picture(const std::string& v) {

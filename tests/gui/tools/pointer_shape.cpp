@@ -5,7 +5,10 @@
 // cursor font gives it, shown for a moment on a window of its own under
 // the pointer; the pointer is left where it was.
 //
-// usage: pointer_shape [left_ptr|watch|xterm]
+// With --pixels, prints the pointer's image and then its pixels, a row a
+// line: '.' clear, '#' dark, 'o' light.
+//
+// usage: pointer_shape [left_ptr|watch|xterm|--pixels]
 #include <X11/Xlib.h>
 #include <X11/cursorfont.h>
 #include <X11/extensions/Xfixes.h>
@@ -16,13 +19,21 @@
 
 namespace {
 
-void printImage(Display* d) {
+void printImage(Display* d, bool pixels = false) {
   XFixesCursorImage* img = XFixesGetCursorImage(d);
   if (!img) {
     std::printf("none\n");
     return;
   }
   std::printf("%dx%d+%d+%d %s\n", img->width, img->height, img->xhot, img->yhot, img->name && *img->name ? img->name : "-");
+  for (int y = 0; pixels && y < img->height; y++) {
+    for (int x = 0; x < img->width; x++) {
+      unsigned long argb = img->pixels[y * img->width + x];
+      unsigned alpha = (argb >> 24) & 0xFF, grey = ((argb >> 16 & 0xFF) + (argb >> 8 & 0xFF) + (argb & 0xFF)) / 3;
+      std::putchar(alpha < 128 ? '.' : grey * 255 < 128 * alpha ? '#' : 'o');  // premultiplied
+    }
+    std::putchar('\n');
+  }
   XFree(img);
 }
 
@@ -41,14 +52,14 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "pointer_shape: no display\n");
     return 1;
   }
-  if (argc < 2) {
-    printImage(d);
+  if (argc < 2 || !std::strcmp(argv[1], "--pixels")) {
+    printImage(d, argc >= 2);
     XCloseDisplay(d);
     return 0;
   }
   int shape = shapeOf(argv[1]);
   if (shape < 0) {
-    std::fprintf(stderr, "usage: pointer_shape [left_ptr|watch|xterm]\n");
+    std::fprintf(stderr, "usage: pointer_shape [left_ptr|watch|xterm|--pixels]\n");
     return 2;
   }
   Window root = DefaultRootWindow(d), child;

@@ -4,6 +4,7 @@
 
 #include "atomic_file.h"
 #include "compiler/codegen.h"
+#include "compiler/image_data.h"
 #include "compiler/lexer.h"
 #include "compiler/menu_bar.h"
 #include "compiler/parser.h"
@@ -55,18 +56,7 @@ bool compile(const CompileRequest& req, std::string& assembly, Diagnostics& diag
   }
   if (diag.hasErrors()) return false;
   Unit unit;
-  std::vector<std::pair<std::string, int32_t>> pictureNames;
-  for (size_t i = 0; i < req.project.pictures.size(); i++)
-    if (!req.project.pictures[i].name.empty())
-      pictureNames.push_back({req.project.pictures[i].name, static_cast<int32_t>(i + 1)});
-  for (size_t i = 0; i < req.project.sounds.size(); i++)  // sounds follow the pictures
-    if (!req.project.sounds[i].name.empty())
-      pictureNames.push_back({req.project.sounds[i].name, static_cast<int32_t>(req.project.pictures.size() + i + 1)});
-  for (size_t i = 0; i < req.project.cursors.size(); i++)  // cursors follow the sounds
-    if (!req.project.cursors[i].name.empty())
-      pictureNames.push_back({req.project.cursors[i].name,
-                              static_cast<int32_t>(req.project.pictures.size() + req.project.sounds.size() + i + 1)});
-  check(prog, unit, diag, pictureNames);
+  check(prog, unit, diag, projectItemNames(req.project));
   std::string start = startRoutine(req, unit, diag);
   if (diag.hasErrors()) return false;
 

@@ -143,6 +143,23 @@ std::vector<uint8_t> applicationInfoStream(const ProjectData& p) {
   return s;
 }
 
+// Items 1, 2, ...: the pictures, the sounds, the cursors (then the menu bar
+// and the application information, which have no names).
+std::vector<std::pair<std::string, int32_t>> projectItemNames(const ProjectData& p) {
+  std::vector<std::pair<std::string, int32_t>> names;
+  int32_t number = 0;
+  auto add = [&](const auto& items) {
+    for (const auto& item : items) {
+      number++;
+      if (!item.name.empty()) names.push_back({item.name, number});
+    }
+  };
+  add(p.pictures);
+  add(p.sounds);
+  add(p.cursors);
+  return names;
+}
+
 // Resources 1, 2, ...: the sounds, then the cursors.
 std::vector<uint8_t> resourceTable(const ProjectData& p) {
   std::vector<const std::vector<uint8_t>*> all;

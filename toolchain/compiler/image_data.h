@@ -4,6 +4,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "compiler/asm_out.h"
@@ -50,6 +51,10 @@ struct ProjectData {
   };
   std::vector<Plugin> plugins;
 };
+
+// The project items' names and numbers (from 1): the named pictures, sounds
+// and cursors, numbered in the order the image holds its items.
+std::vector<std::pair<std::string, int32_t>> projectItemNames(const ProjectData& p);
 
 // Stream encodings of the image.
 void appendCompact(std::vector<uint8_t>& out, int32_t v);

@@ -71,13 +71,7 @@ void reload(QxObject* o) {
   settle(o, static_cast<int32_t>(selected.size()));
 }
 
-void unbind(QxObject* o) {
-  QxObject* source = boundSource(o);
-  if (!source) return;
-  boundSource(o) = nullptr;
-  list_source::unsubscribe(source, o);
-  qx::objects::release(source);
-}
+void unbind(QxObject* o) { list_source::detach(boundSource(o), o); }
 
 // "column" and a number 0 ... 63, ignoring case; -1 for other names.
 int32_t columnOfPart(QxString* name) {
@@ -133,9 +127,7 @@ extern "C" void listBindList(QxObject* o, QxObject* source) {
   qx::ui::listbox::unbind(o);
   p->removeAll();
   if (!source) return;
-  qx::objects::retain(source);
-  boundSource(o) = source;
-  qx::ui::list_source::subscribe(source, o);
+  qx::ui::list_source::attach(boundSource(o), source, o);
   qx::ui::listbox::reload(o);
 }
 

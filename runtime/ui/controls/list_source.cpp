@@ -89,14 +89,20 @@ QxString* cell(QxObject* source, int32_t index, int32_t column) {
   return text;
 }
 
-void subscribe(QxObject* source, QxObject* receiver) {
+void attach(QxObject*& slot, QxObject* source, QxObject* control) {
+  qx::objects::retain(source);
+  slot = source;
   if (void* code = notifierMethod(source, "addListDataNotificationReceiver"))
-    reinterpret_cast<void (*)(QxObject*, QxObject*)>(code)(source, receiver);
+    reinterpret_cast<void (*)(QxObject*, QxObject*)>(code)(source, control);
 }
 
-void unsubscribe(QxObject* source, QxObject* receiver) {
+void detach(QxObject*& slot, QxObject* control) {
+  QxObject* source = slot;
+  if (!source) return;
+  slot = nullptr;
   if (void* code = notifierMethod(source, "removeListDataNotificationReceiver"))
-    reinterpret_cast<void (*)(QxObject*, QxObject*)>(code)(source, receiver);
+    reinterpret_cast<void (*)(QxObject*, QxObject*)>(code)(source, control);
+  qx::objects::release(source);
 }
 
 }  // namespace qx::ui::list_source

@@ -30,9 +30,11 @@ QxString* cell(QxObject* source, int32_t index, int32_t column);
 int32_t fieldCount(QxObject* row);
 QxString* indString(QxObject* row, int32_t column);
 
-// Adds receiver to (or removes it from) the source's list-data receivers
-// when the source is a notifier; a source that is none is left alone.
-void subscribe(QxObject* source, QxObject* receiver);
-void unsubscribe(QxObject* source, QxObject* receiver);
+// A control's bound source, kept in its slot: attach holds the source and
+// adds the control to its list-data receivers, detach empties the slot,
+// takes the control off the receivers and lets the source go. A source
+// that is no notifier is only held.
+void attach(QxObject*& slot, QxObject* source, QxObject* control);
+void detach(QxObject*& slot, QxObject* control);
 
 }  // namespace qx::ui::list_source

@@ -62,13 +62,7 @@ void dataChanged(QxObject* o) {
 }
 
 // The list's data source lets the popup go, and the popup the source.
-void unbind(QxObject* o) {
-  QxObject* source = F(o)->boundSource;
-  if (!source) return;
-  F(o)->boundSource = nullptr;
-  list_source::unsubscribe(source, o);
-  qx::objects::release(source);
-}
+void unbind(QxObject* o) { list_source::detach(F(o)->boundSource, o); }
 
 struct Row {
   QxString* text;
@@ -221,9 +215,7 @@ void bindList(QxObject* o, QxObject* source) {
   unbind(o);
   p->removeAll();
   if (!source) return;
-  qx::objects::retain(source);
-  F(o)->boundSource = source;
-  list_source::subscribe(source, o);
+  list_source::attach(F(o)->boundSource, source, o);
   reload(o);
 }
 

@@ -1,8 +1,8 @@
 // What a call of an entry point without an implementation does: it names
 // the entry point on stderr and raises a RuntimeException whose Message is
 // the same text, which compiled code can catch like any other run-time error.
-// The movie player and the database engine are not part of this runtime:
-// their entry points say that the feature is not available.
+// The movie player is not part of this runtime: its entry points say that
+// the feature is not available.
 #include <cstdio>
 #include <cstring>
 
@@ -18,21 +18,11 @@ const char* const kMovieNames[] = {
     "mediaControllerHeightGetter", "openURLMovie", "FolderItemOpenMovie", "mediaGetBoundPart",
 };
 
-const char* const kDatabasePrefixes[] = {
-    "cursor", "database", "getDatabase", "setDatabase", "newZOLTDatabase", "openZOLTDatabase",
-};
-
-bool startsWith(const char* name, const char* prefix) {
-  return std::strncmp(name, prefix, std::strlen(prefix)) == 0;
-}
-
 // The feature an unbound entry point belongs to when that whole feature is
 // missing, or null.
 const char* missingFeature(const char* name) {
   for (const char* m : kMovieNames)
     if (std::strcmp(name, m) == 0) return "Movies are";
-  for (const char* p : kDatabasePrefixes)
-    if (startsWith(name, p)) return "Databases are";
   return nullptr;
 }
 

@@ -1,7 +1,7 @@
-// The host functions that serve database engines and data sources. This
-// runtime has no database engine: a plug-in that registers one, a cursor
-// kind or a data source is accepted and nothing comes of it, and there are
-// no database objects to convert, so those conversions give null.
+// The host functions that serve database engines and data sources. The
+// runtime's own engine (runtime/db) does not yet take engines from
+// plug-ins: a plug-in that registers one, a cursor kind or a data source is
+// accepted and nothing comes of it, and the conversions give null.
 #include <cstdint>
 
 extern "C" {

@@ -143,7 +143,7 @@ std::vector<uint8_t> applicationInfoStream(const ProjectData& p) {
   return s;
 }
 
-// Items 1, 2, ...: the pictures, the sounds, the cursors (then the menu bar
+// Items 1, 2, ...: the pictures, the sounds, the cursors, the databases (then the menu bar
 // and the application information, which have no names).
 std::vector<std::pair<std::string, int32_t>> projectItemNames(const ProjectData& p) {
   std::vector<std::pair<std::string, int32_t>> names;
@@ -157,6 +157,7 @@ std::vector<std::pair<std::string, int32_t>> projectItemNames(const ProjectData&
   add(p.pictures);
   add(p.sounds);
   add(p.cursors);
+  add(p.databases);
   return names;
 }
 
@@ -183,7 +184,7 @@ void emitImageData(Unit& unit, const ProjectData& project, AsmOut& out) {
   d += "qx_project_table:\n\t.long " + std::to_string(unit.classes.size()) + "\n";
   for (const ClassInfo* c : unit.classes) d += "\t.long " + c->label + "\n";
   size_t items = project.pictures.size() + project.sounds.size() + project.cursors.size() +
-                 (project.menuBar.empty() ? 0 : 1) + 1;
+                 project.databases.size() + (project.menuBar.empty() ? 0 : 1) + 1;
   d += "\t.long " + std::to_string(items) + "\n";
   for (size_t i = 0; i < items; i++) d += "\t.long qx_item_" + std::to_string(i) + "\n";
   size_t k = 0;
@@ -196,6 +197,12 @@ void emitImageData(Unit& unit, const ProjectData& project, AsmOut& out) {
   for (size_t i = 0; i < project.cursors.size(); i++)  // the cursor's resource number, after the sounds'
     d += "\t.balign 4\nqx_item_" + std::to_string(k++) + ":\n\t.long 9, " +
          std::to_string(project.sounds.size() + i + 1) + "\n";
+  for (size_t i = 0; i < project.databases.size(); i++) {  // the path's length and bytes; values A and B are 0
+    const std::string& path = project.databases[i].path;
+    std::string text = "qx_database_path_" + std::to_string(i);
+    d += "\t.balign 4\nqx_item_" + std::to_string(k++) + ":\n\t.long 10, " + std::to_string(path.size()) + ", " + text +
+         ", 0, 0\n" + text + ":\n" + bytesLines(std::vector<uint8_t>(path.begin(), path.end()));
+  }
   if (!project.menuBar.empty())
     d += "\t.balign 4\nqx_item_" + std::to_string(k++) + ":\n\t.long 2, " + std::to_string(project.menuBar.size()) + "\n" +
          bytesLines(project.menuBar);

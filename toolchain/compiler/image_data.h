@@ -44,6 +44,13 @@ struct ProjectData {
     std::string name;  // optional: an Integer constant of the program holding its item number
   };
   std::vector<Cursor> cursors;
+  // Each database: the path of its file (relative to the application's
+  // folder), opened by the runtime at its first use.
+  struct Database {
+    std::string path;
+    std::string name;  // optional: an Integer constant of the program holding its item number
+  };
+  std::vector<Database> databases;
   std::vector<uint8_t> menuBar;  // empty: no menu bar item
   struct Plugin {
     std::string fileName;
@@ -52,8 +59,8 @@ struct ProjectData {
   std::vector<Plugin> plugins;
 };
 
-// The project items' names and numbers (from 1): the named pictures, sounds
-// and cursors, numbered in the order the image holds its items.
+// The project items' names and numbers (from 1): the named pictures, sounds,
+// cursors and databases, numbered in the order the image holds its items.
 std::vector<std::pair<std::string, int32_t>> projectItemNames(const ProjectData& p);
 
 // Stream encodings of the image.

@@ -90,6 +90,8 @@ class ProjectReader {
       sound(v);
     } else if (key == "cursor") {
       cursor(v);
+    } else if (key == "database") {
+      database(v);
     } else if (key == "plugin") {
       addPlugin(path(v), req_, diag_, at_);
     } else if (key == "filetype") {
@@ -167,6 +169,17 @@ class ProjectReader {
       return;
     }
     req_.project.cursors.push_back(std::move(cur));
+  }
+
+  // A database file's path as the program will find it (relative to the
+  // application's folder, not to the project), then optionally a name.
+  void database(const std::string& v) {
+    auto f = splitFields(v);
+    if (f.empty() || f[0].empty()) {
+      diag_.error(at_, "Database needs the path of its file");
+      return;
+    }
+    req_.project.databases.push_back({f[0], f.size() > 1 ? f[1] : ""});
   }
 
   void picture(const std::string& v) {

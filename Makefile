@@ -3,10 +3,11 @@
 #   make run     build, then run the savegame editor
 #   make test    build, then run every test
 #   make bench   build, then run the benchmarks
+#   make contacts build, then run the sample contacts manager
 BUILD ?= build
 JOBS ?= $(shell nproc)
 
-.PHONY: setup build run test bench clean
+.PHONY: setup build run test bench contacts clean
 setup:
 	@BUILD=$(BUILD) bash scripts/setup
 
@@ -23,6 +24,12 @@ run: build
 
 test: build
 	@bash scripts/run-tests $(BUILD)
+
+# The sample application keeps contacts.db beside it in build/contacts-run/.
+contacts: build
+	@mkdir -p $(BUILD)/contacts-run
+	@$(BUILD)/bin/qxc build examples/contacts/contacts.qxp -o $(BUILD)/contacts-run/contacts
+	@cd $(BUILD)/contacts-run && ./contacts
 
 bench: build
 	@bash scripts/run-benchmarks $(BUILD)

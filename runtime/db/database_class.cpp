@@ -28,6 +28,11 @@ std::set<Database*>& openDatabases() {
   return set;
 }
 std::string gOpenError;  // why the last create or open gave Nil (String bytes)
+constexpr char kInMemory[] = ":memory:";
+
+// The file's path in String bytes; "" for a database in memory.
+std::string fileName(Database* d) { return d->path == kInMemory ? std::string() : folder::fromFileSystem(d->path); }
+std::string shownName(Database* d) { return d->path == kInMemory ? std::string("in memory") : d->path; }
 
 void dropUncommittedAtExit() {
   std::lock_guard<std::mutex> guard(gOpenLock);
@@ -35,16 +40,19 @@ void dropUncommittedAtExit() {
     std::lock_guard<std::recursive_mutex> inner(d->lock);
     if (d->connection && d->engine->inTransaction(d->connection))
       std::fprintf(stderr, "QX: changes to the database %s that were not committed are rolled back at exit.\n",
-                   d->path.c_str());
+                   shownName(d).c_str());
     close(d);
   }
 }
 
+// The set is made before the exit handler is registered, so that it is
+// still there when the handler runs.
 void remember(Database* d) {
   std::lock_guard<std::mutex> guard(gOpenLock);
+  std::set<Database*>& open = openDatabases();
   static bool registered = (std::atexit(dropUncommittedAtExit), true);
   (void)registered;
-  openDatabases().insert(d);
+  open.insert(d);
 }
 
 void forget(Database* d) {
@@ -58,7 +66,8 @@ void destroyDatabase(QxObject* o, QxClass*) {
     {
       std::lock_guard<std::recursive_mutex> guard(d->lock);
       if (d->connection && d->engine->inTransaction(d->connection))
-        std::fprintf(stderr, "QX: changes to the database %s that were not committed are rolled back.\n", d->path.c_str());
+        std::fprintf(stderr, "QX: changes to the database %s that were not committed are rolled back.\n",
+                     shownName(d).c_str());
     }
     close(d);
     delete d;
@@ -74,7 +83,7 @@ void destroyDatabase(QxObject* o, QxClass*) {
 Database* openAttached(QxObject* o) {
   QxString* path = objects::field<QxString*>(o, kPathField);
   std::string name(strings::text(path), size_t(strings::length(path)));
-  std::string full = name.empty() ? ":memory:" : name[0] == '/' ? name : folder::applicationFolder() + "/" + name;
+  std::string full = name.empty() ? kInMemory : name[0] == '/' ? name : folder::applicationFolder() + "/" + name;
   int32_t code = 0;
   std::string text;
   Database* d = open(builtinEngine(), folder::toFileSystem(full), OpenMode::Existing, &code, &text);
@@ -181,7 +190,7 @@ QxString* getDatabaseProperty(QxObject* o, QxString* name) {
   Database* d = checked(o);
   std::lock_guard<std::recursive_mutex> guard(d->lock);
   std::string value;
-  if (qx::strings::keywordEqualsC(name, "File")) value = qx::folder::fromFileSystem(d->path);
+  if (qx::strings::keywordEqualsC(name, "File")) value = fileName(d);
   else if (qx::strings::keywordEqualsC(name, "Engine")) value = d->engine->name;
   else if (qx::strings::keywordEqualsC(name, "Version")) value = d->engine->version;
   else if (qx::strings::keywordEqualsC(name, "InTransaction"))

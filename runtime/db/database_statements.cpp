@@ -56,15 +56,15 @@ QxObject* databaseSQLSelect(QxObject* o, QxString* sql) { return select(o, sql, 
 QxObject* databaseSQLSelectScrollable(QxObject* o, QxString* sql) { return select(o, sql, {}, true); }
 
 // The variants with values for the statement's parameters ?1, ?2, ?3.
-#define QX_SELECT_WITH(n, ...)                                              \
+#define QX_SELECT_WITH(...)                                              \
   {                                                                         \
     std::vector<Value> values;                                              \
     if (!variantValues(checked(o), {__VA_ARGS__}, &values)) return nullptr; \
     return select(o, sql, values, false);                                   \
   }
-QxObject* databaseSQLSelect1(QxObject* o, QxString* sql, QxObject* a) QX_SELECT_WITH(1, a)
-QxObject* databaseSQLSelect2(QxObject* o, QxString* sql, QxObject* a, QxObject* b) QX_SELECT_WITH(2, a, b)
-QxObject* databaseSQLSelect3(QxObject* o, QxString* sql, QxObject* a, QxObject* b, QxObject* c) QX_SELECT_WITH(3, a, b, c)
+QxObject* databaseSQLSelect1(QxObject* o, QxString* sql, QxObject* a) QX_SELECT_WITH(a)
+QxObject* databaseSQLSelect2(QxObject* o, QxString* sql, QxObject* a, QxObject* b) QX_SELECT_WITH(a, b)
+QxObject* databaseSQLSelect3(QxObject* o, QxString* sql, QxObject* a, QxObject* b, QxObject* c) QX_SELECT_WITH(a, b, c)
 #undef QX_SELECT_WITH
 
 #define QX_EXECUTE_WITH(...)                                               \

@@ -2,6 +2,8 @@
 # Database files as other tools see them, checked with the sqlite3 shell:
 # - a program killed (kill -9) in the middle of a transaction leaves a file
 #   that opens with exactly the committed rows and passes integrity_check;
+# - a program that ends with changes not committed rolls them back and says
+#   so on stderr;
 # - text in the code page (Windows-1252, and 932, a double-byte one) is
 #   stored as UTF-8 that the shell reads right, and UTF-8 text the shell
 #   stored reads back in the code page.
@@ -25,6 +27,15 @@ wait $pid 2> /dev/null
 [ -f killed/killed.db-journal ] || fail "no journal was left by the killed transaction"
 got=$(sqlite3 killed/killed.db "PRAGMA integrity_check; SELECT count(*), sum(n), min(n) FROM t;")
 [ "$got" = "$(printf 'ok\n100|5050|1')" ] || fail "after kill -9: $got"
+
+# A program that ends with a write not committed: rolled back, and said.
+"$qxc" build "$here/exit_pending.qx" --dev pending || fail "qxc build exit_pending.qx"
+(cd pending && timeout 60 ${QX_I386_LAUNCHER-} "$qxrt" > stdout.log 2> stderr.log) || {
+  cat pending/stderr.log; fail "exit_pending: the runtime ended with status $?"
+}
+grep -q "^QX: changes to the database .*pending.db that were not committed are rolled back at exit.$" pending/stderr.log ||
+  { cat pending/stderr.log; fail "nothing said of the dropped changes"; }
+[ "$(sqlite3 pending/pending.db 'SELECT group_concat(a) FROM t')" = 1 ] || fail "the uncommitted row was kept"
 
 # Text in two code pages: the program's bytes, the file's UTF-8.
 text_case() {

@@ -44,13 +44,13 @@ click "${search[@]}"; xdotool type --delay 150 "bo"
 expect 2 "typing in the search field did not search"
 xdotool key --delay 150 BackSpace BackSpace
 expect 2 "clearing the search field did not search"
-click 60 62                       # the first row of the list: Ann
+click 60 51                       # the first row of the list: Ann
 expect 1 "a click on the list selected nothing"
 xdotool key Down                  # the second row: Bob
 expect 1 "the Down key selected nothing"
 retype "${phone[@]}" "555-0000"; click "${save[@]}"
 expect 2 "Save did nothing"
-click 60 62
+click 60 51
 expect 1 "the click on Ann selected nothing"
 click "${delete[@]}"
 ask=$(gui_wait_window '^Confirm$') || { echo "FAIL: Delete asked nothing"; exit 1; }

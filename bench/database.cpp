@@ -19,7 +19,7 @@
 namespace {
 
 constexpr int kRows = 100000;
-constexpr int kRounds = 3;
+constexpr int kRounds = 5;
 
 std::string program(int rows) {
   return "Module Bench\n"

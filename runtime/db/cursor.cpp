@@ -55,8 +55,8 @@ void readAllRows(Cursor* c) {
   finish(c);
 }
 
-// Whether the rows can be edited: every column comes from one table, and
-// the columns include what identifies a row of it.
+// Whether the rows can come from one table: every column is read from
+// it. Which columns identify a row is asked at the first edit (findKey).
 void decideEditing(Cursor* c) {
   const Engine* e = engineOf(c);
   std::vector<std::string> origins;
@@ -75,9 +75,19 @@ void decideEditing(Cursor* c) {
     origins.push_back(origin);
   }
   if (c->table.empty()) c->notEditable = "The rows cannot be edited: they come from no table.";
-  else if (!e->rowKey(c->db->connection, c->table.c_str(), origins, &c->keys))
-    c->notEditable = "The rows cannot be edited: select the row id or the primary key of " + c->table + " too.";
   else c->origins = std::move(origins);
+}
+
+// The key columns, found once; false (with the reason kept) when the
+// columns do not identify a row.
+bool findKey(Cursor* c) {
+  if (!c->notEditable.empty()) return false;
+  if (!c->keys.empty()) return true;
+  if (!engineOf(c)->rowKey(c->db->connection, c->table.c_str(), c->origins, &c->keys)) {
+    c->notEditable = "The rows cannot be edited: select the row id or the primary key of " + c->table + " too.";
+    return false;
+  }
+  return true;
 }
 
 }  // namespace
@@ -249,7 +259,8 @@ std::string whereKey(Cursor* c, const std::vector<Value>& key, std::vector<Value
 }
 
 bool writable(Cursor* c) {
-  if (!c->notEditable.empty()) {
+  if (!usable(c->db)) return false;
+  if (!findKey(c)) {
     setError(c->db, kEditError, c->notEditable);
     return false;
   }

@@ -27,7 +27,7 @@ struct Cursor {
   // Editing: the table, the key columns, why editing is refused ("" when not).
   std::string table;
   std::vector<std::string> origins;  // the columns as the table names them
-  std::vector<int32_t> keys;         // the columns that identify a row
+  std::vector<int32_t> keys;         // the columns that identify a row (found at the first edit)
   std::vector<Value> keyValues;      // their values when Edit began
   std::string notEditable;
   bool editing = false;

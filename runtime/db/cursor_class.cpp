@@ -23,9 +23,13 @@ void destroyCursor(QxObject* o, QxClass*) {
 
 }  // namespace
 
+// A cursor made with New has no rows behind it: using it raises as a Nil
+// cursor does.
 Cursor* cursorOf(QxObject* o) {
   if (!o) exceptions::raiseNew("NilObjectException");
-  return objects::field<Cursor*>(o, kCursorField);
+  Cursor* c = objects::field<Cursor*>(o, kCursorField);
+  if (!c) exceptions::raiseNewWithMessage("NilObjectException", "The cursor comes from no query (cursors are made by SQLSelect).");
+  return c;
 }
 
 QxObject* makeCursor(QxObject* database, Statement* s, bool scrollable) {

@@ -150,10 +150,10 @@ bool execute(Database* d, const std::string& sql, const std::vector<Value>& valu
 }
 
 // Commit and Rollback without an open transaction succeed and do nothing.
-bool commit(Database* d) {
+static bool endTransaction(Database* d, int32_t (*end)(Connection*)) {
   std::lock_guard<std::recursive_mutex> guard(d->lock);
   if (!usable(d)) return false;
-  if (d->engine->inTransaction(d->connection) && d->engine->commit(d->connection) != 0) {
+  if (d->engine->inTransaction(d->connection) && end(d->connection) != 0) {
     takeEngineError(d);
     return false;
   }
@@ -161,15 +161,7 @@ bool commit(Database* d) {
   return true;
 }
 
-bool rollback(Database* d) {
-  std::lock_guard<std::recursive_mutex> guard(d->lock);
-  if (!usable(d)) return false;
-  if (d->engine->inTransaction(d->connection) && d->engine->rollback(d->connection) != 0) {
-    takeEngineError(d);
-    return false;
-  }
-  clearError(d);
-  return true;
-}
+bool commit(Database* d) { return endTransaction(d, d->engine->commit); }
+bool rollback(Database* d) { return endTransaction(d, d->engine->rollback); }
 
 }  // namespace qx::db

@@ -5,7 +5,7 @@
 // Execute runs a statement without rows on the compiled statement; RunQuery
 // gives the rows as a cursor over a statement of its own, so an earlier
 // cursor keeps its rows.
-#include <map>
+#include <vector>
 
 #include "core/class_descriptor.h"
 #include "core/exceptions.h"
@@ -21,7 +21,7 @@ struct Query {
   QxObject* database = nullptr;  // one count held
   std::string sql;               // UTF-8
   Statement* statement = nullptr;
-  std::map<int32_t, Value> values;  // by position
+  std::vector<Value> values;  // by position from 1 (an unset one is NULL, as unbound)
 };
 
 constexpr int32_t kQueryField = 16;
@@ -132,7 +132,8 @@ void databaseQuerySetParameter(QxObject* o, QxObject* key, QxObject* value) {
   } else if (!variantValue(value, &v)) {
     setError(d, kArgumentError, "A parameter holds an object that no column can store.");
   } else if (bind(d, s, i, v)) {
-    q.values[i] = std::move(v);
+    if (q.values.size() < size_t(i)) q.values.resize(size_t(i));
+    q.values[size_t(i - 1)] = std::move(v);
     clearError(d);
   }
 }
@@ -152,8 +153,8 @@ QxObject* databaseQueryRunQuery(QxObject* o) {
   std::lock_guard<std::recursive_mutex> guard(d->lock);
   Statement* s = prepare(d, q.sql);
   if (!s) return nullptr;
-  for (auto& [i, v] : q.values)
-    if (!bind(d, s, i, v)) {
+  for (size_t i = 0; i < q.values.size(); i++)
+    if (!bind(d, s, int32_t(i + 1), q.values[i])) {
       d->engine->finalize(s);
       return nullptr;
     }

@@ -12,6 +12,9 @@
 namespace qx::db {
 namespace {
 
+static_assert(fits(runtime_classes::Id::DatabaseCursor, kCursorField + int32_t(sizeof(Cursor*))));
+static_assert(fits(runtime_classes::Id::ScrollableCursor, kCursorField + int32_t(sizeof(Cursor*))));
+
 void destroyCursor(QxObject* o, QxClass*) {
   if (Cursor* c = objects::field<Cursor*>(o, kCursorField)) {
     closeCursor(c);

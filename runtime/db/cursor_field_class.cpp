@@ -19,6 +19,7 @@ namespace {
 
 constexpr int32_t kOwnerField = 16;   // the cursor object, one count held
 constexpr int32_t kColumnField = 20;  // from 0
+static_assert(fits(runtime_classes::Id::DatabaseCursorField, kColumnField + int32_t(sizeof(int32_t))));
 
 void destroyField(QxObject* o, QxClass*) {
   objects::release(objects::field<QxObject*>(o, kOwnerField));

@@ -21,6 +21,8 @@
 namespace qx::db {
 namespace {
 
+static_assert(fits(runtime_classes::Id::Database, kNativeField + int32_t(sizeof(Database*))));
+
 // Open databases, for the report of what is dropped when the program ends.
 std::mutex gOpenLock;
 std::set<Database*>& openDatabases() {

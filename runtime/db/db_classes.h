@@ -6,11 +6,23 @@
 #include <vector>
 
 #include "core/objects.h"
+#include "core/runtime_classes.h"
 #include "core/strings.h"
 #include "db/cursor.h"
 #include "db/database.h"
 
 namespace qx::db {
+
+// The instance sizes of the runtime's classes, read from their one table,
+// so that each class file checks that its fields fit the size it is given.
+constexpr int32_t kClassSizes[] = {
+#define QX_CLASS(id, name, super, size, group, kind, hooks) size,
+#include "core/runtime_classes.def"
+#undef QX_CLASS
+};
+constexpr bool fits(runtime_classes::Id id, int32_t fieldsEnd) {
+  return fieldsEnd <= kClassSizes[static_cast<int>(id)];
+}
 
 Database* checked(QxObject* database);
 std::string sqlText(QxString* sql);

@@ -25,6 +25,7 @@ struct Query {
 };
 
 constexpr int32_t kQueryField = 16;
+static_assert(fits(runtime_classes::Id::DatabaseQuery, kQueryField + int32_t(sizeof(Query*))));
 
 Query& queryOf(QxObject* o) {
   if (!o) exceptions::raiseNew("NilObjectException");

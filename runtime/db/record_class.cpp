@@ -7,12 +7,14 @@
 #include "core/exceptions.h"
 #include "core/runtime_classes.h"
 #include "core/utf8_text.h"
+#include "db/db_classes.h"
 #include "db/record.h"
 
 namespace qx::db {
 namespace {
 
 constexpr int32_t kRecordField = 16;
+static_assert(fits(runtime_classes::Id::DatabaseRecord, kRecordField + int32_t(sizeof(Record*))));
 
 void destroyRecord(QxObject* o, QxClass*) {
   delete objects::field<Record*>(o, kRecordField);

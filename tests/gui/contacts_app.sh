@@ -21,10 +21,12 @@ start() {
   gui_geometry "$win"
 }
 lines=0
-# Waits for the next n trace lines.
+# Waits up to 30 s for the next n trace lines (each step commits to the
+# file, which a loaded machine's disk may make slow).
 expect() {
   lines=$((lines + $1))
-  gui_trace_lines $lines || { echo "FAIL: $2 (trace so far:)"; cat trace.log; exit 1; }
+  gui_trace_lines $lines || gui_trace_lines $lines || gui_trace_lines $lines ||
+    { echo "FAIL: $2 (trace so far:)"; cat trace.log; exit 1; }
 }
 click() { xdotool mousemove $((X + $1)) $((Y + $2)) click 1; sleep 0.3; }
 # Replaces the text of the field whose inside is at x, y.

@@ -4,12 +4,17 @@
 // C API from C++ is the baseline, in the same run. Then opening a 100 MB
 // database and reading its first row, both ways. The program times its own
 // phases (Microseconds), so process start-up does not enter the figures.
+// The opening is timed in a fresh process on both sides (this program
+// starts itself again for the baseline), each after the same kind of work,
+// so that neither is helped by paths that only it has run many times.
 #include <sqlite3.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
+#include <climits>
 #include <cstdlib>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -72,7 +77,7 @@ sqlite3* openFile(const std::string& path, int flags) {
 }
 
 // The same inserts and the same sum through the C API: seconds of each phase.
-double cInsertAndSum(const std::string& path, double* insertTime, double* sumTime) {
+double cInsertAndSum(const std::string& path, int rows, double* insertTime, double* sumTime) {
   std::remove(path.c_str());
   sqlite3* db = openFile(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX);
   sqlite3_exec(db, "CREATE TABLE t (id INTEGER PRIMARY KEY, name TEXT, qty INTEGER)", nullptr, nullptr, nullptr);
@@ -80,7 +85,7 @@ double cInsertAndSum(const std::string& path, double* insertTime, double* sumTim
   sqlite3_stmt* s = nullptr;
   sqlite3_prepare_v2(db, "INSERT INTO t (name, qty) VALUES (?1, ?2)", -1, &s, nullptr);
   sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
-  for (int i = 1; i <= kRows; i++) {
+  for (int i = 1; i <= rows; i++) {
     sqlite3_bind_text(s, 1, "item", 4, SQLITE_TRANSIENT);
     sqlite3_bind_int(s, 2, i);
     sqlite3_step(s);
@@ -133,7 +138,29 @@ double cOpenFirstRow(const std::string& path) {
 
 }  // namespace
 
-int main() {
+// The baseline's open in a process of its own: some inserts and a sum
+// first, as the program does, then the open timed; prints microseconds.
+int openInFreshProcess(const std::string& dir) {
+  double i = 0, s = 0;
+  cInsertAndSum(dir + "/warm.db", 1000, &i, &s);
+  std::printf("%.0f\n", cOpenFirstRow(dir + "/big.db") * 1e6);
+  return 0;
+}
+
+double cOpenFresh(const std::string& dir) {
+  char self[PATH_MAX];
+  ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
+  self[n > 0 ? n : 0] = 0;
+  std::string out = dir + "/open.txt";
+  qxbench::run(std::string(self) + " --open " + dir + " > " + out);
+  std::ifstream in(out);
+  double us = 1e30;
+  in >> us;
+  return us * 1e-6;
+}
+
+int main(int argc, char** argv) {
+  if (argc == 3 && std::string(argv[1]) == "--open") return openInFreshProcess(argv[2]);
   std::string dir = "/tmp/qx-bench-database-" + std::to_string(getpid());
   if (!qxbench::buildProgram(dir, program(kRows))) return 1;
   makeBig(dir + "/big.db");
@@ -152,10 +179,10 @@ int main() {
     sum = std::min(sum, std::atof(t[2].c_str()) * 1e-6);
     open = std::min(open, std::atof(t[3].c_str()) * 1e-6);
     double i = 0, s = 0;
-    cTotal = cInsertAndSum(dir + "/c.db", &i, &s);
+    cTotal = cInsertAndSum(dir + "/c.db", kRows, &i, &s);
     cInsert = std::min(cInsert, i);
     cSum = std::min(cSum, s);
-    cOpen = std::min(cOpen, cOpenFirstRow(dir + "/big.db"));
+    cOpen = std::min(cOpen, cOpenFresh(dir));
   }
   qxbench::report("database: 100,000 parameterised inserts, one transaction", insert, cInsert, "SQLite C API");
   std::printf("  -> %.2fx, %.2f us per row (goal: within 1.3x)\n", insert / cInsert, insert * 1e6 / kRows);
@@ -163,6 +190,7 @@ int main() {
   std::printf("  -> %.2fx, %.2f us per row (goal: within 1.3x)%s\n", sum / cSum, sum * 1e6 / kRows,
               total == std::to_string(static_cast<long long>(cTotal)) ? "" : "  MISMATCH");
   qxbench::report("database: open a 100 MB file, read its first row", open, cOpen, "SQLite C API");
+  std::printf("  -> %.2fx (both in a fresh process)\n", open / cOpen);
   qxbench::run("rm -rf " + dir);
   return 0;
 }

@@ -100,10 +100,15 @@ extern "C" void RuntimeStackGuard(uint32_t* guard) {
   guard[1] = qx::stack_guard::tGuard[1];
 }
 
+// While an exception is dispatched, the Destructors of the objects that
+// the frames being left hold run below the frame that raised it, often a
+// stack overflow's: they may use the room kept for the runtime down to
+// kDispatchReserve, which still leaves room to raise from there.
 extern "C" void RuntimeStackCheck() {
   uintptr_t low = 0, high = 0;
   if (!qx::platform::currentStackBounds(&low, &high)) return;
   auto here = reinterpret_cast<uintptr_t>(__builtin_frame_address(0));
-  if (here < low || here >= high || here - low >= qx::stack_guard::kReserve) return;
+  uint32_t reserve = qx::unwind::dispatching() ? qx::stack_guard::kDispatchReserve : qx::stack_guard::kReserve;
+  if (here < low || here >= high || here - low >= reserve) return;
   qx::exceptions::raiseNewWithMessage("stackOverflowException", qx::stack_guard::kMessage);
 }

@@ -35,6 +35,8 @@ namespace qx::stack_guard {
 // Stack kept free for the runtime functions that the deepest compiled
 // function calls, and for raising the exception.
 constexpr uint32_t kReserve = 256 * 1024;
+// The part of it that the Destructors run by a dispatch leave free.
+constexpr uint32_t kDispatchReserve = 32 * 1024;
 
 // Gives the calling thread its guard and the handling of faults at the end
 // of its stack; a thread the runtime starts disarms before it ends.

@@ -21,6 +21,10 @@ Range gRanges[kMaxRanges];
 int gRangeCount = 0;
 thread_local uintptr_t tBarrier = 0;
 thread_local Cleanup* tCleanups = nullptr;
+// The frame of the outermost dispatch under way on this thread, 0 for none:
+// code running below it runs for that dispatch (a Destructor of a frame
+// being released).
+thread_local uintptr_t tDispatchFrame = 0;
 
 // The frames up to f are being left: their clean-ups run, deepest first.
 void runCleanupsUpTo(uintptr_t f) {
@@ -67,8 +71,10 @@ void releaseObject(const Stack& s, uintptr_t a) {
   qx::objects::release(v);
 }
 
-// Sets EBP and ESP and continues at the handler; never returns.
+// Sets EBP and ESP and continues at the handler; never returns. A handler
+// above the outermost dispatch ends every dispatch under way.
 [[noreturn]] void jumpTo(uintptr_t handler, uintptr_t ebp, uintptr_t esp) {
+  if (ebp >= tDispatchFrame) tDispatchFrame = 0;
   asm volatile(
       "movl %%ecx, %%esp\n\t"
       "movl %%edx, %%ebp\n\t"
@@ -174,10 +180,13 @@ uintptr_t setBarrier(uintptr_t frame) {
   return old;
 }
 
-__attribute__((noinline)) void dispatch(QxObject* x) {
-  Stack s;
-  if (!qx::platform::currentStackBounds(&s.low, &s.high)) return;
-  auto f = reinterpret_cast<uintptr_t>(__builtin_frame_address(0));
+bool dispatching() {
+  return tDispatchFrame && reinterpret_cast<uintptr_t>(__builtin_frame_address(0)) < tDispatchFrame;
+}
+
+namespace {
+
+void walk(const Stack& s, uintptr_t f, QxObject* x) {
   while (s.holds(f, 12) && (!tBarrier || f < tBarrier)) {
     runCleanupsUpTo(f);
     uintptr_t g = s.word(f);
@@ -186,6 +195,18 @@ __attribute__((noinline)) void dispatch(QxObject* x) {
     if (g <= f || !s.holds(g, 8)) return;  // the chain has ended or is broken
     f = g;
   }
+}
+
+}  // namespace
+
+__attribute__((noinline)) void dispatch(QxObject* x) {
+  Stack s;
+  if (!qx::platform::currentStackBounds(&s.low, &s.high)) return;
+  auto f = reinterpret_cast<uintptr_t>(__builtin_frame_address(0));
+  bool outermost = !tDispatchFrame || f >= tDispatchFrame;
+  if (outermost) tDispatchFrame = f;
+  walk(s, f, x);
+  if (outermost) tDispatchFrame = 0;
 }
 
 }  // namespace qx::unwind

@@ -46,4 +46,8 @@ void popCleanup(Cleanup* c);
 // handler took x; the frames passed have then been released.
 void dispatch(QxObject* x);
 
+// Whether the caller runs for a dispatch under way on its thread: a
+// Destructor of an object that a frame being left released.
+bool dispatching();
+
 }  // namespace qx::unwind

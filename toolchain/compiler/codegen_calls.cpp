@@ -8,7 +8,20 @@ void Gen::emitCall(const std::string& target, bool record) {
   // Deferred imports ("!G" class "!" member) need quoting as symbols.
   if (target[0] == '!') o_.ins("call \"" + target + "\"");
   else o_.ins("call " + target);
-  if (!record || kNoRecordCalls.count(target)) return;
+  if (record && !kNoRecordCalls.count(target)) emitCallSiteRecord();
+}
+
+// Releases the reference in `reg`, which its variable or field no longer
+// holds. An object's Destructor may raise: that call gets its record, so
+// that the exception reaches this function's handler and the value stack.
+void Gen::releaseDropped(const Type& t, const std::string& reg) {
+  pushWord(reg);
+  o_.ins("call " + unlockFn(t));
+  if (!t.is(TypeKind::String)) emitCallSiteRecord();
+  popWords(1);
+}
+
+void Gen::emitCallSiteRecord() {
   std::vector<SiteEntry> entries;
   for (size_t i = 0; i < vs_.size(); i++) {
     if (vs_[i] == Plain) continue;

@@ -140,6 +140,8 @@ class Gen {
 
   // ---------- calls ----------
   void emitCall(const std::string& target, bool record);
+  void emitCallSiteRecord();
+  void releaseDropped(const Type& t, const std::string& reg);
 
   // Releases the owned words among the top n and pops them, keeping the
   // current result (of type t) in EAX or ST0.

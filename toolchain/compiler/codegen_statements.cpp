@@ -107,9 +107,7 @@ void Gen::store(const Type& t, const std::string& addr, bool owned) {
     if (!owned) lock(t);
     o_.ins("movl " + addr + ", %ecx");
     o_.ins("movl %eax, " + addr);
-    o_.ins("pushl %ecx");
-    o_.ins("call " + unlockFn(t));
-    o_.ins("addl $4, %esp");
+    releaseDropped(t, "%ecx");
   } else {
     o_.ins("movl %eax, " + addr);
   }
@@ -253,9 +251,7 @@ void Gen::assign(Expr& target, ExprP& value) {
       o_.ins("movl " + mem(vOff, "%esp") + ", %ecx");
       o_.ins("movl " + addr + ", %edx");
       o_.ins("movl %ecx, " + addr);
-      o_.ins("pushl %edx");
-      o_.ins("call " + unlockFn(t));
-      o_.ins("addl $4, %esp");
+      releaseDropped(t, "%edx");
     } else {
       o_.ins("movl " + mem(vOff, "%esp") + ", %ecx");
       o_.ins("movl %ecx, " + addr);

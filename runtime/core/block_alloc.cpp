@@ -78,7 +78,7 @@ void outOfMemory(uint64_t bytes) {
 void* alloc(int32_t n) {
   if (n <= 0) return nullptr;
   Pools& p = pools();
-  int32_t c = (n + 3) / 4;
+  int32_t c = static_cast<int32_t>((int64_t{n} + 3) / 4);  // n + 3 may pass INT32_MAX
   Guard guard(p.lock);
   if (c > kClasses) {
     void* big = std::malloc(static_cast<size_t>(c) * 4);
@@ -99,7 +99,7 @@ void* alloc(int32_t n) {
 void release(void* block, int32_t n) {
   if (!block || n <= 0) return;
   Pools& p = pools();
-  int32_t c = (n + 3) / 4;
+  int32_t c = static_cast<int32_t>((int64_t{n} + 3) / 4);  // n + 3 may pass INT32_MAX
   Guard guard(p.lock);
   if (c > kClasses) {
     std::free(block);

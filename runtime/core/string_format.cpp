@@ -216,5 +216,5 @@ extern "C" QxString* StringFormat(double x, QxString* mask) {
   int p;
   std::string t = format::digitText(x, sv, p);
   std::string out = format::layOut(m, t, p, sv, x, negative);
-  return strings::make(out.data(), (int32_t)out.size());
+  return strings::makeSized(out.data(), out.size());
 }

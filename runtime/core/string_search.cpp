@@ -130,7 +130,7 @@ QxString* StringReplaceAll(QxString* s, QxString* find, QxString* repl) {
     from = p + strings::length(find);
   }
   out.append(src + from, strings::length(s) - from);
-  return strings::make(out.data(), (int32_t)out.size());
+  return strings::makeSized(out.data(), out.size());
 }
 
 int32_t StringCountFields(QxString* s, QxString* sep) {

@@ -10,14 +10,21 @@
 namespace qx::strings {
 namespace {
 
-// A new record of n >= 1 bytes, text uninitialised but terminated.
-QxString* allocate(int32_t n) {
+// The buffer size of a record of n bytes of text.
+int32_t bufferBytes(int64_t n) {
+  if (n > kMaxLength) blocks::outOfMemory(static_cast<uint64_t>(n) + 2);
+  return static_cast<int32_t>(n + 2);
+}
+
+// A new record of n >= 1 bytes, text uninitialised but terminated. Lengths
+// are reckoned in 64 bits: two long texts together may not fit a record.
+QxString* allocate(int64_t n) {
+  int32_t size = bufferBytes(n);
   auto* s = static_cast<QxString*>(blocks::alloc(sizeof(QxString)));
-  uint32_t size = static_cast<uint32_t>(n) + 2;
-  s->buffer = static_cast<uint8_t*>(blocks::alloc(static_cast<int32_t>(size)));
+  s->buffer = static_cast<uint8_t*>(blocks::alloc(size));
   s->refs = 1;
-  s->bufferSize = size;
-  s->length = n;
+  s->bufferSize = static_cast<uint32_t>(size);
+  s->length = static_cast<int32_t>(n);
   s->buffer[0] = static_cast<uint8_t>(n > 255 ? 255 : n);
   s->buffer[n + 1] = 0;
   return s;
@@ -35,6 +42,11 @@ QxString* make(const void* bytes, int32_t n) {
   QxString* s = allocate(n);
   if (bytes) std::memcpy(s->buffer + 1, bytes, static_cast<size_t>(n));
   return s;
+}
+
+QxString* makeSized(const void* bytes, uint64_t n) {
+  if (n > uint64_t{kMaxLength}) blocks::outOfMemory(n + 2);
+  return make(bytes, static_cast<int32_t>(n));
 }
 
 QxString* fromCString(const char* z) {
@@ -81,7 +93,7 @@ QxString* concat(QxString* a, QxString* b) {
   int32_t la = length(a), lb = length(b);
   if (lb == 0) return retain(a);
   if (la == 0) return retain(b);
-  QxString* r = allocate(la + lb);
+  QxString* r = allocate(int64_t{la} + lb);
   std::memcpy(r->buffer + 1, a->buffer + 1, static_cast<size_t>(la));
   std::memcpy(r->buffer + 1 + la, b->buffer + 1, static_cast<size_t>(lb));
   return r;
@@ -89,7 +101,7 @@ QxString* concat(QxString* a, QxString* b) {
 
 QxString* appendByte(QxString* s, uint8_t b) {
   int32_t len = length(s);
-  QxString* r = allocate(len + 1);
+  QxString* r = allocate(int64_t{len} + 1);
   if (len) std::memcpy(r->buffer + 1, s->buffer + 1, static_cast<size_t>(len));
   r->buffer[len + 1] = b;
   return r;
@@ -135,11 +147,13 @@ namespace {
 // is its length, never length + 2, and its text is never freed).
 bool growable(const QxString* s) { return s->refs == 1 && s->bufferSize >= static_cast<uint32_t>(s->length) + 2; }
 
-// Room for at least `need` buffer bytes, doubling, so that n appends copy
-// O(n) bytes in all.
-void reserve(QxString* s, uint32_t need) {
+// Room for a text of `length` bytes, doubling, so that n appends copy O(n)
+// bytes in all; the doubling stops at the largest record.
+void reserve(QxString* s, int64_t length) {
+  uint32_t need = static_cast<uint32_t>(bufferBytes(length));
   if (need <= s->bufferSize) return;
-  uint32_t size = s->bufferSize * 2 > need ? s->bufferSize * 2 : need;
+  uint64_t doubled = uint64_t{s->bufferSize} * 2;
+  uint32_t size = doubled <= need ? need : doubled > uint64_t{kMaxLength} + 2 ? kMaxLength + 2 : static_cast<uint32_t>(doubled);
   auto* buffer = static_cast<uint8_t*>(blocks::alloc(static_cast<int32_t>(size)));
   std::memcpy(buffer, s->buffer, static_cast<size_t>(s->length) + 2);
   blocks::release(s->buffer, static_cast<int32_t>(s->bufferSize));
@@ -165,7 +179,7 @@ extern "C" void StringAppendTo(QxString** var, QxString* b) {
     RuntimeUnlockString(a);
     return;
   }
-  reserve(a, static_cast<uint32_t>(la) + static_cast<uint32_t>(lb) + 2);
+  reserve(a, int64_t{la} + lb);
   std::memcpy(a->buffer + 1 + la, b->buffer + 1, static_cast<size_t>(lb));
   a->length = la + lb;
   a->buffer[0] = static_cast<uint8_t>(a->length > 255 ? 255 : a->length);

@@ -8,6 +8,7 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <climits>
 
 // The record layout is shared with compiled code, constants in the
 // application image and plug-ins: four 32-bit words.
@@ -40,6 +41,13 @@ QxString* make(const void* bytes, int32_t n);  // null bytes + n > 0: text left 
 QxString* fromCString(const char* s);
 QxString* fromPString(const uint8_t* p);
 QxString* fromInt(int32_t v);
+
+// The longest text a record holds: its buffer (text and two more bytes)
+// must fit a 32-bit size. A longer text is memory that cannot be had: the
+// program ends with the out-of-memory message.
+constexpr int32_t kMaxLength = INT32_MAX - 2;
+// make for a length reckoned in a wider type (a buffer's size_t).
+QxString* makeSized(const void* bytes, uint64_t n);
 
 inline int32_t length(const QxString* s) { return s ? s->length : 0; }
 // Text bytes (zero-terminated view); "" for the null handle.

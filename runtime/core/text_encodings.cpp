@@ -33,7 +33,7 @@ const BaseRow kBases[] = {
 
 bool isUnicodeCodePage(int32_t cp) { return cp == 1200 || cp == 65000 || cp == 65001; }
 
-QxString* fromBytes(const std::string& s) { return strings::make(s.data(), (int32_t)s.size()); }
+QxString* fromBytes(const std::string& s) { return strings::makeSized(s.data(), s.size()); }
 
 // Runs iconv over the whole input; an invalid sequence in the input gets
 // the replacement and is skipped by `skip` bytes (or the rest, when cut off).

@@ -101,7 +101,7 @@ QxString* fromUtf8(const char* text, size_t length) {
     if (k == 0) bytes += '?';
     else bytes.append(reinterpret_cast<const char*>(out), size_t(k));
   }
-  return bytes.empty() ? nullptr : qx::strings::make(bytes.data(), int32_t(bytes.size()));
+  return bytes.empty() ? nullptr : qx::strings::makeSized(bytes.data(), bytes.size());
 }
 
 }  // namespace qx::code_page

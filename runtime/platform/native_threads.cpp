@@ -39,9 +39,9 @@ void makePipe() {
 
 }  // namespace
 
-bool startThread(ThreadEntry entry, void* data) {
+int startThread(ThreadEntry entry, void* data) {
   pthread_attr_t attr;
-  if (pthread_attr_init(&attr) != 0) return false;
+  if (int rc = pthread_attr_init(&attr)) return rc;
   pthread_attr_setstacksize(&attr, kStackBytes);
   pthread_attr_setguardsize(&attr, kThreadGuardBytes);
   pthread_attr_setdetachstate(&attr, PTHREAD_CREATE_DETACHED);
@@ -50,7 +50,7 @@ bool startThread(ThreadEntry entry, void* data) {
   int rc = pthread_create(&t, &attr, threadMain, s);
   pthread_attr_destroy(&attr);
   if (rc != 0) delete s;
-  return rc == 0;
+  return rc;
 }
 
 int wakeUpDescriptor() {

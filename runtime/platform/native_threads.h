@@ -6,9 +6,10 @@ namespace qx::platform {
 
 // Starts entry(data) on a new detached system thread with a 1 MB stack
 // above a guard area (kThreadGuardBytes);
-// false when the system refuses (entry is then never called).
+// 0, or the system's error number when it refuses (entry is then never
+// called): EAGAIN when no more threads or no more address space for stacks.
 using ThreadEntry = void (*)(void* data);
-bool startThread(ThreadEntry entry, void* data);
+int startThread(ThreadEntry entry, void* data);
 
 // The read end of the wake-up pipe (made on the first call): it becomes
 // readable after wakeMainThread, from any thread, until drainWakeUps.

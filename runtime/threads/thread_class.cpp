@@ -1,8 +1,11 @@
 // The Thread class: Run starts the object's Run event handler on a system
 // thread of its own, which holds one count of the object until the handler
 // has returned. An exception that the handler lets pass ends the program on
-// the main thread, where its message may be shown.
+// the main thread, where its message may be shown. When the system cannot
+// start a thread, Run raises RuntimeException saying why.
 #include <cstdint>
+#include <cstdio>
+#include <cstring>
 
 #include "core/class_descriptor.h"
 #include "core/events.h"
@@ -53,7 +56,12 @@ extern "C" void threadRun(QxObject* o) {
   if (qx::objects::field<uint8_t>(o, qx::threads::kRunningField)) return;
   qx::ui::listenForPosts();
   qx::objects::retain(o);
-  if (!qx::platform::startThread(qx::threads::threadMain, o)) qx::objects::release(o);
+  if (int error = qx::platform::startThread(qx::threads::threadMain, o)) {
+    qx::objects::release(o);
+    char text[160];
+    std::snprintf(text, sizeof text, "The system cannot start another thread (%s).", std::strerror(error));
+    qx::exceptions::raiseNewWithMessage("RuntimeException", text);
+  }
 }
 
 namespace qx::threads {

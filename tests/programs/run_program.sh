@@ -11,7 +11,8 @@
 # Beside NAME.expected, NAME.status holds the exit status the program must
 # end with (0 when there is none) and NAME.stderr, when present, the exact
 # text it must write to stderr, and NAME.qxflags, when present, options
-# for qxc build on one line (for instance --no-stack-check).
+# for qxc build on one line (for instance --no-stack-check), and
+# NAME.ulimit, when present, the limits to run it under (for instance -n 64).
 #
 # usage: run_program.sh QXC QXRT NAME.qx NAME.expected WORKDIR
 set -u
@@ -26,7 +27,12 @@ if ! "$qxc" build "$source" "${flags[@]}" --dev "$work" --keep-asm "$work/progra
 fi
 cd "$work" || exit 1
 rm -f trace.log
-timeout 60 ${QX_I386_LAUNCHER-} "$qxrt" > stdout.log 2> stderr.log
+limits=()
+[ -f "${expected%.expected}.ulimit" ] && read -r -a limits < "${expected%.expected}.ulimit"
+(
+  [ ${#limits[@]} -eq 0 ] || ulimit "${limits[@]}" || exit 125
+  exec timeout 60 ${QX_I386_LAUNCHER-} "$qxrt"
+) > stdout.log 2> stderr.log
 status=$?
 want_status=0
 [ -f "${expected%.expected}.status" ] && want_status=$(cat "${expected%.expected}.status")

@@ -20,10 +20,20 @@ UnhandledReporter gReporter = reportToStderr;
 thread_local UnhandledHandoff tHandoff = nullptr;
 std::atomic<bool> gEnding{false};
 
+thread_local bool tEnding = false;
+
 // Only the first thread to end the process does so; any other waits for it.
+// The ending thread itself may come here again (an exception raised by code
+// that ran while the end was reported): it cannot wait for itself, so the
+// process ends at once.
 void claimTheEnd() {
+  if (tEnding) {
+    std::fflush(nullptr);
+    std::_Exit(kUnhandledExitStatus);
+  }
   if (gEnding.exchange(true))
     for (;;) std::this_thread::sleep_for(std::chrono::hours(1));
+  tEnding = true;
 }
 
 [[noreturn]] void endProcess(QxObject* x, UnhandledReporter report) {

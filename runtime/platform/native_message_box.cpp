@@ -1,11 +1,14 @@
 // The message box: a modal window with the text and an OK button, centred
-// on the screen. Return, Escape and Space close it as well as the button.
+// on the screen, which takes the keyboard focus when it appears. Return,
+// Escape and Space close it as well as the button and the close box.
 // Lines of the text end at CR, LF or CR LF.
 #include <FL/Fl.H>
 #include <FL/Fl_Box.H>
 #include <FL/Fl_Button.H>
+#include <FL/Fl_Scroll.H>
 #include <FL/Fl_Window.H>
 #include <FL/fl_draw.H>
+#include <FL/x.H>
 
 #include <algorithm>
 #include <string>
@@ -16,6 +19,8 @@ namespace qx::platform {
 namespace {
 
 constexpr int kMargin = 16, kButtonWidth = 80, kButtonHeight = 26, kMinWidth = 160, kMaxTextWidth = 420;
+// Screen kept free around the box for the system's frame and title.
+constexpr int kScreenRoom = 40;
 
 struct OkButton : Fl_Button {
   OkButton(int x, int y, int w, int h) : Fl_Button(x, y, w, h, "OK") {
@@ -62,25 +67,67 @@ std::string withLineFeeds(std::string s) {
 
 }  // namespace
 
-void messageBox(const char* text, int32_t length, const char* title) {
+namespace {
+
+// While the toolkit's grab holds the input it ignores close requests: the
+// alert's close box is seen here.
+int closeBoxPressed(void* event, void* data) {
+  const XEvent* e = static_cast<const XEvent*>(event);
+  auto* box = static_cast<Fl_Window*>(data);
+  if (e->type != ClientMessage || !box->shown() || e->xclient.window != fl_xid(box)) return 0;
+  if (static_cast<Atom>(e->xclient.data.l[0]) != XInternAtom(fl_display, "WM_DELETE_WINDOW", False)) return 0;
+  box->hide();
+  return 1;
+}
+
+// Shows the box, gives it the keyboard focus once it is on the screen and,
+// when holdInput is set, every key and press of the display (so that no
+// other window's handlers run while it is up); returns when it is closed.
+void runBox(const char* text, int32_t length, const char* title, bool holdInput) {
   if (!displayOpen()) return;
   std::string label = withLineFeeds(labelText(text, length));
   int tw, th;
   measure(label, &tw, &th);
-  int w = std::max(kMinWidth, tw + 2 * kMargin);
-  int h = th + 3 * kMargin + kButtonHeight;
+  // The text's view: all of it, or as much as the screen leaves room for,
+  // with scroll bars for the rest.
+  int viewW = std::min(tw, Fl::w() - 2 * kMargin - kScreenRoom);
+  int viewH = std::min(th, Fl::h() - 3 * kMargin - kButtonHeight - kScreenRoom);
+  bool scrolls = viewW < tw || viewH < th;
+  if (scrolls) viewW = std::min(viewW + Fl::scrollbar_size(), Fl::w() - 2 * kMargin - kScreenRoom);
+  int w = std::max(kMinWidth, viewW + 2 * kMargin);
+  int h = viewH + 3 * kMargin + kButtonHeight;
   Fl_Window box((Fl::w() - w) / 2, (Fl::h() - h) / 2, w, h, title);
-  Fl_Box message(kMargin, kMargin, w - 2 * kMargin, th, label.c_str());
+  Fl_Scroll view(kMargin, kMargin, w - 2 * kMargin, viewH);
+  view.type(scrolls ? Fl_Scroll::BOTH : 0);
+  view.box(FL_NO_BOX);
+  Fl_Box message(kMargin, kMargin, tw, th, label.c_str());
   message.align(FL_ALIGN_INSIDE | FL_ALIGN_LEFT | FL_ALIGN_TOP | FL_ALIGN_WRAP);
   message.labelfont(FL_HELVETICA);
   message.labelsize(12);
+  view.end();
   OkButton ok((w - kButtonWidth) / 2, h - kMargin - kButtonHeight, kButtonWidth, kButtonHeight);
   box.end();
   box.set_modal();
   box.callback([](Fl_Widget* b, void*) { b->hide(); });
   box.show();
+  box.wait_for_expose();
+  XSetInputFocus(fl_display, fl_xid(&box), RevertToPointerRoot, CurrentTime);
   ok.take_focus();
+  if (holdInput) {
+    Fl::grab(&box);
+    Fl::add_system_handler(closeBoxPressed, &box);
+  }
   while (box.shown()) Fl::wait();
+  if (holdInput) {
+    Fl::remove_system_handler(closeBoxPressed);
+    Fl::grab(nullptr);
+  }
 }
+
+}  // namespace
+
+void messageBox(const char* text, int32_t length, const char* title) { runBox(text, length, title, false); }
+
+void shutdownAlert(const char* text, int32_t length, const char* title) { runBox(text, length, title, true); }
 
 }  // namespace qx::platform

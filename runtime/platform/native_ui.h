@@ -112,6 +112,10 @@ bool displayOpen();
 
 // Null when no display can be opened.
 NativeWindow* windowCreate(const WindowShape& shape, const char* title, int32_t titleLength, WindowEvents* events);
+// The class name (X WM_CLASS) of the windows made from now on, and that of
+// one window before it is first shown; the names stay valid forever.
+void setWindowClassName(const char* name);
+void windowSetClassName(NativeWindow* w, const char* name);
 // Hides the window at once and deletes it when the toolkit is done with the
 // current event; its widgets go with it.
 void windowDestroy(NativeWindow* w);
@@ -362,7 +366,11 @@ enum class SystemColor { ButtonFace, ButtonText, ButtonHighlight, ButtonShadow, 
 int32_t systemColor(SystemColor which);
 
 // A modal box with the text, the title and an OK button; returns when the
-// user closed it.
+// user closed it. It takes the keyboard focus when it appears, fits on the
+// screen and scrolls a text too long for it.
 void messageBox(const char* text, int32_t length, const char* title);
+// The same box for the end of the program: while it is up, every key and
+// press of the display goes to it, so no other window's handlers run.
+void shutdownAlert(const char* text, int32_t length, const char* title);
 
 }  // namespace qx::platform

@@ -24,7 +24,7 @@ void reportUnhandled(const char* text) {
   std::string shown = text;
   for (char& c : shown)
     if (c == '\r') c = '\n';
-  qx::platform::messageBox(shown.data(), static_cast<int32_t>(shown.size()), "QX App");
+  qx::platform::shutdownAlert(shown.data(), static_cast<int32_t>(shown.size()), "QX App");
 }
 
 }  // namespace

@@ -38,7 +38,8 @@ NativeWindow::NativeWindow(const WindowShape& s, WindowEvents* e)
   } else {
     minW = maxW = s.w, minH = maxH = s.h;
   }
-  if (s.resizable) resizable(this);
+  // No widget is resizable: the toolkit would scale every control with the
+  // window, where the runtime moves each by its Lock flags alone.
   size_range(minW, minH, maxW, maxH);
 }
 
@@ -180,6 +181,10 @@ NativeWindow* windowCreate(const WindowShape& shape, const char* title, int32_t 
   windowSetTitle(w, title, length);
   return w;
 }
+
+void setWindowClassName(const char* name) { Fl_Window::default_xclass(name); }
+
+void windowSetClassName(NativeWindow* w, const char* name) { w->topLevel()->xclass(name); }
 
 void windowDestroy(NativeWindow* w) {
   w->events = nullptr;

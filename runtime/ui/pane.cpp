@@ -120,6 +120,7 @@ void Pane::applyEnabling() {
 void Pane::setBounds(const Rect16& r) {
   bounds_ = r;
   platform::widgetSetBounds(native_, r.left, r.top, r.width(), r.height());
+  moved();
 }
 
 bool Pane::acceptsFocus() const { return enabled() && canTakeFocus(); }

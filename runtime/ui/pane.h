@@ -147,6 +147,9 @@ class Pane : public platform::WidgetEvents {
   // Called after the widget was made and the pane linked, before anything
   // else: the place for a derived pane to set up its widget.
   virtual void created() {}
+  // Called when setBounds moved or sized the pane: the place for a derived
+  // pane to move its own parts (child panes) with it.
+  virtual void moved() {}
   // Whether the widget can be used at all (a scroll bar with no range
   // cannot): an enabled pane whose widget is not usable shows disabled.
   virtual bool usable() const { return true; }

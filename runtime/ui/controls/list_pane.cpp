@@ -71,11 +71,23 @@ ListPane::~ListPane() {
   for (QxString*& h : headings) RuntimeUnlockString(h);
 }
 
+namespace {
+
+// The scroll bar's place: the list's rightmost kScrollWidth pixels.
+Rect16 scrollBounds(const Rect16& b) { return {b.top, int16_t(b.right - kScrollWidth), b.bottom, b.right}; }
+
+}  // namespace
+
 void ListPane::created() {
-  const Rect16& b = bounds();
-  Rect16 r{b.top, int16_t(b.right - kScrollWidth), b.bottom, b.right};
-  scroll_ = makeChild<ScrollPart>(&kScrollClass, r, this);
+  scroll_ = makeChild<ScrollPart>(&kScrollClass, scrollBounds(bounds()), this);
   platform::widgetSetFocusable(native(), true);
+  updateScroll();
+}
+
+// The scroll bar goes with the list; its page follows the rows now shown.
+void ListPane::moved() {
+  if (!scroll_) return;
+  scroll_->setBounds(scrollBounds(bounds()));
   updateScroll();
 }
 

@@ -40,6 +40,7 @@ class ListPane : public Pane {
 
  protected:
   void created() override;
+  void moved() override;
   void onDraw(int32_t x, int32_t y, int32_t width, int32_t height) override;
   bool onMouseDown(int32_t x, int32_t y, int32_t modifiers, int32_t clicks) override;
   void onMouseDrag(int32_t x, int32_t y) override;

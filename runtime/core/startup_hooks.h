@@ -1,7 +1,8 @@
-// Start-up and shut-down steps that belong to other subsystems. Each hook is
-// a weak declaration: the subsystem that provides the step defines the
-// function; until it exists, start-up skips the step (or makes the plain
-// object named below).
+// Start-up and shut-down steps that belong to other subsystems. The
+// subsystem that provides a step defines its function. Most hooks are weak
+// declarations: until the step exists, start-up skips it (or makes the
+// plain object named below). The window classes and the MDI frame are
+// required: a build without them fails to link.
 #pragma once
 #include <cstdint>
 
@@ -11,7 +12,7 @@
 namespace qx::hooks {
 
 // RuntimeInit step 1: the native window classes of windows and panes.
-void registerWindowClasses() __attribute__((weak));
+void registerWindowClasses();
 // RuntimeInit step 4: writes out and loads every plug-in of the list
 // (first node, possibly null); each registers its classes.
 void installPlugins(const uint8_t* firstNode) __attribute__((weak));
@@ -25,7 +26,7 @@ QxObject* makeMouseCursor(uint32_t resourceNumber) __attribute__((weak));
 // The application's menu bar from its stream.
 void buildMenuBar(const uint8_t* stream, uint32_t length) __attribute__((weak));
 // The MDI frame window, when the application runs in MDI mode.
-void createMdiFrame(QxString* caption, int32_t width, int32_t height) __attribute__((weak));
+void createMdiFrame(QxString* caption, int32_t width, int32_t height);
 
 // RuntimeRun: the event loop returns once the quit flag is set (or when it
 // has nothing left to run); then the remaining native windows go.

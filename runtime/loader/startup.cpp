@@ -51,7 +51,7 @@ void createApplicationObject() {
 
 void mdiFrame() {
   const qx::appinfo::Info& info = qx::appinfo::info();
-  if (info.mdi && qx::hooks::createMdiFrame) qx::hooks::createMdiFrame(info.mdiCaption, 640, 480);
+  if (info.mdi) qx::hooks::createMdiFrame(info.mdiCaption, 640, 480);
 }
 
 }  // namespace
@@ -71,7 +71,7 @@ using namespace qx::startup;
 extern "C" void Win32InstallPlugins(const uint8_t* firstNode) { gPluginHead = firstNode; }
 
 extern "C" void RuntimeInit(const uint32_t* projectTable) {
-  if (qx::hooks::registerWindowClasses) qx::hooks::registerWindowClasses();
+  qx::hooks::registerWindowClasses();
   // (Nothing to initialise for OLE on this platform.)
   qx::runtime_classes::buildAll();
   if (qx::hooks::installPlugins) qx::hooks::installPlugins(gPluginHead);

@@ -10,6 +10,7 @@
 #include "core/startup_hooks.h"
 #include "platform/native_ui.h"
 #include "ui/idle_work.h"
+#include "ui/mdi_frame.h"
 #include "ui/window_activation.h"
 #include "ui/window_class.h"
 #include "ui/window_keys.h"
@@ -84,11 +85,12 @@ void loopStep() {
   // Paint handlers run while windows are drawn: drawing now, before the
   // wait is measured, lets a Timer or idle work they start end that wait
   // (the toolkit's wait would otherwise draw first and then sleep on).
-  if (WindowView::first()) platform::flushDrawing();
-  if (WindowView::first()) platform::waitEvents(waitLimit());
+  bool windows = WindowView::first() || mdi::running();  // the MDI frame stays
+  if (windows) platform::flushDrawing();
+  if (windows) platform::waitEvents(waitLimit());
   updateActivation();
   runIdleWork();
-  if (!WindowView::first()) qx::application::setQuitFlag();
+  if (!WindowView::first() && !mdi::running()) qx::application::setQuitFlag();
   runDueTasks();
 }
 

@@ -30,6 +30,7 @@ std::vector<Menu*> gMenus;
 bool gPresent = false;
 std::bitset<kCommands> gCommandsTaken;
 WindowView* gBarView = nullptr;
+platform::NativeWindow* gBarNative = nullptr;  // gBarView's, or the MDI frame
 
 template <typename T>
 T& F(QxObject* item, Field f) {
@@ -329,20 +330,30 @@ void close(QxObject* item) {
 WindowView* barView() { return gBarView; }
 
 void offerBar(WindowView* v, int32_t kind) {
-  if (!gPresent || gBarView || !windowKind(kind).document) return;
+  if (!gPresent || gBarView || gBarNative || !windowKind(kind).document) return;
   gBarView = v;
-  platform::windowAttachMenuBar(v->native(), menuEvents());
+  gBarNative = v->native();
+  platform::windowAttachMenuBar(gBarNative, menuEvents());
+  synchronise();
+}
+
+void placeBarOnFrame(platform::NativeWindow* frame) {
+  if (!gPresent || gBarNative) return;
+  gBarNative = frame;
+  platform::windowAttachMenuBar(frame, menuEvents());
   synchronise();
 }
 
 void viewGone(WindowView* v) {
-  if (gBarView == v) gBarView = nullptr;
+  if (gBarView != v) return;
+  gBarView = nullptr;
+  gBarNative = nullptr;
 }
 
 void synchronise() {
   std::vector<platform::MenuDescription> out;
   for (Menu* m : gMenus) out.push_back({toNative(m->title), entriesOf(m)});
-  if (gBarView) platform::windowSetMenus(gBarView->native(), out);
+  if (gBarNative) platform::windowSetMenus(gBarNative, out);
 }
 
 }  // namespace qx::ui::menus

@@ -8,6 +8,10 @@
 #include "core/objects.h"
 #include "core/strings.h"
 
+namespace qx::platform {
+struct NativeWindow;
+}
+
 namespace qx::ui {
 
 class WindowView;
@@ -45,10 +49,13 @@ QxObject* find(const QxString* name, int32_t index);
 QxObject* clone(const QxString* name);
 void close(QxObject* item);
 
-// The view that shows the bar (the first document window), or null.
+// The view that shows the bar (the first document window), or null; null
+// in MDI mode, where the frame shows it.
 WindowView* barView();
-// A new view of the given kind takes the bar when none has it.
+// A new view of the given kind takes the bar when nothing has it.
 void offerBar(WindowView* v, int32_t kind);
+// MDI mode: the frame window shows the bar.
+void placeBarOnFrame(platform::NativeWindow* frame);
 void viewGone(WindowView* v);
 // The key of an item's CommandKey: its last letter or digit as a capital
 // (0 for none), with Shift when the text names it.

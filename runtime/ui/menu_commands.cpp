@@ -10,7 +10,9 @@
 #include "core/menu_item_class.h"
 #include "core/strings.h"
 #include "ui/event_boundary.h"
+#include "ui/mdi_frame.h"
 #include "ui/menu_bar.h"
+#include "ui/window_activation.h"
 #include "ui/window_class.h"
 #include "ui/window_view.h"
 
@@ -33,8 +35,9 @@ Pane* focusPane() {
   return v ? v->focusPane : nullptr;
 }
 
+// In MDI mode the active document window, else the window with the bar.
 QxObject* frontWindow() {
-  WindowView* v = barView();
+  WindowView* v = mdi::running() ? activeDocument() : barView();
   return v ? v->window() : nullptr;
 }
 

@@ -14,6 +14,7 @@ namespace qx::ui {
 namespace {
 
 WindowView* gActive = nullptr;
+WindowView* gActiveDocument = nullptr;  // the last document window activated
 std::vector<WindowView*> gOwners;
 
 void raiseOn(WindowView* v, WindowEvent e) {
@@ -35,6 +36,7 @@ void activate(WindowView* now) {
   if (!now || now == gActive) return;
   WindowView* old = gActive;
   gActive = now;
+  if (windowKind(now->kind()).document) gActiveDocument = now;
   if (old) raiseOn(old, WindowEvent::Deactivate);
   if (gActive == now) raiseOn(now, WindowEvent::Activate);
 }
@@ -44,6 +46,7 @@ void updateActivation() { activate(WindowView::ofNative(platform::focusWindow())
 
 void forgetView(WindowView* v) {
   if (gActive == v) gActive = nullptr;
+  if (gActiveDocument == v) gActiveDocument = nullptr;
   for (size_t i = gOwners.size(); i-- > 0;)
     if (gOwners[i] == v) gOwners.erase(gOwners.begin() + static_cast<long>(i));
 }
@@ -51,6 +54,8 @@ void forgetView(WindowView* v) {
 void pushOwner(WindowView* v) {
   if (windowKind(v->kind()).owner) gOwners.push_back(v);
 }
+
+WindowView* activeDocument() { return gActiveDocument; }
 
 WindowView* currentOwner() { return gOwners.empty() ? nullptr : gOwners.back(); }
 

@@ -13,6 +13,8 @@ class WindowView;
 void updateActivation();
 // A window that was just shown becomes the active one.
 void activate(WindowView* v);
+// The document window activated last that is still open, or null.
+WindowView* activeDocument();
 // A view that goes: it leaves the owner stack and is no longer active.
 void forgetView(WindowView* v);
 // A window of an owner kind (window_kinds.h) goes on the owner stack.

@@ -10,6 +10,7 @@
 #include "core/events.h"
 #include "core/exit_list.h"
 #include "core/runtime_classes.h"
+#include "core/startup_hooks.h"
 #include "core/unwinder.h"
 #include "ui/paint_hooks.h"
 #include "ui/control_class.h"
@@ -17,6 +18,7 @@
 #include "ui/control_object.h"
 #include "ui/controls/push_button.h"
 #include "ui/event_boundary.h"
+#include "ui/mdi_frame.h"
 #include "ui/menu_bar.h"
 #include "ui/native_text.h"
 #include "ui/pane.h"
@@ -32,17 +34,17 @@ WindowView* gFirst = nullptr;
 
 WindowFields* W(QxObject* w) { return windowFields(w); }
 
+bool isCanvas(const QxObject* o) { return qx::classes::inherits(o->cls, qx::runtime_classes::get(qx::runtime_classes::Id::Canvas)); }
+
+}  // namespace
+
 // A program that makes windows cannot go on without a display.
-[[noreturn]] void noDisplay() {
+void noDisplay() {
   std::fprintf(stderr, "QX App: no X display can be opened (is DISPLAY set?); the application must shut down.\n");
   qx::exitlist::teardown();
   std::fflush(nullptr);
   std::_Exit(1);
 }
-
-bool isCanvas(const QxObject* o) { return qx::classes::inherits(o->cls, qx::runtime_classes::get(qx::runtime_classes::Id::Canvas)); }
-
-}  // namespace
 
 WindowView* WindowView::first() { return gFirst; }
 
@@ -83,6 +85,8 @@ WindowView* WindowView::create(QxObject* window, int32_t kind) {
   if (WindowView* owner = currentOwner()) {
     v->owner_ = owner;
     platform::windowSetOwner(v->native_, owner->native());
+  } else if (platform::NativeWindow* frame = mdi::frame()) {
+    platform::windowSetOwner(v->native_, frame);
   }
   pushOwner(v);
   menus::offerBar(v, kind);
@@ -344,3 +348,10 @@ void WindowView::mouseExit() {
 }
 
 }  // namespace qx::ui
+
+namespace qx::hooks {
+
+// The class name that the program's windows carry for the system.
+void registerWindowClasses() { qx::platform::setWindowClassName("QXWindow"); }
+
+}  // namespace qx::hooks

@@ -11,6 +11,9 @@
 
 namespace qx::ui {
 
+// Ends the program with the message that no display can be opened.
+[[noreturn]] void noDisplay();
+
 class Pane;
 
 class WindowView final : public platform::WindowEvents {

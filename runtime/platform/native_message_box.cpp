@@ -21,6 +21,8 @@ namespace {
 constexpr int kMargin = 16, kButtonWidth = 80, kButtonHeight = 26, kMinWidth = 160, kMaxTextWidth = 420;
 // Screen kept free around the box for the system's frame and title.
 constexpr int kScreenRoom = 40;
+// The toolkit draws a left-aligned label this far inside its box.
+constexpr int kLabelInset = 3;
 
 struct OkButton : Fl_Button {
   OkButton(int x, int y, int w, int h) : Fl_Button(x, y, w, h, "OK") {
@@ -88,19 +90,21 @@ void runBox(const char* text, int32_t length, const char* title, bool holdInput)
   std::string label = withLineFeeds(labelText(text, length));
   int tw, th;
   measure(label, &tw, &th);
+  tw += 2 * kLabelInset;
   // The text's view: all of it, or as much as the screen leaves room for,
   // with scroll bars for the rest.
   int viewW = std::min(tw, Fl::w() - 2 * kMargin - kScreenRoom);
   int viewH = std::min(th, Fl::h() - 3 * kMargin - kButtonHeight - kScreenRoom);
   bool scrolls = viewW < tw || viewH < th;
   if (scrolls) viewW = std::min(viewW + Fl::scrollbar_size(), Fl::w() - 2 * kMargin - kScreenRoom);
-  int w = std::max(kMinWidth, viewW + 2 * kMargin);
+  int side = kMargin - kLabelInset;  // the text itself starts kMargin from the edge
+  int w = std::max(kMinWidth, viewW + 2 * side);
   int h = viewH + 3 * kMargin + kButtonHeight;
   Fl_Window box((Fl::w() - w) / 2, (Fl::h() - h) / 2, w, h, title);
-  Fl_Scroll view(kMargin, kMargin, w - 2 * kMargin, viewH);
+  Fl_Scroll view(side, kMargin, w - 2 * side, viewH);
   view.type(scrolls ? Fl_Scroll::BOTH : 0);
   view.box(FL_NO_BOX);
-  Fl_Box message(kMargin, kMargin, tw, th, label.c_str());
+  Fl_Box message(side, kMargin, tw, th, label.c_str());
   message.align(FL_ALIGN_INSIDE | FL_ALIGN_LEFT | FL_ALIGN_TOP | FL_ALIGN_WRAP);
   message.labelfont(FL_HELVETICA);
   message.labelsize(12);

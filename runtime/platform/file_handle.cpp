@@ -13,13 +13,18 @@ namespace {
 
 bool gLastOpenMissing = false;
 
-// A descriptor that names a folder is closed again: folders are no files.
-int refuseFolder(int fd) {
+// Only regular files and devices are opened: a descriptor that names a
+// folder, a named pipe or a socket is closed again. It was opened without
+// waiting (a named pipe would wait for a writer); later reads and writes
+// wait as usual.
+int refuseNonFiles(int fd) {
   struct stat st;
-  if (fd >= 0 && fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+  if (fd < 0) return fd;
+  if (fstat(fd, &st) != 0 || !(S_ISREG(st.st_mode) || S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode))) {
     close(fd);
     return -1;
   }
+  fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
   return fd;
 }
 
@@ -28,10 +33,10 @@ int refuseFolder(int fd) {
 int fileOpen(const char* path, OpenMode mode) {
   int flags = mode == OpenMode::Read ? O_RDONLY : mode == OpenMode::ReadWrite ? O_RDWR : O_RDWR | O_CREAT | O_TRUNC;
   int fd;
-  do fd = open(path, flags | O_CLOEXEC, 0666);
+  do fd = open(path, flags | O_CLOEXEC | O_NONBLOCK, 0666);
   while (fd < 0 && errno == EINTR);
   gLastOpenMissing = fd < 0 && errno == ENOENT;
-  return refuseFolder(fd);
+  return refuseNonFiles(fd);
 }
 
 bool fileOpenFailedMissing() { return gLastOpenMissing; }

@@ -9,7 +9,8 @@ namespace qx::platform {
 enum class OpenMode { Read, ReadWrite, Create };
 
 // Create makes a new empty file or empties an existing one; -1 on failure.
-// A folder never opens.
+// Only regular files and devices open, never a folder, a named pipe or a
+// socket; opening never waits.
 int fileOpen(const char* path, OpenMode mode);
 // True when the last fileOpen failed because the file does not exist.
 bool fileOpenFailedMissing();

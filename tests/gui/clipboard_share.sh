@@ -49,22 +49,27 @@ gui_trace_lines 2 || { echo "FAIL: Show traced nothing"; exit 1; }
 [ "$(timeout 10 xclip -selection clipboard -o)" = "shared text more" ] ||
   { echo "FAIL: xclip did not read the text copied in the edit field"; exit 1; }
 
-# xclip -quiet serves in the foreground until another owner takes over;
-# it is ready once it offers the target.
-serve() {  # target xclip-arguments...
-  local target=$1 i; shift
+# xclip -quiet serves in the foreground until another owner takes over.
+# It is ready once the clipboard gives back the very file it serves: asking
+# only whether the target is offered could be answered by the owner before
+# it (the writer offers UTF8_STRING too), and the test would go on while
+# the clipboard still changes hands.
+serve() {  # target file [xclip-arguments...]
+  local target=$1 file=$2 i; shift 2
   [ -n "$xpid" ] && kill $xpid 2>/dev/null
-  xclip -quiet -selection clipboard "$@" > /dev/null 2>&1 & xpid=$!
-  for i in $(seq 1 80); do
-    timeout 5 xclip -selection clipboard -o -t TARGETS 2>/dev/null | grep -qx "$target" && return 0
+  xclip -quiet -selection clipboard "$@" -i "$file" > /dev/null 2>&1 & xpid=$!
+  for i in $(seq 1 240); do
+    timeout 5 xclip -selection clipboard -o -t "$target" 2>/dev/null | cmp -s - "$file" && return 0
     sleep 0.25
   done
-  echo "FAIL: xclip does not offer $target"; exit 1
+  echo "FAIL: xclip does not serve $file as $target; the clipboard offers:" \
+    $(timeout 5 xclip -selection clipboard -o -t TARGETS 2>&1)
+  exit 1
 }
 # Text that another program serves reaches the field before the keys typed
 # after the paste.
 printf 'from xclip' > small.txt
-serve UTF8_STRING -i small.txt
+serve UTF8_STRING small.txt
 xdotool mousemove --sync $((X + 100)) $((Y + 22)) click 1
 xdotool key ctrl+a ctrl+v; xdotool type "!"
 xdotool mousemove --sync $((X + 50)) $((Y + 57)) click 1
@@ -74,9 +79,9 @@ gui_trace_lines 3 || { echo "FAIL: Show traced nothing after the paste from xcli
 kill $pid; wait $pid 2>/dev/null
 
 { printf 'start'; head -c 1499995 /dev/zero | tr '\0' 'x'; } > big.txt
-serve UTF8_STRING -i big.txt
+serve UTF8_STRING big.txt
 read_back "1.5 MB of text from xclip (in parts)" "1500000 startxxxxxxxxxxx||True False False False|nil"
 convert -size 3x2 xc:'rgb(255,0,0)' pic.png
-serve image/png -t image/png -i pic.png
+serve image/png pic.png -t image/png
 read_back "a PNG picture from xclip" "0 ||False False False True|3x2 FF0000"
 echo "PASS: text, named data and pictures pass between programs through the clipboard"

@@ -102,7 +102,7 @@ extern "C" void RuntimeBackgroundTask() {
   uint32_t now = qx::platform::tickCount();
   if (now == qx::ui::gLastBackgroundTick) return;
   qx::ui::gLastBackgroundTick = now;
-  if (qx::ui::WindowView::first()) qx::platform::waitEvents(0);
+  if (qx::ui::WindowView::first() || qx::ui::mdi::running()) qx::platform::waitEvents(0);
   qx::ui::runDueTasks();
 }
 

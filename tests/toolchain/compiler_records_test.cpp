@@ -159,16 +159,48 @@ TEST(CompilerRecords, CallSiteRecordsListOwnedTemporaries) {
 TEST(CompilerRecords, RecordsFollowEveryCallThatMayRaiseAndNoOther) {
   Object o = buildOrFail(kLocals);
   const std::set<std::string> silent = {"RuntimeLockString", "RuntimeUnlockString", "RuntimeLockObject",
-                                        "RuntimeUnlockObject", "RuntimeThreadStackGuard", "RuntimeBackgroundTask",
-                                        "RuntimeRun", "ApplicationQuit"};
+                                        "RuntimeThreadStackGuard", "RuntimeBackgroundTask", "RuntimeRun",
+                                        "ApplicationQuit"};
   int checked = 0;
   for (const Call& c : calls(o, 0, static_cast<uint32_t>(o.text().size()))) {
+    // A release may run a Destructor that raises: the release of the value
+    // an assignment drops has its record (see the next test), the releases
+    // at a function's end do not.
+    if (c.target == "RuntimeUnlockObject") continue;
     bool mayRaise = !silent.count(c.target);
     EXPECT_EQ(!c.record.empty(), mayRaise) << c.target << " at " << c.at;
     if (!c.record.empty()) EXPECT_EQ(c.record.back(), 0);
     checked++;
   }
   EXPECT_GT(checked, 10);
+}
+
+TEST(CompilerRecords, TheReleaseOfAnObjectAnAssignmentDropsHasItsRecord) {
+  Object o = buildOrFail(R"(
+Class Node
+End Class
+Module M
+  Sub Main()
+    Dim n As Node
+    n = New Node
+    n = Nil
+  End Sub
+End Module
+)");
+  auto [start, trailer] = function(o, "qx_f_M_Main");
+  ASSERT_GT(trailer, start);
+  int recorded = 0, bare = 0;
+  for (const Call& c : calls(o, start, trailer)) {
+    if (c.target != "RuntimeUnlockObject") continue;
+    if (c.record.empty()) {
+      bare++;
+      continue;
+    }
+    recorded++;
+    EXPECT_EQ(c.record, (std::vector<uint8_t>{0x2F, 0}));
+  }
+  EXPECT_EQ(recorded, 3);  // Dim n (set to Nil), n = New Node, n = Nil
+  EXPECT_EQ(bare, 1);      // n at the end of Main
 }
 
 const char* kHandler = R"(

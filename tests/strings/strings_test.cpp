@@ -195,6 +195,34 @@ TEST_F(Strings, OSType) {
   RuntimeUnlockString(s);
 }
 
+// Texts whose length would reach 2^31 bytes: every way of making one ends
+// the process with the out-of-memory message (status 71) before it writes
+// anything. The records claim lengths they do not have: each operation must
+// give up while it reckons the size, before it reads their text.
+TEST(StringsDeathTest, LengthsOf2To31EndAsOutOfMemory) {
+  static uint8_t text[4] = {1, 'x', 0, 0};
+  static QxString gig{1, text, 0x40000002u, 0x40000000};     // 1 GB, growable in place
+  static QxString longest{2, text, 3, strings::kMaxLength};  // the longest a record holds
+  struct Case {
+    const char* what;
+    void (*run)();
+  } cases[] = {
+      {"1 GB + 1 GB", [] { RuntimeAddString(&gig, &gig); }},
+      {"s = s + s of 1 GB in place",
+       [] {
+         QxString* s = &gig;
+         StringAppendTo(&s, &gig);
+       }},
+      {"s = s + \"x\" past the longest", [] {
+         QxString* s = &longest;
+         StringAppendTo(&s, strings::make("x", 1));
+       }},
+      {"one byte past the longest", [] { strings::appendByte(&longest, 'x'); }},
+      {"a text of 2^31 bytes made elsewhere", [] { strings::makeSized(text, uint64_t{1} << 31); }},
+  };
+  for (const Case& c : cases) EXPECT_EXIT(c.run(), ::testing::ExitedWithCode(71), "out of memory") << c.what;
+}
+
 TEST(NumberConversions, FPToIntTruncatesAndSaturates) {
   const std::pair<double, int32_t> cases[] = {
       {2.9, 2},           {-2.9, -2},        {0.0, 0},          {3.0e10, INT32_MIN},

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# A "Prefs" the editor cannot use: a folder or a named pipe is reported (the
-# editor neither ends nor waits) and the open dialog follows, and Prefs is
-# left as it was; a Prefs naming a missing file of 5,000 bytes with line
+# A "Prefs" the editor cannot use: a folder, a named pipe or a file the user
+# may not read is reported (the editor neither ends nor waits) and the open
+# dialog follows, and Prefs is left as it was; a Prefs naming a missing file of 5,000 bytes with line
 # breaks gives a message box that fits on the screen with its OK button.
 #
 # usage: editor_bad_prefs.sh BIN_DIR SOURCE_DIR WORKDIR
@@ -16,8 +16,8 @@ read -r SCREEN_W SCREEN_H < <(xdotool getdisplaygeometry)
 # the message with the key or the click given, cancels the open dialog
 # that must follow, and quits.
 run_case() {
-  local answer=$1 msg before dlg
-  editor_start "$work"
+  local answer=$1 as=${2-} msg before dlg
+  editor_start "$work" "$as"
   msg=$(gui_wait_other_window "") || fail "no message about Prefs"
   gui_geometry "$msg"
   [ "$X" -ge 0 ] && [ "$Y" -ge 0 ] && [ $((X + WIDTH)) -le "$SCREEN_W" ] && [ $((Y + HEIGHT)) -le "$SCREEN_H" ] ||
@@ -33,15 +33,22 @@ run_case() {
   editor_quit || fail "quit"
 }
 
-for case in folder named-pipe long-missing-name; do
+# Whoever runs the tests: the unreadable case runs the editor as "nobody"
+# when that is root (root reads every file).
+[ "$(id -u)" = 0 ] && as_user="setpriv --reuid=nobody --regid=nogroup --clear-groups" || as_user=""
+
+for case in folder named-pipe unreadable long-missing-name; do
   rm -rf "$work" && mkdir -p "$work" || exit 1
   case $case in
     folder) mkdir "$work/Prefs"; touch "$work/Prefs/inside"; run_case key
       [ -f "$work/Prefs/inside" ] || fail "the Prefs folder changed" ;;
     named-pipe) mkfifo "$work/Prefs"; run_case key
       [ -p "$work/Prefs" ] || fail "the named pipe Prefs was replaced" ;;
+    unreadable) printf '%s' "$work/persist.dat" > "$work/Prefs"; chmod 000 "$work/Prefs"; chmod 755 "$work"
+      run_case key "$as_user"
+      [ "$(stat -c %a "$work/Prefs")" = 0 ] || fail "the unreadable Prefs changed" ;;
     long-missing-name) for i in $(seq 1 100); do printf 'a line of a long name %04d .........................\r\n' "$i"; done |
         head -c 5000 > "$work/Prefs"; run_case ok-button ;;
   esac
 done
-echo "PASS: a folder and a named pipe as Prefs are reported and left alone; a long message fits on the screen"
+echo "PASS: a folder, a named pipe and an unreadable file as Prefs are reported and left alone; a long message fits on the screen"

@@ -34,10 +34,11 @@ editor_require_runtime() {
 }
 
 # Starts a copy of the editor in folder $1 (its "Prefs" lies beside the
-# executable); sets EDITOR_PID.
+# executable), through the command words in $2 when given (another user's
+# rights, say); sets EDITOR_PID.
 editor_start() {
   cp "$bin/vsk-editor" "$1/vsk-editor" || return 1
-  (cd "$1" && exec $launcher ./vsk-editor > stdout.log 2> stderr.log) &
+  (cd "$1" && exec ${2-} $launcher ./vsk-editor > stdout.log 2> stderr.log) &
   EDITOR_PID=$!
 }
 

@@ -5,17 +5,25 @@
 # after it; text (also text large enough to come in parts) and a PNG
 # picture that xclip puts there reach the reader.
 #
+# The clipboard belongs to the whole display: any other program on it (a
+# test of another run sharing the display, a desktop's clipboard manager)
+# may take it in the middle, and xclip then stops serving. The test runs on
+# an X server of its own.
+#
 # usage: clipboard_share.sh QXC README.md WORKDIR
 set -u
 qxc=$1 work=$3
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/gui_lib.sh"
+source "$(dirname "$2")/scripts/lib/display.sh"
 command -v xclip > /dev/null || { echo "FAIL: xclip is missing (scripts/setup installs it)"; exit 1; }
+unset DISPLAY
+qx_ensure_display || { echo "FAIL: no X server of the test's own could start"; exit 1; }
+pid="" xpid=""
+trap 'kill $pid $xpid 2>/dev/null; qx_stop_display' EXIT
 gui_build_program clipboard_share
 "$qxc" build "$here/clipboard_reader.qx" -o reader || { echo "FAIL: qxc build reader"; exit 1; }
 $launcher ./program > stdout.log 2> stderr.log & pid=$!
-xpid=""
-trap 'kill $pid $xpid 2>/dev/null' EXIT
 gui_wait_window '^Clipboard writer$' > /dev/null || { echo "FAIL: the writer did not appear"; exit 1; }
 gui_trace_lines 1 || { echo "FAIL: the writer wrote nothing"; exit 1; }
 

@@ -2,7 +2,8 @@
 # The alert after an unhandled exception takes the keyboard when it
 # appears: Return typed with the pointer over the program's window closes
 # it (and starts no handler of that window), as do its OK button and its
-# close box; each way the program ends with status 1 and the message.
+# close box; each way the program ends with status 1 and the message on
+# stderr (its exact wording is handler_exceptions.sh's to check).
 #
 # usage: alert_focus.sh QXC README.md WORKDIR
 set -u
@@ -31,8 +32,8 @@ for way in return-over-window ok-button close-box; do
   wait $pid; status=$?
   trap - EXIT
   [ $status -eq 1 ] || fail "exit status $status, not 1"
-  printf 'An exception of class OutOfBoundsException was not handled.\nThe application must shut down.\n' > want.stderr
-  head -n 2 stderr.log | cmp -s want.stderr - || fail "stderr differs"
+  grep -q OutOfBoundsException stderr.log && grep -q 'The application must shut down' stderr.log ||
+    fail "stderr does not report the exception"
   [ "$(cat trace.log)" = raising ] || fail "trace: $(cat trace.log)"
 done
 echo "PASS: the alert takes the keyboard, and Return, OK and its close box end the program with status 1"

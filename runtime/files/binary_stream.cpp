@@ -1,6 +1,6 @@
 // BinaryStream: bytes, numbers and texts read and written at the file's
-// position, multi-byte values big-endian unless LittleEndian is set. Every
-// value is one system call; nothing is buffered. Nothing raises: a read
+// position, multi-byte values big-endian unless LittleEndian is set,
+// through the file's buffer (files/stream_file.h). Nothing raises: a read
 // that finds too few bytes gives 0, 0.0 or "", with the position moved
 // past what was read.
 #include <cstring>
@@ -22,7 +22,7 @@ bool bigEndian(QxObject* s) { return objects::field<uint8_t>(s, kLittleEndianFie
 // value bytes zero) when fewer could be read.
 bool readValue(QxObject* s, void* value, int n) {
   uint8_t bytes[8] = {};
-  if (platform::fileRead(files::handle(s), bytes, n) != n) {
+  if (files::read(s, bytes, n) != n) {
     std::memset(value, 0, size_t(n));
     return false;
   }
@@ -33,11 +33,7 @@ bool readValue(QxObject* s, void* value, int n) {
 void writeValue(QxObject* s, const void* value, int n) {
   uint8_t bytes[8];
   for (int i = 0; i < n; i++) bytes[i] = static_cast<const uint8_t*>(value)[bigEndian(s) ? n - 1 - i : i];
-  platform::fileWrite(files::handle(s), bytes, n);
-}
-
-void writeBytes(QxObject* s, const void* p, int64_t n) {
-  if (n > 0) platform::fileWrite(files::handle(s), p, n);
+  files::write(s, bytes, n);
 }
 
 void destroyBinaryStream(QxObject* s, QxClass*) { files::closeStream(s); }
@@ -46,29 +42,19 @@ void destroyBinaryStream(QxObject* s, QxClass*) { files::closeStream(s); }
 
 extern "C" {
 
-int32_t BinaryStreamEOF(QxObject* s, int32_t) {
-  int fd = files::handle(s);
-  return fd < 0 || platform::filePosition(fd) >= platform::fileLength(fd);
-}
+int32_t BinaryStreamEOF(QxObject* s, int32_t) { return files::atEnd(s); }
 
-int32_t BinaryStreamGetLength(QxObject* s, int32_t) {
-  int fd = files::handle(s);
-  return fd < 0 ? 0 : files::clampToInteger(platform::fileLength(fd));
-}
+int32_t BinaryStreamGetLength(QxObject* s, int32_t) { return files::clampToInteger(files::length(s)); }
 
-void BinaryStreamSetLength(QxObject* s, int32_t, int32_t length) {
-  if (length >= 0) platform::fileSetLength(files::handle(s), length);
-}
+void BinaryStreamSetLength(QxObject* s, int32_t, int32_t length) { files::setLength(s, length); }
 
-int32_t BinaryStreamGetPosition(QxObject* s, int32_t) {
-  int fd = files::handle(s);
-  return fd < 0 ? 0 : files::clampToInteger(platform::filePosition(fd));
-}
+int32_t BinaryStreamGetPosition(QxObject* s, int32_t) { return files::clampToInteger(files::position(s)); }
 
 // Any position from 0 on, also past the end (a write there extends the file).
-void BinaryStreamSetPosition(QxObject* s, int32_t, int32_t position) {
-  platform::fileSeek(files::handle(s), position);
-}
+void BinaryStreamSetPosition(QxObject* s, int32_t, int32_t position) { files::seek(s, position); }
+
+// Writes what is buffered and forgets what was read ahead.
+void BinaryStreamFlush(QxObject* s) { files::flush(s); }
 
 int32_t BinaryStreamReadByte(QxObject* s) {
   uint8_t b;
@@ -100,16 +86,15 @@ double BinaryStreamReadDouble(QxObject* s) {
 // smaller ones are read at once, without asking the system for the length.
 QxString* BinaryStreamRead(QxObject* s, int32_t count) {
   constexpr int32_t kDirect = 1 << 20;
-  int fd = files::handle(s);
-  if (fd < 0 || count < 1) return nullptr;
+  if (!files::isOpen(s) || count < 1) return nullptr;
   int32_t n = count;
   if (count > kDirect) {
-    int64_t left = platform::fileLength(fd) - platform::filePosition(fd);
+    int64_t left = files::length(s) - files::position(s);
     if (left <= 0) return nullptr;
     if (left < count) n = int32_t(left);
   }
   QxString* text = strings::make(nullptr, n);
-  int64_t got = platform::fileRead(fd, text->buffer + 1, n);
+  int64_t got = files::read(s, text->buffer + 1, n);
   if (got == n) return text;
   QxString* part = got > 0 ? strings::left(text, int32_t(got)) : nullptr;
   RuntimeUnlockString(text);
@@ -120,7 +105,7 @@ QxString* BinaryStreamReadPString(QxObject* s) {
   uint8_t n;
   if (!readValue(s, &n, 1) || n == 0) return nullptr;
   uint8_t bytes[255];
-  if (platform::fileRead(files::handle(s), bytes, n) != n) return nullptr;
+  if (files::read(s, bytes, n) != n) return nullptr;
   return strings::make(bytes, n);
 }
 
@@ -143,7 +128,7 @@ void BinaryStreamWriteFloat(QxObject* s, double v) {
 
 void BinaryStreamWriteDouble(QxObject* s, double v) { writeValue(s, &v, 8); }
 
-void BinaryStreamWrite(QxObject* s, QxString* text) { writeBytes(s, strings::text(text), strings::length(text)); }
+void BinaryStreamWrite(QxObject* s, QxString* text) { files::write(s, strings::text(text), strings::length(text)); }
 
 // A length byte (at most 255) and that many bytes of the text, in one write.
 void BinaryStreamWritePString(QxObject* s, QxString* text) {
@@ -151,7 +136,7 @@ void BinaryStreamWritePString(QxObject* s, QxString* text) {
   int32_t n = strings::length(text) > 255 ? 255 : strings::length(text);
   bytes[0] = uint8_t(n);
   std::memcpy(bytes + 1, strings::text(text), size_t(n));
-  writeBytes(s, bytes, n + 1);
+  files::write(s, bytes, n + 1);
 }
 
 void BinaryStreamClose(QxObject* s) { files::closeStream(s); }

@@ -27,8 +27,7 @@ QxObject* FolderItemCreateTextFile(QxObject* item) {
 QxObject* FolderItemAppendTextFile(QxObject* item) {
   QxObject* s = open(item, runtime_classes::Id::TextOutputStream, platform::OpenMode::ReadWrite);
   if (s) {
-    int fd = files::handle(s);
-    platform::fileSeek(fd, platform::fileLength(fd));
+    files::seek(s, files::length(s));
     return s;
   }
   if (!item || !platform::fileOpenFailedMissing()) return nullptr;

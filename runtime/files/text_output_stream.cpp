@@ -1,5 +1,6 @@
 // TextOutputStream: texts written as they are, lines ended by Delimiter
-// (CR LF while it is empty). Each call is one write of the system.
+// (CR LF while it is empty), through the file's 64 KB buffer
+// (files/stream_file.h).
 #include <string>
 
 #include "core/runtime_classes.h"
@@ -13,7 +14,7 @@ namespace {
 constexpr int32_t kDelimiterField = 20;
 
 void writeText(QxObject* s, const std::string& text) {
-  if (!text.empty()) platform::fileWrite(files::handle(s), text.data(), int64_t(text.size()));
+  files::write(s, text.data(), int64_t(text.size()));
 }
 
 std::string asText(const QxString* t) { return std::string(strings::text(t), size_t(strings::length(t))); }
@@ -39,6 +40,9 @@ void TextOutputStreamWriteLine(QxObject* s, QxString* text) {
   QxString* delimiter = objects::field<QxString*>(s, kDelimiterField);
   writeText(s, asText(text) + (strings::length(delimiter) ? asText(delimiter) : "\r\n"));
 }
+
+// Writes what is buffered.
+void TextOutputStreamFlush(QxObject* s) { files::flush(s); }
 
 void TextOutputStreamClose(QxObject* s) { files::closeStream(s); }
 

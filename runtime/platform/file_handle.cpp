@@ -1,5 +1,5 @@
-// Open files through POSIX descriptors (open, read, write, lseek, fstat,
-// ftruncate).
+// Open files through POSIX descriptors (open, read, write, pread, pwrite,
+// lseek, fstat, ftruncate).
 #include "platform/file_handle.h"
 
 #include <fcntl.h>
@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 
 namespace qx::platform {
 namespace {
@@ -63,6 +64,38 @@ int64_t fileWrite(int fd, const void* buffer, int64_t count) {
     ssize_t n = write(fd, p + done, size_t(count - done));
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) return done ? done : -1;
+    done += n;
+  }
+  return done;
+}
+
+int64_t fileReadAt(int fd, int64_t position, void* buffer, int64_t count) {
+  if (fd < 0 || count < 0 || position < 0) return -1;
+  auto* p = static_cast<char*>(buffer);
+  int64_t done = 0;
+  while (done < count) {
+    ssize_t n = pread(fd, p + done, size_t(count - done), off_t(position + done));
+    if (n < 0 && errno == ESPIPE) return fileRead(fd, buffer, count);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return done ? done : -1;
+    if (n == 0) break;
+    done += n;
+  }
+  return done;
+}
+
+int64_t fileWriteAt(int fd, int64_t position, const void* buffer, int64_t count, std::string* why) {
+  if (fd < 0 || count < 0 || position < 0) return -1;
+  const auto* p = static_cast<const char*>(buffer);
+  int64_t done = 0;
+  while (done < count) {
+    ssize_t n = pwrite(fd, p + done, size_t(count - done), off_t(position + done));
+    if (n < 0 && errno == ESPIPE) return fileWrite(fd, buffer, count);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      if (why) *why = n < 0 ? std::strerror(errno) : "nothing was written";
+      return done ? done : -1;
+    }
     done += n;
   }
   return done;

@@ -3,6 +3,7 @@
 // -1 is the closed handle; every call on it fails harmlessly.
 #pragma once
 #include <cstdint>
+#include <string>
 
 namespace qx::platform {
 
@@ -18,6 +19,11 @@ bool fileOpenFailedMissing();
 int64_t fileRead(int fd, void* buffer, int64_t count);
 // Bytes written, or -1 on failure.
 int64_t fileWrite(int fd, const void* buffer, int64_t count);
+// The same at a given place, leaving the handle's own position alone (a
+// pipe, which has no places, reads and writes in turn). A failed write
+// puts the system's reason into why when it is given.
+int64_t fileReadAt(int fd, int64_t position, void* buffer, int64_t count);
+int64_t fileWriteAt(int fd, int64_t position, const void* buffer, int64_t count, std::string* why = nullptr);
 bool fileSeek(int fd, int64_t position);
 int64_t filePosition(int fd);  // -1 on failure
 int64_t fileLength(int fd);    // -1 on failure

@@ -1,7 +1,8 @@
 // Binary stream reads and writes of a 100 MB file against fread/fwrite with
-// the same sizes, side by side in the same run. Streams go to the system
-// unbuffered (one call per value) where stdio buffers, so the 1- and 4-byte
-// rounds run over 1 MB only. The file lives in the temporary
+// the same sizes, side by side in the same run. Both sides buffer (the
+// streams through their own 64 KB buffer); the 1- and 4-byte rounds run
+// over 1 MB, as they did while streams made one call per value, so that
+// figures stay comparable. The file lives in the temporary
 // folder and is removed at the end.
 #include <unistd.h>
 
@@ -118,7 +119,7 @@ int main() {
   compare("read 100 MB in 64 KB reads", kBlock, kFileBytes, false);
   compare("read the first 1 MB in 4-byte reads (ReadLong)", 4, kSmallBytes, false);
   compare("read the first 1 MB in 1-byte reads (ReadByte)", 1, kSmallBytes, false);
-  std::printf("  -> goal: 64 KB reads within 1.5x of fread; small reads pay one system call per value\n");
+  std::printf("  -> goal: every round within 1.5x of stdio\n");
   compare("write 1 MB in 4-byte writes (WriteLong)", 4, kSmallBytes, true);
   compare("write 1 MB in 1-byte writes (WriteByte)", 1, kSmallBytes, true);
 

@@ -16,7 +16,7 @@ fail() { echo "FAIL: $*"; exit 1; }
 "$qxc" build "$here/stream_endings.qx" --dev . > build.log 2>&1 || { cat build.log; fail "qxc build"; }
 run() {
   echo "$1" > mode.txt
-  rm -f trace.log text.txt data.bin full.bin
+  rm -f trace.log text.txt data.bin kept.bin full.bin
   timeout 60 ${QX_I386_LAUNCHER-} "$qxrt" > stdout.log 2> stderr.log
 }
 
@@ -28,6 +28,7 @@ for mode in end quit unhandled; do
   [ $status -eq $want ] || { cat stderr.log; fail "$mode: status $status, not $want"; }
   printf 'kept at the %s\r\n' $mode | cmp -s - text.txt || fail "$mode: text.txt holds '$(cat -A text.txt 2>/dev/null)'"
   printf 'ABCD!' | cmp -s - data.bin || fail "$mode: data.bin holds '$(cat -A data.bin 2>/dev/null)'"
+  printf '%s' $mode | cmp -s - kept.bin || fail "$mode: kept.bin holds '$(cat -A kept.bin 2>/dev/null)'"
 done
 
 # 75,000 longs (300,000 bytes) into a file limited to 100 KB.

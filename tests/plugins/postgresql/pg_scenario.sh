@@ -5,7 +5,7 @@
 # free port on 127.0.0.1, and is stopped whatever happens; when it cannot
 # start the test fails. Each trace must equal its expected file, and the two
 # must be equal apart from the lines marked "~", the PostgreSQL run's
-# "connect" line and its end, where the program checks that calls made
+# "connect" lines (a refused connection, then the real one) and its end, where the program checks that calls made
 # after the server stopped set the error state.
 #
 # usage: pg_scenario.sh QXC QXRT PLUGIN.so SOURCE.qx SQLITE.expected POSTGRESQL.expected WORKDIR
@@ -84,6 +84,6 @@ for run in sqlite postgresql; do
 done
 # Where the engines agree.
 grep -av '^~' "$work/sqlite/trace.log" > "$work/sqlite.agreed"
-grep -av '^~' "$work/postgresql/trace.log" | sed -e '1{/^connect: ok$/d}' -e '/^server stopped/,/^again/d' > "$work/postgresql.agreed"
+grep -av '^~' "$work/postgresql/trace.log" | sed -e '/^connect/d' -e '/^server stopped/,/^again/d' > "$work/postgresql.agreed"
 if ! diff -u "$work/sqlite.agreed" "$work/postgresql.agreed"; then echo "FAIL: the engines disagree outside the marked lines"; fail=1; fi
 exit $fail

@@ -8,9 +8,14 @@
 # "connect" lines (a refused connection, then the real one) and its end, where the program checks that calls made
 # after the server stopped set the error state.
 #
+# Before that, pg_sharing.qx runs as two processes on one database (a
+# writer holding an uncommitted row, a reader run meanwhile and after), and
+# their traces in order must equal SHARING.expected.
+#
 # usage: pg_scenario.sh QXC QXRT PLUGIN.so SOURCE.qx SQLITE.expected POSTGRESQL.expected WORKDIR
+#        SHARING.qx SHARING.expected
 set -u
-qxc=$1 qxrt=$2 plugin=$3 source=$4 want_sqlite=$5 want_pg=$6 work=$7
+qxc=$1 qxrt=$2 plugin=$3 source=$4 want_sqlite=$5 want_pg=$6 work=$7 sharing=$8 want_sharing=$9
 bin=$(ls -d /usr/lib/postgresql/*/bin 2>/dev/null | sort -V | tail -n 1)
 [ -x "$bin/pg_ctl" ] || { echo "FAIL: no PostgreSQL server programs under /usr/lib/postgresql"; exit 1; }
 
@@ -51,6 +56,42 @@ if ! as_pg "$bin/psql" -h 127.0.0.1 -p "$port" -U postgres -q -c "CREATE DATABAS
 fi
 
 rm -rf "$work" && mkdir -p "$work" || exit 1
+
+# Two processes, one database.
+as_pg "$bin/psql" -h 127.0.0.1 -p "$port" -U postgres -q -c "CREATE DATABASE sharing" > /dev/null || { echo "FAIL: CREATE DATABASE sharing"; exit 1; }
+printf 'Source = %s\nPlugin = %s\n' "$sharing" "$plugin" > "$work/sharing.qxp"
+if ! "$qxc" build "$work/sharing.qxp" --dev "$work/writer" > "$work/build.log" 2>&1; then
+  echo "FAIL: qxc build sharing"; cat "$work/build.log"; exit 1
+fi
+cp -r "$work/writer" "$work/reader"
+for role in writer reader; do
+  printf '127.0.0.1\n%s\nsharing\npostgres\n' "$port" > "$work/$role/connect.txt"
+  echo "$role" > "$work/$role/role.txt"
+done
+touch "$work/writer/wait.txt"
+(cd "$work/writer" && exec timeout 120 "$qxrt" > stdout.log 2> stderr.log) &
+runner=$!
+for _ in $(seq 600); do
+  [ -e "$work/writer/wait.txt" ] || break
+  kill -0 "$runner" 2> /dev/null || break
+  sleep 0.1
+done
+[ -e "$work/writer/wait.txt" ] && { echo "FAIL: the writer did not reach its uncommitted row"; cat "$work/writer/stderr.log"; exit 1; }
+read_shared() {
+  rm -f "$work/reader/trace.log"
+  (cd "$work/reader" && timeout 60 "$qxrt" > stdout.log 2> stderr.log) || { echo "FAIL: the reader"; cat "$work/reader/stderr.log"; exit 1; }
+  cat "$work/reader/trace.log" >> "$work/sharing.log"
+}
+: > "$work/sharing.log"
+read_shared
+touch "$work/writer/go.txt"
+wait "$runner" || { echo "FAIL: the writer"; cat "$work/writer/stderr.log"; exit 1; }
+runner=""
+cat "$work/writer/trace.log" > "$work/writer.log"
+read_shared
+{ sed -n 1p "$work/writer.log"; sed -n 1p "$work/sharing.log"; sed -n 2p "$work/writer.log"; sed -n 2p "$work/sharing.log"; } > "$work/sharing.trace"
+diff -u "$want_sharing" "$work/sharing.trace" || { echo "FAIL: the two processes' traces differ from $want_sharing"; exit 1; }
+
 printf 'Source = %s\nPlugin = %s\n' "$source" "$plugin" > "$work/scenario.qxp"
 if ! "$qxc" build "$work/scenario.qxp" --dev "$work/sqlite" > "$work/build.log" 2>&1; then
   echo "FAIL: qxc build"; cat "$work/build.log"; exit 1

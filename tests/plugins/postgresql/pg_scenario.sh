@@ -57,6 +57,21 @@ fi
 
 rm -rf "$work" && mkdir -p "$work" || exit 1
 
+# Starts the program in $work/RUN in the background ($runner) with the file
+# SIGNAL present, and waits (a minute at most) until the program deletes
+# it; false when it never does.
+start_until_signal() {
+  touch "$work/$1/$2"
+  (cd "$work/$1" && exec timeout 120 "$qxrt" > stdout.log 2> stderr.log) &
+  runner=$!
+  for _ in $(seq 600); do
+    [ -e "$work/$1/$2" ] || return 0
+    kill -0 "$runner" 2> /dev/null || return 1
+    sleep 0.1
+  done
+  return 1
+}
+
 # Two processes, one database.
 as_pg "$bin/psql" -h 127.0.0.1 -p "$port" -U postgres -q -c "CREATE DATABASE sharing" > /dev/null || { echo "FAIL: CREATE DATABASE sharing"; exit 1; }
 printf 'Source = %s\nPlugin = %s\n' "$sharing" "$plugin" > "$work/sharing.qxp"
@@ -68,15 +83,7 @@ for role in writer reader; do
   printf '127.0.0.1\n%s\nsharing\npostgres\n' "$port" > "$work/$role/connect.txt"
   echo "$role" > "$work/$role/role.txt"
 done
-touch "$work/writer/wait.txt"
-(cd "$work/writer" && exec timeout 120 "$qxrt" > stdout.log 2> stderr.log) &
-runner=$!
-for _ in $(seq 600); do
-  [ -e "$work/writer/wait.txt" ] || break
-  kill -0 "$runner" 2> /dev/null || break
-  sleep 0.1
-done
-[ -e "$work/writer/wait.txt" ] && { echo "FAIL: the writer did not reach its uncommitted row"; cat "$work/writer/stderr.log"; exit 1; }
+start_until_signal writer wait.txt || { echo "FAIL: the writer did not reach its uncommitted row"; cat "$work/writer/stderr.log"; exit 1; }
 read_shared() {
   rm -f "$work/reader/trace.log"
   (cd "$work/reader" && timeout 60 "$qxrt" > stdout.log 2> stderr.log) || { echo "FAIL: the reader"; cat "$work/reader/stderr.log"; exit 1; }
@@ -101,15 +108,7 @@ cp -r "$work/sqlite" "$work/postgresql"
 (cd "$work/sqlite" && timeout 60 "$qxrt" > stdout.log 2> stderr.log) || { echo "FAIL: the built-in run"; cat "$work/sqlite/stderr.log"; exit 1; }
 
 printf '127.0.0.1\n%s\nscenario\npostgres\n' "$port" > "$work/postgresql/connect.txt"
-touch "$work/postgresql/stop.txt"
-(cd "$work/postgresql" && exec timeout 120 "$qxrt" > stdout.log 2> stderr.log) &
-runner=$!
-for _ in $(seq 600); do
-  [ -e "$work/postgresql/stop.txt" ] || break
-  kill -0 "$runner" 2> /dev/null || break
-  sleep 0.1
-done
-[ -e "$work/postgresql/stop.txt" ] && { echo "FAIL: the program did not reach the stop"; exit 1; }
+start_until_signal postgresql stop.txt || { echo "FAIL: the program did not reach the stop"; exit 1; }
 as_pg "$bin/pg_ctl" -D "$tmp/data" -m fast -w stop > /dev/null 2>&1 || { echo "FAIL: pg_ctl stop"; exit 1; }
 touch "$work/postgresql/stopped.txt"
 wait "$runner"

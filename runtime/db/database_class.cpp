@@ -88,11 +88,11 @@ Database* openAttached(QxObject* o) {
   std::string full = name.empty() ? kInMemory : name[0] == '/' ? name : folder::applicationFolder() + "/" + name;
   int32_t code = 0;
   std::string text;
-  Database* d = open(builtinEngine(), folder::toFileSystem(full), OpenMode::Existing, &code, &text);
-  if (!d) d = open(builtinEngine(), folder::toFileSystem(full), OpenMode::Create, &code, &text);
+  Database* d = open(findEngine("SQLite"), folder::toFileSystem(full), OpenMode::Existing, &code, &text);
+  if (!d) d = open(findEngine("SQLite"), folder::toFileSystem(full), OpenMode::Create, &code, &text);
   if (!d) {
     d = new Database;
-    d->engine = builtinEngine();
+    d->engine = findEngine("SQLite");
     d->path = full;
     setError(d, code, text);
   }
@@ -108,7 +108,7 @@ QxObject* openFolderItem(QxObject* item, OpenMode mode) {
   std::string text;
   platform::FileInfo info;
   if (mode == OpenMode::Create && platform::fileInfo(path.c_str(), &info)) text = "a file of that name exists already";
-  Database* d = path.empty() || !text.empty() ? nullptr : open(builtinEngine(), path, mode, &code, &text);
+  Database* d = path.empty() || !text.empty() ? nullptr : open(findEngine("SQLite"), path, mode, &code, &text);
   if (!d) {
     std::lock_guard<std::mutex> guard(gOpenLock);
     gOpenError = path.empty() ? std::string("The file has no usable path.") : folder::fromFileSystem(path) + ": " + text;
@@ -133,6 +133,14 @@ QxObject* makeObject(Database* d, QxString* path) {
   QxObject* o = objects::create(runtime_classes::get(runtime_classes::Id::Database));
   objects::field<QxString*>(o, kPathField) = strings::retain(path);
   objects::field<Database*>(o, kNativeField) = d;
+  return o;
+}
+
+QxObject* adopt(Database* d) {
+  remember(d);
+  QxString* name = strings::make(d->path.data(), int32_t(d->path.size()));
+  QxObject* o = makeObject(d, name);
+  RuntimeUnlockString(name);
   return o;
 }
 

@@ -25,6 +25,10 @@ constexpr bool fits(runtime_classes::Id id, int32_t fieldsEnd) {
 }
 
 Database* checked(QxObject* database);
+// A Database object (one count for the caller) over a native record made
+// elsewhere (a plug-in's connection); what it did not commit is rolled back
+// at exit like any other database's.
+QxObject* adopt(Database* d);
 std::string sqlText(QxString* sql);
 
 // Cursor objects (DatabaseCursor, or ScrollableCursor when scrollable) hold

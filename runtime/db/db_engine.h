@@ -1,7 +1,10 @@
 // The engine table: the functions through which the database classes speak
 // to a database engine. The built-in engine (SQLite, sqlite_engine.cpp) fills
-// one; an engine added later registers its own under another name and the
-// classes serve it unchanged. Every text crossing this table is UTF-8 with
+// one; a database plug-in includes this header, fills its own and hands it
+// to PluginRegisterDBEngine, and the classes serve it unchanged. This is
+// the one definition of the interface on both sides (docs/plugins.md); a
+// plug-in is built with the same C++ compiler and library as the runtime,
+// since the table passes std::string and std::vector. Every text crossing this table is UTF-8 with
 // an explicit length where it may hold 0 bytes; connections and statements
 // are the engine's own opaque records.
 #pragma once
@@ -79,6 +82,25 @@ struct Engine {
   // do not.
   bool (*rowKey)(Connection* c, const char* table, const std::vector<std::string>& columns,
                  std::vector<int32_t>* key);
+};
+
+// What a plug-in hands to ZOLTdbDatabaseFromDBDatabase: its engine (one it
+// registered) and a connection that engine opened, or null for a failed
+// connection. The runtime takes the connection over (and sets the field to
+// null); the record itself stays the plug-in's. The name is what the
+// Database's "File" property shows.
+struct PluginDatabase {
+  const Engine* engine;
+  Connection* connection;
+  const char* name;
+};
+
+// What a plug-in hands to ZOLTdbCursorFromDBCursor: a Database object and a
+// statement its engine prepared on that database's connection. The runtime
+// takes the statement over.
+struct PluginCursor {
+  void* database;  // QxObject* of class Database
+  Statement* statement;
 };
 
 // Engines by name (case-insensitive); the built-in one is always there.

@@ -1,5 +1,6 @@
-// The registered engines: the built-in one first, then those added at run
-// time (a database plug-in), found by name without regard to case.
+// The registered engines, one list found by name without regard to case:
+// the built-in one is registered first, then those a database plug-in adds
+// at run time (PluginRegisterDBEngine).
 #include <strings.h>
 
 #include <mutex>
@@ -11,9 +12,9 @@ namespace qx::db {
 namespace {
 
 std::mutex gLock;
-std::vector<const Engine*>& added() {
-  static std::vector<const Engine*> engines;
-  return engines;
+std::vector<const Engine*>& engines() {
+  static std::vector<const Engine*> list{builtinEngine()};
+  return list;
 }
 
 }  // namespace
@@ -21,13 +22,14 @@ std::vector<const Engine*>& added() {
 void registerEngine(const Engine* e) {
   if (!e || !e->name) return;
   std::lock_guard<std::mutex> guard(gLock);
-  added().push_back(e);
+  engines().push_back(e);
 }
 
+// The built-in engine when no name is given.
 const Engine* findEngine(const char* name) {
-  if (!name || !*name || strcasecmp(name, builtinEngine()->name) == 0) return builtinEngine();
+  if (!name || !*name) return builtinEngine();
   std::lock_guard<std::mutex> guard(gLock);
-  for (const Engine* e : added())
+  for (const Engine* e : engines())
     if (strcasecmp(name, e->name) == 0) return e;
   return nullptr;
 }

@@ -5,8 +5,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -86,7 +88,15 @@ int buildCommand(const std::vector<std::string>& args) {
     return 1;
   }
   std::string dir = tmpl, asmPath = keepAsm.empty() ? dir + "/program.s" : keepAsm, objPath = dir + "/program.o";
-  std::ofstream(asmPath, std::ios::binary) << assembly;
+  std::ofstream asmFile(asmPath, std::ios::binary);
+  asmFile << assembly;
+  asmFile.close();
+  if (!asmFile) {
+    int err = errno;
+    std::fprintf(stderr, "qxc build: cannot write the assembly to %s: %s\n", asmPath.c_str(), std::strerror(err));
+    rmdir(dir.c_str());
+    return 1;
+  }
   int rc = runProgram({"as", "--32", asmPath, "-o", objPath});
   if (rc != 0) {
     std::fprintf(stderr, "qxc build: the assembler failed (status %d) on %s\n", rc, asmPath.c_str());

@@ -82,6 +82,7 @@ struct Expr {
   ClassInfo* cls = nullptr;  // New/IsA/Cast target
   bool virtualCall = false;
   bool interfaceCall = false;
+  bool checked = false;  // typed by the checker (arguments are typed before the call they belong to)
 };
 
 enum class StmtKind { Dim, Const, Assign, Call, If, Select, For, While, Do, Exit, Return, Raise, Try, Trace, Quit, Redim };

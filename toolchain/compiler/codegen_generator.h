@@ -188,6 +188,10 @@ class Gen {
   int pushParam(ExprP& e, const Var& p);
   int pushParams(std::vector<ExprP>& values, Func* f);  // left to right, see pushArguments
   void assign(Expr& target, ExprP& value);
+  // v = v + a + b ... on a String variable or field: appends in place
+  // (codegen_string_append.cpp); false when the assignment is not one.
+  bool appendChain(Expr& target, ExprP& value);
+  void pushAppendTarget(const Expr& target);
 
   // Evaluates an object expression, pushes it (owned or not) and checks
   // it against Nil; the object is on top of the stack and in EAX.

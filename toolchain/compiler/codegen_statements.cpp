@@ -151,46 +151,6 @@ int Gen::pushParams(std::vector<ExprP>& values, Func* f) {
   return pushArguments(args);
 }
 
-namespace {
-
-// Whether e names the variable v.
-bool mentions(const Expr& e, const Var* v) {
-  if (e.sem == Sem::Var && e.var == v) return true;
-  if (e.base && mentions(*e.base, v)) return true;
-  if (e.rhs && mentions(*e.rhs, v)) return true;
-  for (const ExprP& a : e.args)
-    if (mentions(*a, v)) return true;
-  return false;
-}
-
-// Whether computing e may run the program's own code (a method, a
-// property, a constructor).
-bool runsProgramCode(const Expr& e) {
-  if (e.sem == Sem::Call || e.sem == Sem::PropGet || e.kind == ExprKind::New) return true;
-  if (e.base && runsProgramCode(*e.base)) return true;
-  if (e.rhs && runsProgramCode(*e.rhs)) return true;
-  for (const ExprP& a : e.args)
-    if (runsProgramCode(*a)) return true;
-  return false;
-}
-
-// v = v + e (or &) on a String variable, e leaving v alone: the append
-// grows v's record in place when v holds its only reference (see
-// StringAppendTo). A local that e does not name cannot change while e is
-// computed, whatever e calls; a module variable or ByRef parameter can, so
-// there e must not run the program's code.
-bool isAppend(const Expr& target, const Expr& value) {
-  if (target.sem != Sem::Var || !target.type.is(TypeKind::String)) return false;
-  if (value.kind != ExprKind::Binary || value.name != "&") return false;
-  const Expr& left = *value.base;
-  const Var* v = target.var;
-  if (left.sem != Sem::Var || left.var != v || left.parenthesised) return false;
-  if (mentions(*value.rhs, v)) return false;
-  return !(v->storage == Storage::Global || v->byRef) || !runsProgramCode(*value.rhs);
-}
-
-}  // namespace
-
 // v = v op e for an Integer v that a loop keeps in a register, e running no
 // code: the operation works on the register itself.
 bool Gen::updateHeldRegister(const Expr& target, Expr& value) {
@@ -211,14 +171,7 @@ bool Gen::updateHeldRegister(const Expr& target, Expr& value) {
 }
 
 void Gen::assign(Expr& target, ExprP& value) {
-  if (isAppend(target, *value)) {
-    int words = pushArg(value->rhs, value->rhs->type);
-    pushAddress(*target.var);
-    emitCall("StringAppendTo", false);
-    popWords(1);
-    dropWords(words, Type::of(TypeKind::Void));
-    return;
-  }
+  if (appendChain(target, value)) return;
   if (target.sem == Sem::Var) {
     if (updateHeldRegister(target, *value)) return;
     expr(*value);

@@ -90,6 +90,24 @@ class Parser {
     while (!at(Tok::Newline) && !at(Tok::End)) next();
     next();
   }
+  // Parses the opening line of a block (up to and with its line end); after
+  // an error there the rest of the line is skipped and the caller reads the
+  // block on to its end, so that its lines and its end are not reported
+  // again as out of place.
+  template <class Line>
+  void openingLine(Line line) {
+    try {
+      line();
+    } catch (SyntaxError&) {
+      skipLine();
+    }
+  }
+  // Whether the current line's last token is the word w.
+  bool lineEndsWith(const char* w) const {
+    size_t i = p_;
+    while (t_[i].kind != Tok::Newline && t_[i].kind != Tok::End) i++;
+    return i > p_ && t_[i - 1].kind == Tok::Name && t_[i - 1].lower == w;
+  }
   std::string name(const char* what) {
     if (!at(Tok::Name)) fail(std::string("expected ") + what + " but found " + describe(cur()));
     if (kReserved.count(cur().lower)) fail(std::string("expected ") + what + " but found keyword '" + cur().text + "'");
@@ -525,11 +543,17 @@ class Parser {
               : atWord("event")    ? FuncKind::Event
                                    : FuncKind::MenuHandler;
     next();
-    signature(*f, "a method name");
-    if (f->kind == FuncKind::Function && f->result.name.empty()) fail("a Function needs 'As' and a result type");
-    if (f->kind == FuncKind::Sub && !f->result.name.empty()) diag_.error(f->result.pos, "a Sub has no result type; use Function");
-    expectLineEnd();
-    if (signatureOnly) return f;
+    auto head = [&] {
+      signature(*f, "a method name");
+      if (f->kind == FuncKind::Function && f->result.name.empty()) fail("a Function needs 'As' and a result type");
+      if (f->kind == FuncKind::Sub && !f->result.name.empty()) diag_.error(f->result.pos, "a Sub has no result type; use Function");
+      expectLineEnd();
+    };
+    if (signatureOnly) {
+      head();
+      return f;
+    }
+    openingLine(head);
     f->body = block();
     if (atWord("exception")) f->body = handlerBlock(std::move(f->body));
     endOf(endWord, f->pos);
@@ -902,8 +926,14 @@ class Parser {
     SourcePos opened = cur().pos;
     next();
     IfArm arm;
-    arm.cond = expr();
-    expectWord("then", "Then");
+    try {
+      arm.cond = expr();
+      expectWord("then", "Then");
+    } catch (SyntaxError&) {
+      if (!lineEndsWith("then")) throw;  // a single-line If: the line is skipped
+      skipLine();
+      return restOfBlockIf(std::move(s), std::move(arm), opened);
+    }
     if (!at(Tok::Newline)) {  // single-line If
       arm.body.push_back(lineStatement());
       s->arms.push_back(std::move(arm));
@@ -915,6 +945,11 @@ class Parser {
       return s;
     }
     expectLineEnd();
+    return restOfBlockIf(std::move(s), std::move(arm), opened);
+  }
+
+  // The first arm's block onwards, its opening line read.
+  StmtP restOfBlockIf(StmtP s, IfArm arm, SourcePos opened) {
     arm.body = block();
     s->arms.push_back(std::move(arm));
     for (;;) {
@@ -922,14 +957,16 @@ class Parser {
         if (atWord("else")) next();
         next();
         IfArm a;
-        a.cond = expr();
-        expectWord("then", "Then");
-        expectLineEnd();
+        openingLine([&] {
+          a.cond = expr();
+          expectWord("then", "Then");
+          expectLineEnd();
+        });
         a.body = block();
         s->arms.push_back(std::move(a));
       } else if (atWord("else")) {
         next();
-        expectLineEnd();
+        openingLine([&] { expectLineEnd(); });
         s->hasElse = true;
         s->elseBody = block();
       } else {
@@ -945,19 +982,23 @@ class Parser {
     auto s = make(StmtKind::Select);
     SourcePos opened = cur().pos;
     next();
-    expectWord("case", "Case");
-    s->value = expr();
-    expectLineEnd();
+    openingLine([&] {
+      expectWord("case", "Case");
+      s->value = expr();
+      expectLineEnd();
+    });
     while (at(Tok::Newline)) next();
     while (atWord("case") && !diag_.full()) {
       CaseClause c;
       c.pos = cur().pos;
       next();
-      if (!acceptWord("else")) {
-        do c.items.push_back(caseItem());
-        while (acceptOp(","));
-      }
-      expectLineEnd();
+      openingLine([&] {
+        if (!acceptWord("else")) {
+          do c.items.push_back(caseItem());
+          while (acceptOp(","));
+        }
+        expectLineEnd();
+      });
       c.body = block();
       s->cases.push_back(std::move(c));
     }
@@ -985,7 +1026,8 @@ class Parser {
     return it;
   }
 
-  // for-stmt = "For" name "=" expr "To" expr ("Step" expr)? EOL block "Next" name? EOL
+  // for-stmt = "For" name ("As" type)? "=" expr "To" expr ("Step" expr)? EOL block "Next" name? EOL
+  // ("As type" declares the counter, for the loop only)
   StmtP forStmt() {
     auto s = make(StmtKind::For);
     SourcePos opened = cur().pos;
@@ -993,15 +1035,18 @@ class Parser {
     auto v = std::make_unique<Expr>();
     v->kind = ExprKind::Name;
     v->pos = cur().pos;
-    v->name = name("a loop variable");
-    v->lower = lowerCase(v->name);
+    openingLine([&] {
+      v->name = name("a loop variable");
+      v->lower = lowerCase(v->name);
+      if (acceptWord("as")) s->type = typeRef();
+      expectOp("=");
+      s->from = expr();
+      expectWord("to", "To");
+      s->to = expr();
+      if (acceptWord("step")) s->step = expr();
+      expectLineEnd();
+    });
     s->target = std::move(v);
-    expectOp("=");
-    s->from = expr();
-    expectWord("to", "To");
-    s->to = expr();
-    if (acceptWord("step")) s->step = expr();
-    expectLineEnd();
     s->body = block();
     if (!atWord("next")) {
       diag_.error(cur().pos, "expected 'Next' (for the For at line " + std::to_string(opened.line) + ") but found " +
@@ -1011,7 +1056,7 @@ class Parser {
     }
     next();
     if (at(Tok::Name)) {
-      if (cur().lower != s->target->lower) diag_.error(cur().pos, "'Next " + cur().text + "' does not match 'For " + s->target->name + "'");
+      if (cur().lower != s->target->lower && !s->target->lower.empty()) diag_.error(cur().pos, "'Next " + cur().text + "' does not match 'For " + s->target->name + "'");
       next();
     }
     expectLineEnd();
@@ -1023,8 +1068,10 @@ class Parser {
     auto s = make(StmtKind::While);
     SourcePos opened = cur().pos;
     next();
-    s->value = expr();
-    expectLineEnd();
+    openingLine([&] {
+      s->value = expr();
+      expectLineEnd();
+    });
     s->body = block();
     if (acceptWord("wend")) {
       expectLineEnd();
@@ -1043,12 +1090,14 @@ class Parser {
     auto s = make(StmtKind::Do);
     SourcePos opened = cur().pos;
     next();
-    if (atWord("while") || atWord("until")) {
-      s->isUntil = atWord("until");
-      next();
-      s->value = expr();
-    }
-    expectLineEnd();
+    openingLine([&] {
+      if (atWord("while") || atWord("until")) {
+        s->isUntil = atWord("until");
+        next();
+        s->value = expr();
+      }
+      expectLineEnd();
+    });
     s->body = block();
     if (!acceptWord("loop")) {
       diag_.error(cur().pos, "expected 'Loop' (for the Do at line " + std::to_string(opened.line) + ") but found " +
@@ -1070,12 +1119,14 @@ class Parser {
   // catch-head = (name ("As" type)?)? EOL
   CatchClause catchHead() {
     CatchClause c;
-    if (at(Tok::Name) && !kReserved.count(cur().lower)) {
-      c.varPos = cur().pos;
-      c.varName = name("an exception variable");
-      if (acceptWord("as")) c.type = typeRef();
-    }
-    expectLineEnd();
+    openingLine([&] {
+      if (at(Tok::Name) && !kReserved.count(cur().lower)) {
+        c.varPos = cur().pos;
+        c.varName = name("an exception variable");
+        if (acceptWord("as")) c.type = typeRef();
+      }
+      expectLineEnd();
+    });
     return c;
   }
 
@@ -1084,7 +1135,7 @@ class Parser {
     auto s = make(StmtKind::Try);
     SourcePos opened = cur().pos;
     next();
-    expectLineEnd();
+    openingLine([&] { expectLineEnd(); });
     s->body = block();
     while (atWord("catch") && !diag_.full()) {
       next();
@@ -1093,7 +1144,7 @@ class Parser {
     }
     if (atWord("finally")) {
       next();
-      expectLineEnd();
+      openingLine([&] { expectLineEnd(); });
       s->hasFinally = true;
       s->finallyBody = block();
     }

@@ -18,6 +18,7 @@ void Checker::run() {
   checkPluginMemberTypes();
   declarePluginGlobals();
   declareMembers();
+  indexMembers();
   layoutClasses();
   buildVTables();
   checkBodies();

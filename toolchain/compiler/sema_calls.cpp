@@ -72,14 +72,14 @@ Func* Checker::chooseOwnOverload(Expr& call, const std::vector<Func*>& set) {
 void Checker::checkArgs(Expr& call, Func* f) {
   if (!f->overloads.empty()) {
     for (auto& a : call.args)
-      if (a->type.is(TypeKind::Void) && a->sem == Sem::None) expr(a);
+      if (!a->checked) expr(a);
     f = chooseOverload(call, f);
     call.func = f;
   } else if (!f->isExternal && !f->isEventDeclaration && f->decl) {
     std::vector<Func*> set = overloadSet(f);
     if (set.size() > 1) {
       for (auto& a : call.args)
-        if (a->type.is(TypeKind::Void) && a->sem == Sem::None) expr(a);
+        if (!a->checked) expr(a);
       f = chooseOwnOverload(call, set);
       if (!f) return;
       call.func = f;
@@ -91,7 +91,7 @@ void Checker::checkArgs(Expr& call, Func* f) {
     return;
   }
   for (size_t i = 0; i < call.args.size(); i++) {
-    if (call.args[i]->type.is(TypeKind::Void) && call.args[i]->sem == Sem::None) expr(call.args[i]);
+    if (!call.args[i]->checked) expr(call.args[i]);
     if (f->params[i]->byRef) byRefArg(*call.args[i], f->params[i]->type, i);
     else coerce(call.args[i], f->params[i]->type, ("argument " + std::to_string(i + 1)).c_str());
   }
@@ -174,7 +174,7 @@ Type Checker::callExpr(ExprP& e) {
   // it found it.
   const Expr* outerCallee = calleeOf_;
   calleeOf_ = e->base.get();
-  Type ct = expr(e->base);
+  Type ct = callOrValue(e->base);
   calleeOf_ = outerCallee;
   if (ct.is(TypeKind::Array)) return arrayElement(*e, ct);
   if (e->base->sem == Sem::ControlArray) {  // Row(2): a member of a control array
@@ -340,8 +340,8 @@ Type Checker::newExpr(Expr& e) {
   Func* ctor = nullptr;
   for (ClassInfo* k = c; k && !k->external && !ctor; k = k->super) ctor = k->constructor;
   if (ctor) {
+    e.func = ctor;  // checkArgs puts the overload that the arguments select in its place
     checkArgs(e, ctor);
-    e.func = ctor;
   } else if (!e.args.empty()) {
     error(e.pos, "'" + c->name + "' has no Constructor that takes arguments");
   }

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <functional>
 #include <set>
+#include <unordered_map>
 
 #include "compiler/lexer.h"
 #include "compiler/sema.h"
@@ -63,6 +64,7 @@ class Checker {
   std::vector<ExitKind> loops_;
   int tryDepth_ = 0;
   const Expr* calleeOf_ = nullptr;  // the callee being resolved: its arguments come later
+  std::set<std::string> unknownNames_;  // reported in this method: each is reported once
 
   void error(SourcePos at, const std::string& m) { diag_.error(at, m); }
 
@@ -78,6 +80,10 @@ class Checker {
   Type bindingType(const std::string& name);
   void declareContainers();
   void resolveHeaders();
+  void breakInheritanceCycles();
+  // Calls visit for every own class of the program, each after its own
+  // superclasses, in the order of the declarations otherwise.
+  void supersFirst(const std::function<void(ClassInfo*)>& visit);
   void resolveWindow(ClassDecl& d);
   void resolveMenuBar();
   void resolveMenuItems(std::vector<MenuItemDecl>& items, ClassInfo* menuItem, std::set<std::pair<std::string, int32_t>>& seen);
@@ -129,6 +135,33 @@ class Checker {
   void checkHandlerSignature(Func& f, FuncDecl& d, ClassInfo* c);
   void checkMenuHandler(Func& f, FuncDecl& d, ClassInfo* c);
 
+  // ---------- member index (sema_member_index.cpp) ----------
+  struct ClassPlace {
+    int first = 0, last = 0;  // depth-first numbers of the class and of its last descendant
+    int depth = 0;            // below the first own class of its chain
+  };
+  std::unordered_map<const ClassInfo*, std::unordered_map<std::string, std::vector<Func*>>> methodsByName_;
+  std::unordered_map<std::string, std::vector<ClassInfo*>> declaring_;  // own classes declaring a member of a name
+  std::unordered_map<const ClassInfo*, ClassPlace> order_;
+  std::unordered_map<const ClassInfo*, ClassInfo*> firstRuntime_;
+  std::unordered_map<const ClassInfo*, bool> implementsAny_, declaresEvents_;
+  std::set<std::string> classConstNames_;  // constants declared in some class
+  bool membersIndexed_ = false;  // declaring_ and order_ are complete (all members declared)
+
+  // Adds a method to its class (and to the index of methods by name).
+  void addMethod(ClassInfo* c, Func* f);
+  // The own methods of c named low (lower case), in the order of c->methods.
+  const std::vector<Func*>& methodsNamed(const ClassInfo* c, const std::string& low);
+  void indexMembers();
+  bool ownAncestorOrSelf(const ClassInfo* k, const ClassInfo* c);
+  // The own classes from c upwards that declare a member named low, nearest first.
+  std::vector<ClassInfo*> declaringAncestors(ClassInfo* c, const std::string& low);
+  // The first runtime class above c (null for none).
+  ClassInfo* firstRuntimeAncestor(ClassInfo* c);
+  bool chainHas(ClassInfo* c, std::unordered_map<const ClassInfo*, bool>& memo, bool (*has)(const ClassInfo*));
+  bool implementsAny(ClassInfo* c);
+  bool declaresEvents(ClassInfo* c);
+
   // ---------- layout and virtual tables ----------
   void layoutClasses();
   Func* ownMethod(ClassInfo* c, const std::string& low);
@@ -140,6 +173,9 @@ class Checker {
   // f's class and its superclasses (a subclass's overriding one replacing
   // the superclass's), or of f's module.
   std::vector<Func*> overloadSet(Func* f);
+  // The own classes from c upwards that may declare a member named low,
+  // nearest first: those that do once the index is complete.
+  std::vector<ClassInfo*> ownChain(ClassInfo* c, const std::string& low);
   void buildVTables();
   // The handler that runs when ev is raised on an object of class c: the
   // one supplied nearest the declaring class; a class that declares an
@@ -206,7 +242,12 @@ class Checker {
   // Any value as text (Trace): numbers through Str, Booleans as True/False.
   void toText(ExprP& e);
   Type setValue(Expr& e, Type t);
+  // Types e where a value is needed: a Sub, an event without a result or
+  // a class name there is an error at its place.
   Type expr(ExprP& e, bool asTarget = false);
+  // Types e where no value is needed: a call statement, a callee.
+  Type callOrValue(ExprP& e, bool asTarget = false);
+  void requireValue(const Expr& e);
   void foldArithmetic(Expr& e);
   Type exprInner(ExprP& e, bool asTarget);
 

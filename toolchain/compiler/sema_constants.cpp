@@ -101,6 +101,7 @@ bool Checker::convertConst(ConstValue& cv, Type t) {
 }
 
 const ConstValue* Checker::classConst(const std::string& low) {
+  if (!classConstNames_.count(low)) return nullptr;
   // in a control's handler the window's constants come first, as its other members do
   for (ClassInfo* start : {cls_ ? cls_->ownerWindow : nullptr, cls_})
     for (ClassInfo* k = start; k && !k->external; k = k->super) {

@@ -43,7 +43,7 @@ void Checker::externalInterface(ClassInfo* c, const ClassBinding& b) {
     for (const std::string& p : m.params)
       f->params.push_back(newVar("p" + std::to_string(f->params.size()), bindingType(paramType(p)), Storage::Param, {}));
     f->interfaceSlot = static_cast<int>(c->methods.size()) + 1;
-    c->methods.push_back(f);
+    addMethod(c, f);
   }
 }
 
@@ -158,17 +158,26 @@ void Checker::resolveHeaders() {
   for (auto& d : prog_.decls)
     if (d->kind == ClassDecl::Window) resolveWindow(*d);
   resolveMenuBar();
-  // Break inheritance cycles so that later walks end.
+  breakInheritanceCycles();
+}
+
+// Each chain is walked once: a walk stops at a class that an earlier walk
+// has finished, and a cycle is met as a class on the walk's own path.
+void Checker::breakInheritanceCycles() {
+  std::map<const ClassInfo*, const ClassDecl*> declOfClass;
+  for (auto& d : prog_.decls) declOfClass[d->cls] = d.get();
+  std::set<const ClassInfo*> finished;
   for (auto& d : prog_.decls) {
-    std::set<ClassInfo*> seen;
-    for (ClassInfo* c = d->cls; c; c = c->super) {
-      if (seen.count(c)) {
-        error(d->inherits.pos, "class '" + d->name + "' inherits from itself");
-        d->cls->super = nullptr;
+    std::set<const ClassInfo*> path;
+    for (ClassInfo* c = d->cls; c && !finished.count(c); c = c->super) {
+      if (!path.insert(c).second) {
+        const ClassDecl* at = declOfClass.count(c) ? declOfClass[c] : d.get();
+        error(at->inherits.pos, "class '" + at->name + "' inherits from itself");
+        at->cls->super = nullptr;
         break;
       }
-      seen.insert(c);
     }
+    finished.insert(path.begin(), path.end());
   }
 }
 
@@ -320,6 +329,7 @@ void Checker::declareMembers() {
       }
       if (m->kind == StmtKind::Const) {
         declareConst(*m, c->isModule ? globalConsts_ : classConsts_[c], names);
+        if (!c->isModule) classConstNames_.insert(lowerCase(m->names[0].name));
       } else {
         declareFields(*m, c, names);
       }
@@ -471,10 +481,10 @@ void Checker::declareMethod(FuncDecl& d, ClassInfo* c, std::set<std::string>& na
   if (!names.insert(low).second && !declareOverload(*f, d, c)) return;
   if (c->isInterface) {
     f->interfaceSlot = static_cast<int>(c->methods.size()) + 1;
-    c->methods.push_back(f);
+    addMethod(c, f);
     return;
   }
-  c->methods.push_back(f);
+  addMethod(c, f);
   u_.functions.push_back(f);
   if (c->isModule) {
     auto known = moduleFuncs_.find(low);
@@ -500,8 +510,7 @@ void Checker::declareMethod(FuncDecl& d, ClassInfo* c, std::set<std::string>& na
 bool Checker::declareOverload(Func& f, FuncDecl& d, ClassInfo* c) {
   std::string low = lowerCase(d.name);
   int count = 0;
-  for (Func* m : c->methods) {
-    if (lowerCase(m->name) != low) continue;
+  for (Func* m : methodsNamed(c, low)) {
     count++;
     if (sameParameterTypes(m, &f)) {
       error(d.pos, "'" + d.name + "' is already declared with these parameter types");

@@ -34,12 +34,7 @@ bool Checker::variantConvertible(const Type& t) {
 
 void Checker::coerce(ExprP& e, Type to, const char* what) {
   Type from = e->type;
-  if (to.is(TypeKind::Void) || from.is(TypeKind::Void)) {
-    // a Sub used as a value; other Void values come from errors already reported
-    bool subCall = e->sem == Sem::Call || e->sem == Sem::Builtin || e->sem == Sem::RaiseEvent;
-    if (from.is(TypeKind::Void) && !to.is(TypeKind::Void) && subCall) error(e->pos, std::string(what) + " has no value");
-    return;
-  }
+  if (to.is(TypeKind::Void) || from.is(TypeKind::Void)) return;  // reported already (see requireValue)
   if (!assignable(from, to) || (from.is(TypeKind::Variant) && to.is(TypeKind::Nil))) {
     error(e->pos, std::string(what) + " is " + from.name() + " where " + to.name() + " is needed");
     return;
@@ -68,8 +63,7 @@ void Checker::coerce(ExprP& e, Type to, const char* what) {
 void Checker::toText(ExprP& e) {
   Type t = e->type;
   if (t.is(TypeKind::String)) return;
-  if (t.is(TypeKind::Void) && e->sem != Sem::Call && e->sem != Sem::Builtin && e->sem != Sem::RaiseEvent)
-    return;  // already reported
+  if (t.is(TypeKind::Void)) return;  // reported already
   if (t.isNumeric() || t.is(TypeKind::Boolean) || t.is(TypeKind::Variant)) {
     e = wrap(std::move(e), Type::of(TypeKind::String));
     return;
@@ -84,10 +78,37 @@ Type Checker::setValue(Expr& e, Type t) {
 }
 
 Type Checker::expr(ExprP& e, bool asTarget) {
+  Type t = callOrValue(e, asTarget);
+  if (!asTarget) requireValue(*e);
+  return t;
+}
+
+Type Checker::callOrValue(ExprP& e, bool asTarget) {
   Type t = exprInner(e, asTarget);
   e->type = t;
+  e->checked = true;
   if (e->kind == ExprKind::Binary && e->sem == Sem::None) foldArithmetic(*e);
   return t;
+}
+
+// Every other expression of type Void comes from an error already reported.
+void Checker::requireValue(const Expr& e) {
+  if (!e.type.is(TypeKind::Void)) return;
+  switch (e.sem) {
+    case Sem::Call:
+      if (e.func->decl && e.func->decl->kind == FuncKind::Sub)
+        error(e.pos, "'" + e.func->name + "' is a Sub and gives no value");
+      else
+        error(e.pos, "'" + e.func->name + "' gives no value");
+      return;
+    case Sem::Builtin: error(e.pos, "'" + e.builtin->name + "' gives no value"); return;
+    case Sem::ArrayOp: error(e.pos, "'" + e.name + "' gives no value"); return;
+    case Sem::RaiseEvent: error(e.pos, "the event '" + e.func->name + "' has no result, so RaiseEvent gives no value"); return;
+    case Sem::Class:
+      error(e.pos, "'" + e.name + "' is a " + (e.cls && e.cls->isModule ? "module" : "class") + ", not a value");
+      return;
+    default: return;
+  }
 }
 
 // + - * / of two numeric values known when compiling become their value,
@@ -151,6 +172,7 @@ Type Checker::exprInner(ExprP& e, bool asTarget) {
 
 Type Checker::unaryExpr(Expr& e) {
   Type t = expr(e.base);
+  if (t.is(TypeKind::Void)) return t;  // reported already
   if (e.name == "not") {
     if (t.is(TypeKind::Boolean) || t.is(TypeKind::Integer)) return t;
     error(e.pos, "'Not' needs a Boolean or Integer, not " + t.name());

@@ -4,16 +4,20 @@
 
 namespace qx::lang {
 
+void Checker::supersFirst(const std::function<void(ClassInfo*)>& visit) {
+  std::set<const ClassInfo*> done;
+  for (auto& d : prog_.decls) {
+    std::vector<ClassInfo*> path;
+    for (ClassInfo* c = d->cls; c && !c->external && done.insert(c).second; c = c->super) path.push_back(c);
+    for (auto c = path.rbegin(); c != path.rend(); ++c) visit(*c);
+  }
+}
+
 void Checker::layoutClasses() {
-  std::set<ClassInfo*> done;
-  std::function<void(ClassInfo*)> lay = [&](ClassInfo* c) {
-    if (c->external || c->isModule || done.count(c)) return;
-    done.insert(c);
+  supersFirst([&](ClassInfo* c) {
+    if (c->isModule) return;
     int off = 16;
-    if (c->super) {
-      lay(c->super);
-      off = c->super->instanceSize;
-    }
+    if (c->super) off = c->super->instanceSize;
     for (Var* f : c->fields) {
       int sz = f->type.size();
       off = (off + 3) & ~3;
@@ -21,8 +25,7 @@ void Checker::layoutClasses() {
       off += sz;
     }
     c->instanceSize = std::max(24, off);
-    const ClassInfo* ext = c->super;
-    while (ext && !ext->external) ext = ext->super;
+    const ClassInfo* ext = firstRuntimeAncestor(c);
     if (ext && ext->binding && ext->binding->sizeAtStartup) {
       // The plug-in's data follows its superclass's fields and its size is
       // known only at start-up: the record asks for the superclass's size.
@@ -31,14 +34,12 @@ void Checker::layoutClasses() {
         error(c->fields[0]->pos, "a class that inherits the plug-in class '" + ext->name +
                                      "' cannot hold fields: the plug-in's data size is known only at start-up");
     }
-  };
-  for (auto& d : prog_.decls) lay(d->cls);
+  });
 }
 
 Func* Checker::ownMethod(ClassInfo* c, const std::string& low) {
-  for (Func* f : c->methods)
-    if (lowerCase(f->name) == low) return f;
-  return nullptr;
+  const std::vector<Func*>& named = methodsNamed(c, low);
+  return named.empty() ? nullptr : named[0];
 }
 
 bool Checker::sameParameterTypes(const Func* a, const Func* b) {
@@ -49,18 +50,23 @@ bool Checker::sameParameterTypes(const Func* a, const Func* b) {
 }
 
 Func* Checker::ownMethodLike(ClassInfo* c, const Func* f) {
-  std::string low = lowerCase(f->name);
-  for (Func* m : c->methods)
-    if (lowerCase(m->name) == low && sameParameterTypes(m, f)) return m;
+  for (Func* m : methodsNamed(c, lowerCase(f->name)))
+    if (sameParameterTypes(m, f)) return m;
   return nullptr;
+}
+
+std::vector<ClassInfo*> Checker::ownChain(ClassInfo* c, const std::string& low) {
+  if (membersIndexed_) return declaringAncestors(c, low);
+  std::vector<ClassInfo*> chain;
+  for (ClassInfo* k = c; k && !k->external; k = k->super) chain.push_back(k);
+  return chain;
 }
 
 std::vector<Func*> Checker::overloadSet(Func* f) {
   std::vector<Func*> set;
   std::string low = lowerCase(f->name);
-  for (ClassInfo* k = f->owner; k && !k->external; k = k->super) {
-    for (Func* m : k->methods) {
-      if (lowerCase(m->name) != low) continue;
+  for (ClassInfo* k : ownChain(f->owner, low)) {
+    for (Func* m : methodsNamed(k, low)) {
       bool overridden = false;
       for (Func* s : set) overridden = overridden || sameParameterTypes(s, m);
       if (!overridden) set.push_back(m);
@@ -78,19 +84,16 @@ bool Checker::sameSignature(Func* a, Func* b) {
 }
 
 void Checker::buildVTables() {
-  std::set<ClassInfo*> done;
-  std::function<void(ClassInfo*)> build = [&](ClassInfo* c) {
-    if (c->external || c->isModule || c->isInterface || done.count(c)) return;
-    done.insert(c);
-    if (c->super && !c->super->external) {
-      build(c->super);
-      c->vtable = c->super->vtable;
-    }
+  supersFirst([&](ClassInfo* c) {
+    if (c->isModule || c->isInterface) return;
+    if (c->super && !c->super->external) c->vtable = c->super->vtable;
     for (Func* f : c->methods) {
       std::string low = lowerCase(f->name);
       if (low == "constructor" || low == "destructor") continue;
       Func* base = nullptr;
-      for (ClassInfo* k = c->super; k && !k->external && !base; k = k->super) base = ownMethodLike(k, f);
+      if (c->super && !c->super->external)
+        for (ClassInfo* k : ownChain(c->super, low))
+          if (!base) base = ownMethodLike(k, f);
       if (base) {
         if (!sameSignature(base, f)) {
           error(f->decl->pos, "'" + f->name + "' overrides a method of '" + base->owner->name + "' with another signature");
@@ -109,8 +112,7 @@ void Checker::buildVTables() {
       ev->vslot = static_cast<int>(c->vtable.size());
       c->vtable.push_back(nullptr);
     }
-  };
-  for (auto& d : prog_.decls) build(d->cls);
+  });
   for (auto& d : prog_.decls) resolveEventSlots(d->cls);
   for (auto& d : prog_.decls) checkInterfaces(d->cls);
 }
@@ -130,14 +132,14 @@ Func* Checker::eventHandler(ClassInfo* c, const Func* ev) {
 }
 
 void Checker::resolveEventSlots(ClassInfo* c) {
-  if (c->external || c->isModule || c->isInterface) return;
+  if (c->external || c->isModule || c->isInterface || !declaresEvents(c)) return;
   for (ClassInfo* k = c; k && !k->external; k = k->super)
     for (Func* ev : k->events)
       if (ev->vslot >= 0 && ev->vslot < static_cast<int>(c->vtable.size())) c->vtable[ev->vslot] = eventHandler(c, ev);
 }
 
 Func* Checker::findOwnMethodInChain(ClassInfo* c, const std::string& low) {
-  for (ClassInfo* k = c; k && !k->external; k = k->super)
+  for (ClassInfo* k : ownChain(c, low))
     if (Func* f = ownMethod(k, low)) return f;
   return nullptr;
 }
@@ -147,7 +149,7 @@ Func* Checker::findOwnMethodInChain(ClassInfo* c, const std::string& low) {
 // comes first, the implementation is put before it (moved, or listed once
 // more when a superclass supplies it).
 void Checker::checkInterfaces(ClassInfo* c) {
-  if (c->external || c->isInterface || c->isModule) return;
+  if (c->external || c->isInterface || c->isModule || !implementsAny(c)) return;
   std::vector<ClassInfo*> all;
   for (ClassInfo* k = c; k && !k->external; k = k->super)
     for (ClassInfo* i : k->interfaces)
@@ -167,10 +169,11 @@ void Checker::checkInterfaces(ClassInfo* c) {
       }
       Func* first = ownMethod(c, lowerCase(m->name));
       if (!first || first == impl) continue;
-      auto& ms = c->methods;
       if (impl->owner == c) {
-        ms.erase(std::find(ms.begin(), ms.end(), impl));
-        ms.insert(std::find(ms.begin(), ms.end(), first), impl);
+        for (auto* ms : {&c->methods, &methodsByName_[c][lowerCase(m->name)]}) {
+          ms->erase(std::find(ms->begin(), ms->end(), impl));
+          ms->insert(std::find(ms->begin(), ms->end(), first), impl);
+        }
       } else if (std::find(c->recordFirst.begin(), c->recordFirst.end(), impl) == c->recordFirst.end()) {
         c->recordFirst.push_back(impl);
       }
@@ -184,13 +187,12 @@ void Checker::assignIndexes() {
   for (ClassInfo* c : externalOrder_) add(c);
   for (auto& d : prog_.decls)
     if (d->cls->isInterface) add(d->cls);
-  std::function<void(ClassInfo*)> addTree = [&](ClassInfo* c) {
-    if (c->index >= 0) return;
-    if (c->super) addTree(c->super);
-    add(c);
-  };
-  for (auto& d : prog_.decls)
-    if (!d->cls->isModule) addTree(d->cls);
+  for (auto& d : prog_.decls) {
+    if (d->cls->isModule) continue;
+    std::vector<ClassInfo*> path;  // the classes not yet added, from d's upwards
+    for (ClassInfo* c = d->cls; c && c->index < 0; c = c->super) path.push_back(c);
+    for (auto c = path.rbegin(); c != path.rend(); ++c) add(*c);
+  }
 }
 
 void Checker::add(ClassInfo* c) {

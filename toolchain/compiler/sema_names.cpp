@@ -56,7 +56,13 @@ Func* Checker::indexedProperty(const IndexedDef* ix) {
 }
 
 bool Checker::objectMember(Expr& e, ClassInfo* c, const std::string& low) {
-  for (ClassInfo* k = c; k; k = k->super) {
+  ClassInfo* k = c;
+  if (membersIndexed_) {  // straight to the nearest own class that declares the name, else to the runtime's classes
+    std::vector<ClassInfo*> owners = declaringAncestors(c, low);
+    if (!owners.empty()) k = owners[0];
+    else k = firstRuntimeAncestor(c);
+  }
+  for (; k; k = k->super) {
     if (!k->external) {
       for (auto& [name, ctl] : k->controls)
         if (name == low) {
@@ -169,7 +175,8 @@ Type Checker::nameExpr(ExprP& e, bool asTarget) {
     e->cls = named_.count(low) ? named_[low] : findClass(low);
     return Type::of(TypeKind::Void);
   }
-  error(e->pos, builtins.empty() ? "unknown name '" + e->name + "'" : "'" + e->name + "' needs arguments");
+  if (!builtins.empty()) error(e->pos, "'" + e->name + "' needs arguments");
+  else if (unknownNames_.insert(low).second) error(e->pos, "unknown name '" + e->name + "'");
   return Type::of(TypeKind::Void);
 }
 

@@ -8,6 +8,7 @@ void Checker::checkBodies() {
   for (auto& d : prog_.decls) {
     cls_ = nullptr;
     scopes_.clear();
+    unknownNames_.clear();
     checkSettings(d->settings);
     for (ControlDecl& c : d->controls) checkSettings(c.settings);
   }
@@ -20,6 +21,7 @@ void Checker::checkBodies() {
       scopes_.assign(1, {});
       loops_.clear();
       tryDepth_ = 0;
+      unknownNames_.clear();
       for (Var* p : fn_->params) scopes_[0][lowerCase(p->name)] = Local{p, nullptr};
       block(m->body);  // a Function that falls off its end returns zero, "" or Nil
     }
@@ -61,7 +63,7 @@ void Checker::statement(Stmt& s) {
     }
     case StmtKind::Assign: return assignStmt(s);
     case StmtKind::Call: {
-      Type t = expr(s.value);
+      Type t = callOrValue(s.value);
       bool reported = t.is(TypeKind::Void) && s.value->sem == Sem::None;  // an unknown name, already reported
       if (s.value->sem != Sem::Call && s.value->sem != Sem::Builtin && s.value->sem != Sem::ArrayOp &&
           s.value->sem != Sem::RaiseEvent && !reported)
@@ -89,6 +91,7 @@ void Checker::statement(Stmt& s) {
     case StmtKind::Return: return returnStmt(s);
     case StmtKind::Raise: {
       Type t = expr(s.value);
+      if (t.is(TypeKind::Void)) return;  // reported already
       if (!t.is(TypeKind::Object) || !t.cls->isSubclassOf(runtimeException()))
         error(s.value->pos, "Raise needs an object of RuntimeException or a subclass, not " + t.name());
       return;
@@ -197,7 +200,7 @@ Type Checker::target(ExprP& e) {
     if (e->kind == ExprKind::Call) return callTarget(e, t);  // a computed property
     return plainTarget(e, t);
   }
-  if (e->kind == ExprKind::Call) return callTarget(e, expr(e));
+  if (e->kind == ExprKind::Call) return callTarget(e, callOrValue(e));
   error(e->pos, "this cannot be assigned to");
   return Type::of(TypeKind::Void);
 }
@@ -243,6 +246,7 @@ Type Checker::plainTarget(ExprP& e, Type t) {
 
 void Checker::condition(ExprP& e) {
   Type t = expr(e);
+  if (t.is(TypeKind::Void)) return;  // reported already
   if (t.is(TypeKind::Variant)) {
     coerce(e, Type::of(TypeKind::Boolean), "the condition");
     return;
@@ -303,6 +307,8 @@ void Checker::selectStmt(Stmt& s) {
 }
 
 void Checker::forStmt(Stmt& s) {
+  scopes_.emplace_back();  // For i As Integer: a counter of the loop's own
+  if (!s.type.name.empty()) declareLocal(s.target->name, typeOf(s.type), s.target->pos);
   Type t = expr(s.target, true);
   if (s.target->sem != Sem::Var || !(t.is(TypeKind::Integer) || t.is(TypeKind::Double)) || s.target->var->byRef) {
     bool reported = t.is(TypeKind::Void) && s.target->sem == Sem::None;  // an unknown name
@@ -331,6 +337,7 @@ void Checker::forStmt(Stmt& s) {
   }
   s.hidden = hiddenLocal(t, s.pos);
   loop(ExitKind::For, s.body);
+  scopes_.pop_back();
 }
 
 void Checker::exitStmt(Stmt& s) {

@@ -211,7 +211,7 @@ TEST(CompilerErrors, UserEvents) {
       {"Class A\n  Event Hit(n As Integer)\n  Sub S()\n    RaiseEvent Hit(\"x\")\n  End Sub\nEnd Class\n",
        "bad.qx:4:20: argument 1 is String where Integer is needed"},
       {"Class A\n  Event Hit()\n  Sub S()\n    Dim x As Integer = RaiseEvent Hit()\n  End Sub\nEnd Class\n",
-       "bad.qx:4:24: the initial value has no value"},
+       "bad.qx:4:24: the event 'Hit' has no result, so RaiseEvent gives no value"},
       {"Class A\n  Sub S()\n    RaiseEvent\n  End Sub\nEnd Class\n",
        "bad.qx:3:15: RaiseEvent needs the name of an event that the class declares, not end of line"},
       // handlers that do not match the declaration

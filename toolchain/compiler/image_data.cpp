@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <map>
 
 #include "compiler/codegen.h"
 #include "compiler/window_definition.h"
@@ -36,7 +37,29 @@ void externalRecord(const ClassInfo& c, AsmOut& out) {
   out.data += c.label + ":\n\t.long 1, " + nameRef(out, c.name) + "\n";
 }
 
-void ownRecord(const ClassInfo& c, AsmOut& out) {
+using InterfaceLists = std::map<const ClassInfo*, std::vector<const ClassInfo*>>;
+
+// Every interface of the class and of its own superclasses, the class's
+// first. The lists of the classes above are kept in `known`, so that a
+// chain of classes is walked once in all.
+const std::vector<const ClassInfo*>& chainInterfaces(const ClassInfo& c, InterfaceLists& known) {
+  std::vector<const ClassInfo*> path;
+  const ClassInfo* k = &c;
+  for (; k && !k->external && !known.count(k); k = k->super) path.push_back(k);
+  static const std::vector<const ClassInfo*> none;
+  for (auto p = path.rbegin(); p != path.rend(); ++p) {
+    const std::vector<const ClassInfo*>& above = (*p)->super && known.count((*p)->super) ? known[(*p)->super] : none;
+    std::vector<const ClassInfo*> list;
+    for (const ClassInfo* i : (*p)->interfaces)
+      if (std::find(list.begin(), list.end(), i) == list.end()) list.push_back(i);
+    for (const ClassInfo* i : above)
+      if (std::find(list.begin(), list.end(), i) == list.end()) list.push_back(i);
+    known[*p] = std::move(list);
+  }
+  return known[&c];
+}
+
+void ownRecord(const ClassInfo& c, AsmOut& out, InterfaceLists& interfaces) {
   std::string& d = out.data;
   d += c.label + ":\n";
   // Size 0: as large as the superclass once the plug-ins have registered.
@@ -48,10 +71,7 @@ void ownRecord(const ClassInfo& c, AsmOut& out) {
   // Every interface of the class and of its own superclasses: the runtime
   // dispatches through the first class on the chain that lists one, so a
   // subclass that overrides an interface's method must list it too.
-  std::vector<const ClassInfo*> ifaces;
-  for (const ClassInfo* k = &c; k && !k->external; k = k->super)
-    for (const ClassInfo* i : k->interfaces)
-      if (std::find(ifaces.begin(), ifaces.end(), i) == ifaces.end()) ifaces.push_back(i);
+  const std::vector<const ClassInfo*>& ifaces = chainInterfaces(c, interfaces);
   d += "\t.long " + std::to_string(ifaces.size());
   for (const ClassInfo* i : ifaces) d += ", " + std::to_string(i->index);
   d += "\n\t.long " + std::to_string(c.recordFirst.size() + c.methods.size()) + "\n";
@@ -210,9 +230,10 @@ void emitImageData(Unit& unit, const ProjectData& project, AsmOut& out) {
   d += "\t.balign 4\nqx_item_" + std::to_string(k++) + ":\n\t.long 4, 0, " + std::to_string(info.size()) + "\n" +
        bytesLines(info);
   d += "\t.balign 4\n";
+  InterfaceLists interfaces;
   for (const ClassInfo* c : unit.classes) {
     if (c->external) externalRecord(*c, out);
-    else ownRecord(*c, out);
+    else ownRecord(*c, out, interfaces);
   }
   plugins(project, out);
   globals(unit, out);

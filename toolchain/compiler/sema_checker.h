@@ -141,7 +141,11 @@ class Checker {
     int depth = 0;            // below the first own class of its chain
   };
   std::unordered_map<const ClassInfo*, std::unordered_map<std::string, std::vector<Func*>>> methodsByName_;
-  std::unordered_map<std::string, std::vector<ClassInfo*>> declaring_;  // own classes declaring a member of a name
+  struct Owners {
+    std::vector<ClassInfo*> list;  // in the order of the declarations
+    std::set<const ClassInfo*> set;
+  };
+  std::unordered_map<std::string, Owners> declaring_;  // own classes declaring a member of a name
   std::unordered_map<const ClassInfo*, ClassPlace> order_;
   std::unordered_map<const ClassInfo*, ClassInfo*> firstRuntime_;
   std::unordered_map<const ClassInfo*, bool> implementsAny_, declaresEvents_;
@@ -154,8 +158,10 @@ class Checker {
   const std::vector<Func*>& methodsNamed(const ClassInfo* c, const std::string& low);
   void indexMembers();
   bool ownAncestorOrSelf(const ClassInfo* k, const ClassInfo* c);
-  // The own classes from c upwards that declare a member named low, nearest first.
-  std::vector<ClassInfo*> declaringAncestors(ClassInfo* c, const std::string& low);
+  // Visits the own classes from c upwards that declare a member named low
+  // (before the index is complete: all of them), nearest first, until
+  // visit returns true.
+  void visitDeclaring(ClassInfo* c, const std::string& low, const std::function<bool(ClassInfo*)>& visit);
   // The first runtime class above c (null for none).
   ClassInfo* firstRuntimeAncestor(ClassInfo* c);
   bool chainHas(ClassInfo* c, std::unordered_map<const ClassInfo*, bool>& memo, bool (*has)(const ClassInfo*));
@@ -173,9 +179,6 @@ class Checker {
   // f's class and its superclasses (a subclass's overriding one replacing
   // the superclass's), or of f's module.
   std::vector<Func*> overloadSet(Func* f);
-  // The own classes from c upwards that may declare a member named low,
-  // nearest first: those that do once the index is complete.
-  std::vector<ClassInfo*> ownChain(ClassInfo* c, const std::string& low);
   void buildVTables();
   // The handler that runs when ev is raised on an object of class c: the
   // one supplied nearest the declaring class; a class that declares an

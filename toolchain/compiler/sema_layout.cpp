@@ -55,24 +55,17 @@ Func* Checker::ownMethodLike(ClassInfo* c, const Func* f) {
   return nullptr;
 }
 
-std::vector<ClassInfo*> Checker::ownChain(ClassInfo* c, const std::string& low) {
-  if (membersIndexed_) return declaringAncestors(c, low);
-  std::vector<ClassInfo*> chain;
-  for (ClassInfo* k = c; k && !k->external; k = k->super) chain.push_back(k);
-  return chain;
-}
-
 std::vector<Func*> Checker::overloadSet(Func* f) {
   std::vector<Func*> set;
   std::string low = lowerCase(f->name);
-  for (ClassInfo* k : ownChain(f->owner, low)) {
+  visitDeclaring(f->owner, low, [&](ClassInfo* k) {
     for (Func* m : methodsNamed(k, low)) {
       bool overridden = false;
       for (Func* s : set) overridden = overridden || sameParameterTypes(s, m);
       if (!overridden) set.push_back(m);
     }
-    if (low == "constructor" && !set.empty()) break;  // the nearest class's constructors only
-  }
+    return low == "constructor" && !set.empty();  // the nearest class's constructors only
+  });
   return set;
 }
 
@@ -92,8 +85,7 @@ void Checker::buildVTables() {
       if (low == "constructor" || low == "destructor") continue;
       Func* base = nullptr;
       if (c->super && !c->super->external)
-        for (ClassInfo* k : ownChain(c->super, low))
-          if (!base) base = ownMethodLike(k, f);
+        visitDeclaring(c->super, low, [&](ClassInfo* k) { return (base = ownMethodLike(k, f)) != nullptr; });
       if (base) {
         if (!sameSignature(base, f)) {
           error(f->decl->pos, "'" + f->name + "' overrides a method of '" + base->owner->name + "' with another signature");
@@ -102,7 +94,7 @@ void Checker::buildVTables() {
         f->vslot = base->vslot;
         f->overrides = base;
         c->vtable[f->vslot] = f;
-        for (Func* b = base; b; b = b->overrides) b->overridden = true;
+        for (Func* b = base; b && !b->overridden; b = b->overrides) b->overridden = true;  // the rest is marked
       } else {
         f->vslot = static_cast<int>(c->vtable.size());
         c->vtable.push_back(f);
@@ -139,9 +131,9 @@ void Checker::resolveEventSlots(ClassInfo* c) {
 }
 
 Func* Checker::findOwnMethodInChain(ClassInfo* c, const std::string& low) {
-  for (ClassInfo* k : ownChain(c, low))
-    if (Func* f = ownMethod(k, low)) return f;
-  return nullptr;
+  Func* found = nullptr;
+  visitDeclaring(c, low, [&](ClassInfo* k) { return (found = ownMethod(k, low)) != nullptr; });
+  return found;
 }
 
 // The runtime links an interface method to the first method of its name in

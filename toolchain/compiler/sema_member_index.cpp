@@ -33,8 +33,8 @@ void Checker::indexMembers() {
     if (c->super && !c->super->external) children[c->super].push_back(c);
     else roots.push_back(c);
     auto declares = [&](const std::string& low) {
-      auto& owners = declaring_[low];
-      if (owners.empty() || owners.back() != c) owners.push_back(c);
+      Owners& owners = declaring_[low];
+      if (owners.set.insert(c).second) owners.list.push_back(c);
     };
     for (auto& [name, cls] : c->controls) declares(name);
     for (auto& [name, cls] : c->controlArrays) declares(name);
@@ -72,14 +72,30 @@ bool Checker::ownAncestorOrSelf(const ClassInfo* k, const ClassInfo* c) {
   return ok->second.first <= oc->second.first && oc->second.first <= ok->second.last;
 }
 
-std::vector<ClassInfo*> Checker::declaringAncestors(ClassInfo* c, const std::string& low) {
-  std::vector<ClassInfo*> found;
+// Up the chain when it is shorter than the list of the name's declarers
+// (or a visit may stop early there), else through that list: either way
+// no longer than the shorter of the two.
+void Checker::visitDeclaring(ClassInfo* c, const std::string& low, const std::function<bool(ClassInfo*)>& visit) {
   auto it = declaring_.find(low);
-  if (it == declaring_.end()) return found;
-  for (ClassInfo* k : it->second)
+  auto place = order_.find(c);
+  if (!membersIndexed_ || place == order_.end()) {  // every own class of the chain
+    for (ClassInfo* k = c; k && !k->external; k = k->super)
+      if (visit(k)) return;
+    return;
+  }
+  if (it == declaring_.end()) return;
+  const Owners& owners = it->second;
+  if (static_cast<size_t>(place->second.depth) < owners.list.size()) {
+    for (ClassInfo* k = c; k && !k->external; k = k->super)
+      if (owners.set.count(k) && visit(k)) return;
+    return;
+  }
+  std::vector<ClassInfo*> found;
+  for (ClassInfo* k : owners.list)
     if (ownAncestorOrSelf(k, c)) found.push_back(k);
   std::sort(found.begin(), found.end(), [&](ClassInfo* a, ClassInfo* b) { return order_[a].depth > order_[b].depth; });
-  return found;
+  for (ClassInfo* k : found)
+    if (visit(k)) return;
 }
 
 ClassInfo* Checker::firstRuntimeAncestor(ClassInfo* c) {

@@ -58,9 +58,9 @@ Func* Checker::indexedProperty(const IndexedDef* ix) {
 bool Checker::objectMember(Expr& e, ClassInfo* c, const std::string& low) {
   ClassInfo* k = c;
   if (membersIndexed_) {  // straight to the nearest own class that declares the name, else to the runtime's classes
-    std::vector<ClassInfo*> owners = declaringAncestors(c, low);
-    if (!owners.empty()) k = owners[0];
-    else k = firstRuntimeAncestor(c);
+    k = nullptr;
+    visitDeclaring(c, low, [&](ClassInfo* owner) { return (k = owner) != nullptr; });
+    if (!k) k = firstRuntimeAncestor(c);
   }
   for (; k; k = k->super) {
     if (!k->external) {

@@ -129,11 +129,7 @@ QxString* StringStr(double x) {
 
 QxString* runCStr(double x) { return StringStr(x); }
 
-QxString* StringStrInteger(int32_t v) {
-  char buf[16];
-  int n = snprintf(buf, sizeof buf, "%d", (int)v);
-  return strings::make(buf, n);
-}
+QxString* StringStrInteger(int32_t v) { return strings::fromInt(v); }
 
 QxString* StringStrBoolean(int32_t b) { return b ? strings::make("True", 4) : strings::make("False", 5); }
 

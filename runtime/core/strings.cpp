@@ -55,10 +55,18 @@ QxString* fromCString(const char* z) {
 
 QxString* fromPString(const uint8_t* p) { return p ? make(p + 1, p[0]) : nullptr; }
 
+// Digits written out directly: Str of an Integer is common in loops that
+// build text, and formatting through printf costs several times as much.
 QxString* fromInt(int32_t v) {
-  char buf[16];
-  int n = std::snprintf(buf, sizeof buf, "%d", v);
-  return make(buf, n);
+  char buf[12];
+  int i = sizeof buf;
+  uint32_t u = v < 0 ? 0u - static_cast<uint32_t>(v) : static_cast<uint32_t>(v);
+  do {
+    buf[--i] = static_cast<char>('0' + u % 10);
+    u /= 10;
+  } while (u);
+  if (v < 0) buf[--i] = '-';
+  return make(buf + i, static_cast<int32_t>(sizeof buf) - i);
 }
 
 QxString* left(QxString* s, int32_t n) {

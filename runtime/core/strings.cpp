@@ -55,18 +55,28 @@ QxString* fromCString(const char* z) {
 
 QxString* fromPString(const uint8_t* p) { return p ? make(p + 1, p[0]) : nullptr; }
 
+namespace {
+
 // Digits written out directly: Str of an Integer is common in loops that
 // build text, and formatting through printf costs several times as much.
-QxString* fromInt(int32_t v) {
-  char buf[12];
-  int i = sizeof buf;
+// The text ends at `end`; returns where it begins.
+char* intDigits(int32_t v, char* end) {
+  char* p = end;
   uint32_t u = v < 0 ? 0u - static_cast<uint32_t>(v) : static_cast<uint32_t>(v);
   do {
-    buf[--i] = static_cast<char>('0' + u % 10);
+    *--p = static_cast<char>('0' + u % 10);
     u /= 10;
   } while (u);
-  if (v < 0) buf[--i] = '-';
-  return make(buf + i, static_cast<int32_t>(sizeof buf) - i);
+  if (v < 0) *--p = '-';
+  return p;
+}
+
+}  // namespace
+
+QxString* fromInt(int32_t v) {
+  char buf[12];
+  char* begin = intDigits(v, buf + sizeof buf);
+  return make(begin, static_cast<int32_t>(buf + sizeof buf - begin));
 }
 
 QxString* left(QxString* s, int32_t n) {
@@ -155,6 +165,13 @@ namespace {
 // is its length, never length + 2, and its text is never freed).
 bool growable(const QxString* s) { return s->refs == 1 && s->bufferSize >= static_cast<uint32_t>(s->length) + 2; }
 
+// The length word, the length byte and the end byte after an append in place.
+void lengthened(QxString* s, int32_t n) {
+  s->length = n;
+  s->buffer[0] = static_cast<uint8_t>(n > 255 ? 255 : n);
+  s->buffer[n + 1] = 0;
+}
+
 // Room for a text of `length` bytes, doubling, so that n appends copy O(n)
 // bytes in all; the doubling stops at the largest record.
 void reserve(QxString* s, int64_t length) {
@@ -189,7 +206,26 @@ extern "C" void StringAppendTo(QxString** var, QxString* b) {
   }
   reserve(a, int64_t{la} + lb);
   std::memcpy(a->buffer + 1 + la, b->buffer + 1, static_cast<size_t>(lb));
-  a->length = la + lb;
-  a->buffer[0] = static_cast<uint8_t>(a->length > 255 ? 255 : a->length);
-  a->buffer[a->length + 1] = 0;
+  lengthened(a, la + lb);
+}
+
+// var = var + Str(v) for a String variable at `var`: as StringAppendTo with
+// the digits of v, which need no record of their own when var's grows in
+// place.
+extern "C" void StringAppendInteger(QxString** var, int32_t v) {
+  using namespace qx::strings;
+  QxString* a = *var;
+  int32_t la = length(a);
+  if (la == 0 || !growable(a)) {
+    QxString* digits = fromInt(v);
+    StringAppendTo(var, digits);
+    RuntimeUnlockString(digits);
+    return;
+  }
+  char buf[12];
+  char* begin = intDigits(v, buf + sizeof buf);
+  auto lb = static_cast<int32_t>(buf + sizeof buf - begin);
+  reserve(a, int64_t{la} + lb);
+  std::memcpy(a->buffer + 1 + la, begin, static_cast<size_t>(lb));
+  lengthened(a, la + lb);
 }

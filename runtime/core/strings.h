@@ -25,6 +25,7 @@ void RuntimeLockString(QxString* s);
 void RuntimeUnlockString(QxString* s);
 QxString* RuntimeAddString(QxString* a, QxString* b);
 void StringAppendTo(QxString** var, QxString* b);
+void StringAppendInteger(QxString** var, int32_t v);
 int32_t RuntimeStringCompare(QxString* a, QxString* b);
 const uint8_t* StringToPString(QxString* s);
 const char* StringToCString(QxString* s);

@@ -9,7 +9,7 @@
 namespace {
 
 struct Calls {
-  int appends = 0, joins = 0;
+  int appends = 0, joins = 0, integers = 0;
 };
 
 Calls stringCalls(const std::string& source) {
@@ -21,7 +21,8 @@ Calls stringCalls(const std::string& source) {
     return calls;
   }
   for (const auto& [offset, target] : obj.relocs[".text"]) {
-    calls.appends += target.symbol == "StringAppendTo";
+    calls.appends += target.symbol == "StringAppendTo" || target.symbol == "StringAppendInteger";
+    calls.integers += target.symbol == "StringAppendInteger";
     calls.joins += target.symbol == "RuntimeAddString";
   }
   return calls;
@@ -56,6 +57,14 @@ TEST(StringAppendCode, ChainsAppendEachPieceInPlace) {
     EXPECT_EQ(got.appends, c.appends + 2) << c.statement;
     EXPECT_EQ(got.joins, c.joins) << c.statement;
   }
+}
+
+// Str of an Integer appends its digits; Str of a Double makes its text.
+TEST(StringAppendCode, IntegerPiecesAppendTheirDigits) {
+  const char* head = "Module M\n  Sub Main()\n    Dim t As String\n    Dim n As Integer = 5\n    ";
+  const char* tail = "\n  End Sub\nEnd Module\n";
+  EXPECT_EQ(stringCalls(std::string(head) + "t = t + Str(n) + \",\" + Str(n * 2)" + tail).integers, 2);
+  EXPECT_EQ(stringCalls(std::string(head) + "t = t + Str(1.5) + Str(n / 2)" + tail).integers, 0);
 }
 
 }  // namespace

@@ -2,7 +2,8 @@
 // &) to a String variable or to a field of Self, a left-nested chain whose
 // innermost left operand is v itself, appends each piece to v's record
 // (StringAppendTo), which grows in place when v holds its only reference,
-// instead of copying all of v once per piece.
+// instead of copying all of v once per piece. A piece Str(n) of an Integer
+// appends n's digits (StringAppendInteger) without a record of its own.
 //
 // The pieces are all computed first, left to right, while v still holds
 // its old text, as the concatenation computes them; a piece that is v
@@ -34,6 +35,9 @@ bool runsProgramCode(const Expr& e) {
     if (runsProgramCode(*a)) return true;
   return false;
 }
+
+// Str(n) of an Integer n.
+bool integerText(const Expr& e) { return e.sem == Sem::Builtin && e.builtin->entry == "StringStrInteger"; }
 
 bool isSelf(const Expr& e) { return (e.kind == ExprKind::Self || e.kind == ExprKind::Me) && e.sem != Sem::OwnerWindow; }
 
@@ -85,6 +89,10 @@ bool Gen::appendChain(Expr& target, ExprP& value) {
   if (!appendable(target) || !chainPieces(target, value, pieces) || changesMeanwhile(target, pieces)) return false;
   const Type text = Type::of(TypeKind::String);
   for (ExprP* p : pieces) {
+    if (integerText(**p)) {
+      pushArg((*p)->args[0], Type::of(TypeKind::Integer));
+      continue;
+    }
     expr(**p);
     bool owned = ownsResult(**p);
     if (!owned && sameString(**p, target)) {
@@ -98,7 +106,7 @@ bool Gen::appendChain(Expr& target, ExprP& value) {
   for (int k = 0; k < n; k++) {
     pushWord(mem(4 * (n - 1 - k), "%esp"));
     pushAppendTarget(target);
-    emitCall("StringAppendTo", false);
+    emitCall(integerText(**pieces[k]) ? "StringAppendInteger" : "StringAppendTo", false);
     popWords(2);
   }
   dropWords(n, Type::of(TypeKind::Void));

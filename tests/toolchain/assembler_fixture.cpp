@@ -8,6 +8,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "command.h"
 #include "scratch_folder.h"
 
 namespace qxtest {
@@ -69,6 +70,18 @@ std::string AssemblerTest::fakeRuntime(const std::string& name, const std::strin
     return "";
   }
   return path(name);
+}
+
+int AssemblerTest::runCommand(const std::string& name, const std::vector<std::string>& args, std::string& err) {
+  for (const auto& c : qxc::commands()) {
+    if (name != c.name) continue;
+    ::testing::internal::CaptureStderr();
+    int status = c.run(args);
+    err = ::testing::internal::GetCapturedStderr();
+    return status;
+  }
+  ADD_FAILURE() << "qxc has no " << name << " command";
+  return -1;
 }
 
 }  // namespace qxtest

@@ -37,6 +37,10 @@ class AssemblerTest : public ::testing::Test {
   // holding `locator` (8 bytes), standing in for the runtime; it exits with 7.
   std::string fakeRuntime(const std::string& name, const std::string& locator = "PICKLE\\0\\0");
 
+  // Runs `qxc NAME ARGS...` in this process; its exit status, with what it
+  // printed on stderr in `err`.
+  int runCommand(const std::string& name, const std::vector<std::string>& args, std::string& err);
+
   // Runs a shell command in the scratch folder; its exit status.
   int shell(const std::string& command) const;
 

@@ -10,17 +10,7 @@ namespace {
 class BuildCommandTest : public AssemblerTest {
  protected:
   // Runs `qxc build ARGS...`; its exit status, with what it printed on stderr in `err`.
-  int run(const std::vector<std::string>& args, std::string& err) {
-    for (const auto& c : qxc::commands()) {
-      if (std::string(c.name) != "build") continue;
-      ::testing::internal::CaptureStderr();
-      int status = c.run(args);
-      err = ::testing::internal::GetCapturedStderr();
-      return status;
-    }
-    ADD_FAILURE() << "qxc has no build command";
-    return -1;
-  }
+  int run(const std::vector<std::string>& args, std::string& err) { return runCommand("build", args, err); }
 };
 
 TEST_F(BuildCommandTest, AnAssemblyFileThatCannotBeWrittenIsNamed) {

@@ -20,15 +20,10 @@ class LinkCommandTest : public AssemblerTest {
  protected:
   // Runs `qxc link ARGS...`; its exit status, with what it printed on stderr in `err`.
   int run(const std::vector<std::string>& args, std::string& err) {
-    for (const auto& c : qxc::commands()) {
-      if (std::string(c.name) != "link") continue;
-      ::testing::internal::CaptureStderr();
-      int status = c.run(args);
-      err = ::testing::internal::GetCapturedStderr();
-      return status;
-    }
-    ADD_FAILURE() << "qxc has no link command";
-    return -1;
+    ::testing::internal::CaptureStderr();
+    int status = qxc::runCommand("link", args);
+    err = ::testing::internal::GetCapturedStderr();
+    return status;
   }
 };
 

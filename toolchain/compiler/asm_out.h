@@ -10,8 +10,12 @@
 
 namespace qx::lang {
 
+class LineMarks;
+
 class AsmOut {
  public:
+  LineMarks* lines = nullptr;  // gathers the line table's marks, when one is made
+
   std::string text;  // .text section body
   std::string data;  // .data section body (after the fixed header words)
 

@@ -1,0 +1,19 @@
+// The options that `qxc build` and `qxc run` share (runtime, plug-ins,
+// code generation, line table, debugging), in one table for both.
+#pragma once
+#include <string>
+#include <vector>
+
+#include "command.h"
+#include "program_build.h"
+
+namespace qxc {
+
+// own followed by the shared options.
+std::vector<Option> withBuildOptions(std::vector<Option> own);
+
+// Reads the shared options and the one input; false (after a message
+// naming `command`) when the input is missing or more than one is given.
+bool readBuildSettings(const char* command, const ParsedArgs& args, BuildSettings& s);
+
+}  // namespace qxc

@@ -3,7 +3,7 @@
 # chain of compiled callers, from the image's line table: one program per
 # case in places/, each run by the bare runtime and its stderr compared
 # exactly. The same program built without the line table still runs and
-# reports the class alone.
+# reports the class alone, and its code has the same instructions.
 #
 # usage: unhandled_places.sh QXC QXRT WORKDIR
 set -u
@@ -58,6 +58,19 @@ check message "" 'An exception of class RuntimeException was not handled.' "$hea
 deep=('Raised in Main.Down (deep.qx:3)')
 for i in $(seq 1 31); do deep+=('Called from Main.Down (deep.qx:4)'); done
 check deep "" "$head1" "$head2" "${deep[@]}" '...'
+
+# The table costs the code nothing: the same instructions, with or without
+# it (the marks are labels; label numbers and data offsets may differ).
+instructions() {
+  sed -n '/^\t\.text$/,/^\t\.data$/p' "$1" | grep -v '^\.L[0-9]*:$' | sed 's/\.L[0-9]*/.L/g'
+}
+for flags in "" "--no-line-table"; do
+  "$qxc" compile "$here/deep.qx" $flags -o "$work/deep$flags.s" || fail=1
+done
+if ! cmp -s <(instructions "$work/deep.s") <(instructions "$work/deep--no-line-table.s") ||
+   [ "$(instructions "$work/deep.s" | grep -c call)" -lt 3 ]; then
+  echo "FAIL: the line table changed the instructions"; fail=1
+fi
 
 [ $fail -eq 0 ] && echo "PASS: unhandled exceptions name their places"
 exit $fail

@@ -1,37 +1,17 @@
 // `qxc run [OPTIONS] FILE.qx|PROJECT.qxp [ARGS...]`: builds the program into
 // a scratch folder, runs it in the current folder with ARGS and ends with
 // its exit status (128 + the signal's number when a signal ended it).
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
 
 #include "build_options.h"
+#include "child_process.h"
 #include "command.h"
 #include "program_build.h"
 
 namespace {
-
-int runBuilt(const std::string& exe, const std::vector<std::string>& programArgs) {
-  std::vector<char*> argv{const_cast<char*>(exe.c_str())};
-  for (const auto& a : programArgs) argv.push_back(const_cast<char*>(a.c_str()));
-  argv.push_back(nullptr);
-  pid_t pid = fork();
-  if (pid < 0) {
-    std::perror("qxc run: cannot start the program");
-    return 1;
-  }
-  if (pid == 0) {
-    execv(exe.c_str(), argv.data());
-    std::perror("qxc run: cannot start the program");
-    _exit(127);
-  }
-  int status = 0;
-  while (waitpid(pid, &status, 0) < 0) {
-  }
-  return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-}
 
 int runCommand(const qxc::ParsedArgs& args) {
   qxc::BuildSettings s;
@@ -44,7 +24,15 @@ int runCommand(const qxc::ParsedArgs& args) {
   std::string dir = tmpl;
   s.output = dir + "/program";
   int rc = qxc::buildProgram(s);
-  if (rc == 0) rc = runBuilt(s.output, args.rest);
+  if (rc == 0) {
+    std::vector<std::string> argv{s.output};
+    argv.insert(argv.end(), args.rest.begin(), args.rest.end());
+    rc = qxc::runChild(argv);
+    if (rc < 0) {
+      std::perror("qxc run: cannot start the program");
+      rc = 1;
+    }
+  }
   for (const std::string& f : {s.output, qxc::debugObjectPath(s), qxc::debugScriptPath(s)}) std::remove(f.c_str());
   rmdir(dir.c_str());
   return rc;

@@ -2,13 +2,13 @@
 // --debug keep the object and write the debugger script beside the output.
 #include "program_build.h"
 
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 
+#include "child_process.h"
 #include "compiler/compiler.h"
 #include "compiler/image_data.h"
 #include "compiler/project_file.h"
@@ -18,22 +18,6 @@
 
 namespace qxc {
 namespace {
-
-int runProgram(const std::vector<std::string>& argv) {
-  std::vector<char*> args;
-  for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-  args.push_back(nullptr);
-  pid_t pid = fork();
-  if (pid < 0) return -1;
-  if (pid == 0) {
-    execvp(args[0], args.data());
-    std::perror(args[0]);
-    _exit(127);
-  }
-  int status = 0;
-  if (waitpid(pid, &status, 0) < 0) return -1;
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
 
 bool endsWith(const std::string& s, const std::string& suffix) {
   return s.size() >= suffix.size() && s.compare(s.size() - suffix.size(), suffix.size(), suffix) == 0;
@@ -122,7 +106,7 @@ int buildProgram(const BuildSettings& s) {
   if (!writeFile(asmPath, assembly.data(), assembly.size())) {
     std::fprintf(stderr, "qxc build: cannot write %s\n", asmPath.c_str());
     rc = 1;
-  } else if (int as = runProgram({"as", "--32", asmPath, "-o", objPath}); as != 0) {
+  } else if (int as = runChild({"as", "--32", asmPath, "-o", objPath}); as != 0) {
     std::fprintf(stderr, "qxc build: the assembler failed (status %d) on %s\n", as, asmPath.c_str());
     rc = 1;
   } else if (std::string e = linkOutput(s, req, dir, objPath); !e.empty()) {

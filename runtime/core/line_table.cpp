@@ -53,7 +53,7 @@ uintptr_t item(const Blocks& b) {
   uintptr_t i = gItem.load();
   if (i == 1) {
     i = findItem(b);
-    gItem.store(i);
+    if (b.data) gItem.store(i);  // before the image is loaded there is nothing to keep
   }
   return i;
 }

@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+#include "compiler/codegen.h"
+
 namespace qx::lang {
 namespace {
 
@@ -122,8 +124,7 @@ std::string function(const LineMarks::Range& r) {
                   " - " + r.start + "\n" + exprloc({kOpBreg5, 0});
   if (f.isMethod) s += variable(kParam, "Self", Type::of(TypeKind::Object), 8, false);
   for (const Var* p : f.params) {
-    bool copy = p->assigned && p->type.isRef() && !p->byRef;  // the body works on its own copy
-    s += variable(kParam, p->name, p->type, copy ? p->copyOffset : p->offset, p->byRef);
+    s += variable(kParam, p->name, p->type, paramHasOwnCopy(*p) ? p->copyOffset : p->offset, p->byRef);
   }
   for (const Var* v : f.locals) s += variable(kLocal, v->name, v->type, v->offset, false);
   return s + "\t.byte 0\n";

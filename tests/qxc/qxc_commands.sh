@@ -61,7 +61,9 @@ cd "$work" || exit 1
 mkdir -p prefix/bin prefix/lib/qx
 cp "$bin/qxc" prefix/bin/ && cp "$bin/qxrt" "$bin/mavrol.so" prefix/lib/qx/ || exit 1
 prefix/bin/qxc build "$here/run_ok.qx" --plugin mavrol.so -o installed || no "the installed qxc cannot build"
-[ "$(prefix/bin/qxc entry-points | head -c 1 | wc -c)" -eq 1 ] || no "the installed qxc finds no runtime for entry-points"
+prefix/bin/qxc entry-points > entries.txt || no "the installed qxc finds no runtime for entry-points"
+grep -qx "runtimeExceptionStackGetter implemented (beyond the table)" entries.txt ||
+  no "entry-points does not list RuntimeException.Stack's getter"
 (./installed; [ $? -eq 0 ]) || no "the program built by the installed qxc does not run"
 # A qxc without its runtime says where it looked.
 mkdir -p alone && cp "$bin/qxc" alone/ || exit 1

@@ -61,6 +61,9 @@ struct FrameEntry {
 // Lines of the frame record list that follows a function's leave/ret.
 std::string frameRecordList(const std::vector<FrameEntry>& entries, const std::string& uniq);
 
+// s as a quoted string of the assembler (for .file and .string).
+std::string asmQuoted(const std::string& s);
+
 // Bytes of a string constant as laid out in the data block: length byte,
 // text, 0, padding to 4 (the record follows).
 std::vector<uint8_t> stringConstantBytes(const std::string& s);

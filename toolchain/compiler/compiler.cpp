@@ -16,15 +16,6 @@ namespace qx::lang {
 
 namespace {
 
-std::string quoted(const std::string& s) {
-  std::string r = "\"";
-  for (char c : s) {
-    if (c == '"' || c == '\\') r += '\\';
-    r += c;
-  }
-  return r + "\"";
-}
-
 // What the entry function starts: the default window's accessor (named by
 // the project, else the only window of a program without Sub Main), or
 // Sub Main.
@@ -91,7 +82,7 @@ bool compile(const CompileRequest& req, std::string& assembly, Diagnostics& diag
   assembly.clear();
   int lastFile = fileIds.empty() ? -1 : fileIds.back();
   for (int id = 0; id <= lastFile; id++)
-    assembly += "\t.file " + std::to_string(id + 1) + " " + quoted(diag.fileName(id)) + "\n";
+    assembly += "\t.file " + std::to_string(id + 1) + " " + asmQuoted(diag.fileName(id)) + "\n";
   if (req.debugInfo) out.text = std::string(kTextStart) + ":\n" + out.text + kTextEnd + ":\n";
   assembly += "\t.text\n" + out.text;
   // The image linker puts the entry function and the project table into

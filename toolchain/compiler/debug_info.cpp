@@ -50,15 +50,6 @@ std::string abbreviations() {
   return s + "\t.byte 0\n";
 }
 
-std::string quoted(const std::string& s) {
-  std::string r = "\"";
-  for (char c : s) {
-    if (c == '"' || c == '\\') r += '\\';
-    r += c;
-  }
-  return r + "\"";
-}
-
 std::string dieRef(const std::string& label) { return "\t.long " + label + " - .Lqx_info\n"; }
 
 // The types, each at a label .Lqx_type_NAME.
@@ -115,12 +106,12 @@ std::string variable(int code, const std::string& name, const Type& type, int of
   std::vector<uint8_t> e{kOpFbreg};
   for (uint8_t b : sleb(offset)) e.push_back(b);
   if (byRef) e.push_back(kOpDeref);
-  return uleb(code) + "\t.string " + quoted(name) + "\n" + dieRef(typeLabel(type)) + exprloc(e);
+  return uleb(code) + "\t.string " + asmQuoted(name) + "\n" + dieRef(typeLabel(type)) + exprloc(e);
 }
 
 std::string function(const LineMarks::Range& r) {
   const Func& f = *r.func;
-  std::string s = uleb(kFunction) + "\t.string " + quoted(placeName(f)) + "\n\t.long " + r.start + "\n\t.long " + r.end +
+  std::string s = uleb(kFunction) + "\t.string " + asmQuoted(placeName(f)) + "\n\t.long " + r.start + "\n\t.long " + r.end +
                   " - " + r.start + "\n" + exprloc({kOpBreg5, 0});
   if (f.isMethod) s += variable(kParam, "Self", Type::of(TypeKind::Object), 8, false);
   for (const Var* p : f.params) {
@@ -136,7 +127,7 @@ std::string debugInfoSections(const std::vector<LineMarks::Range>& ranges, const
   std::string s = abbreviations();
   s += "\t.section .debug_info,\"\",@progbits\n.Lqx_info:\n\t.long .Lqx_info_end - .Lqx_info_start\n";
   s += ".Lqx_info_start:\n\t.value 4\n\t.long .Lqx_abbrev\n\t.byte 4\n";
-  s += uleb(kUnit) + "\t.string \"qxc\"\n\t.byte " + std::to_string(kLangC89) + "\n\t.string " + quoted(unitName) +
+  s += uleb(kUnit) + "\t.string \"qxc\"\n\t.byte " + std::to_string(kLangC89) + "\n\t.string " + asmQuoted(unitName) +
        "\n\t.long " + kTextStart + "\n\t.long " + kTextEnd + " - " + kTextStart + "\n\t.long .Lqx_line\n";
   s += types();
   for (const auto& r : ranges)

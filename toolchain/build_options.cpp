@@ -2,12 +2,13 @@
 #include "build_options.h"
 
 #include <cstdio>
+#include <string>
 
 #include "tool_paths.h"
 
 namespace qxc {
 
-std::vector<Option> withBuildOptions(std::vector<Option> own) {
+std::vector<Option> withBuildOptions(std::vector<Option> own, bool forRun) {
   const std::vector<Option> shared = {
       {"--runtime", "QXRT", "attach to this runtime (default: qxrt beside qxc, else in ../lib/qx)"},
       {"--plugin", "FILE", "embed one more plug-in; a bare name is looked for beside qxc and in ../lib/qx", true},
@@ -16,7 +17,8 @@ std::vector<Option> withBuildOptions(std::vector<Option> own) {
       {"--no-stack-check", nullptr, "leave out the stack check on entry of each method"},
       {"-O0", nullptr, "keep loop counters in memory and check Self for nil"},
   };
-  own.insert(own.end(), shared.begin(), shared.end());
+  for (const Option& o : shared)
+    if (!forRun || std::string(o.name) != "--debug") own.push_back(o);
   return own;
 }
 

@@ -9,8 +9,9 @@
 
 namespace qxc {
 
-// own followed by the shared options.
-std::vector<Option> withBuildOptions(std::vector<Option> own);
+// own followed by the shared options; `forRun` leaves out --debug, whose
+// files qxc run would only throw away.
+std::vector<Option> withBuildOptions(std::vector<Option> own, bool forRun = false);
 
 // Reads the shared options and the one input; false (after a message
 // naming `command`) when the input is missing or more than one is given.

@@ -33,7 +33,7 @@ int runCommand(const qxc::ParsedArgs& args) {
       rc = 1;
     }
   }
-  for (const std::string& f : {s.output, qxc::debugObjectPath(s), qxc::debugScriptPath(s)}) std::remove(f.c_str());
+  std::remove(s.output.c_str());
   rmdir(dir.c_str());
   return rc;
 }
@@ -44,7 +44,7 @@ static const bool qxc_registered_run = qxc::registerCommand({
     "run",
     "[OPTIONS] FILE.qx|PROJECT.qxp [ARGS...]",
     "build into a scratch folder, run with ARGS in the current folder, end with the program's status",
-    qxc::withBuildOptions({}),
+    qxc::withBuildOptions({}, true),
     runCommand,
     true,
 });

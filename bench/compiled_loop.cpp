@@ -2,7 +2,8 @@
 // runtime, against the same algorithm in C compiled by gcc at -O0, -O1 and
 // -O2, all measured in this run. The compiled program times its loops
 // itself; it is also built with qxc -O0 to show what qxc's optimisations
-// gain.
+// gain, and without the line table to show that the table costs the loops
+// nothing.
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -113,15 +114,17 @@ int main() {
   if (!mkdtemp(tmpl)) return 1;
   std::string work = tmpl;
   double t0 = qxbench::now();
-  if (!build(work + "/full", kIntLoops, kStringLoops) || !build(work + "/plain", kIntLoops, kStringLoops, "-O0")) {
+  if (!build(work + "/full", kIntLoops, kStringLoops) || !build(work + "/plain", kIntLoops, kStringLoops, "-O0") ||
+      !build(work + "/nolines", kIntLoops, kStringLoops, "--no-line-table")) {
     std::fprintf(stderr, "compiled_loop: qxc build failed\n");
     return 1;
   }
-  double compileTime = (qxbench::now() - t0) / 2;
-  double ints = 1e30, strings = 1e30, plainInts = 1e30, plainStrings = 1e30;
+  double compileTime = (qxbench::now() - t0) / 3;
+  double ints = 1e30, strings = 1e30, plainInts = 1e30, plainStrings = 1e30, bareInts = 1e30, bareStrings = 1e30;
   for (int round = 0; round < 5; round++) {
     runTimed(work + "/full", ints, strings);
     runTimed(work + "/plain", plainInts, plainStrings);
+    runTimed(work + "/nolines", bareInts, bareStrings);
   }
   volatile int sink = 0;
   double c = qxbench::best(3, [&] { sink = sink + cIntegers(kIntLoops) + cStrings(kStringLoops); });
@@ -140,10 +143,13 @@ int main() {
   qxbench::report("  the same against", ints, ci1, "C at -O1");
   qxbench::report("  the same against", ints, ci2, "C at -O2");
   qxbench::report("  the same built with qxc -O0 (counter in memory)", plainInts, ints, "optimised");
+  qxbench::report("both loops, with the line table", ints + strings, bareInts + bareStrings, "without");
   std::printf("  -> both loops take %.2fx gcc -O0 (goal: at most 1x), %.2fx -O1, %.2fx -O2; results %s / %s / %s\n",
               ours / c, ours / c1, ours / c2, got.c_str(), gotPlain.c_str(), expected.c_str());
   std::printf("  -> the integer loop takes %.2fx gcc -O0, %.2fx -O1, %.2fx -O2; without qxc's optimisations %.2fx\n",
               ints / ci, ints / ci1, ints / ci2, plainInts / ints);
+  std::printf("  -> with the line table the loops take %.2fx their time without it (goal: 1x)\n",
+              (ints + strings) / (bareInts + bareStrings));
   std::printf("  -> qxc build of the benchmark program: %.1f ms\n", compileTime * 1e3);
   qxbench::run("rm -rf " + work);
   return got == expected && gotPlain == expected ? 0 : 1;

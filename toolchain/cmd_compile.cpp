@@ -9,28 +9,23 @@
 
 namespace {
 
-int compileCommand(const std::vector<std::string>& args) {
+int compileCommand(const qxc::ParsedArgs& args) {
   qx::lang::CompileRequest req;
-  std::string output;
-  for (size_t i = 0; i < args.size(); i++) {
-    if (args[i] == "-o" && i + 1 < args.size()) {
-      output = args[++i];
-    } else if (!args[i].empty() && args[i][0] == '-') {
-      std::fprintf(stderr, "qxc compile: unknown option '%s'\n", args[i].c_str());
-      return 2;
-    } else {
-      qx::lang::SourceFile f{args[i], ""};
-      if (!qx::lang::readFile(args[i], f.text)) {
-        std::fprintf(stderr, "qxc compile: cannot read %s\n", args[i].c_str());
-        return 1;
-      }
-      req.sources.push_back(std::move(f));
+  std::string output = args.value("-o");
+  for (const std::string& path : args.positional) {
+    qx::lang::SourceFile f{path, ""};
+    if (!qx::lang::readFile(path, f.text)) {
+      std::fprintf(stderr, "qxc compile: cannot read %s\n", path.c_str());
+      return 1;
     }
+    req.sources.push_back(std::move(f));
   }
   if (req.sources.empty() || output.empty()) {
     std::fprintf(stderr, "usage: qxc compile FILE.qx... -o FILE.s\n");
     return 2;
   }
+  req.lineTable = !args.has("--no-line-table");
+  req.debugInfo = args.has("--debug");
   qx::lang::Diagnostics diag;
   std::string assembly;
   if (!qx::lang::compile(req, assembly, diag)) {
@@ -48,4 +43,9 @@ int compileCommand(const std::vector<std::string>& args) {
 
 }  // namespace
 
-QXC_COMMAND("compile", "compile FILE.qx... -o FILE.s       compile to i386 assembly", compileCommand);
+QXC_COMMAND(compileCommand, "compile", "FILE.qx... -o FILE.s [OPTIONS]", "compile sources to i386 assembly text",
+            {
+                {"-o", "FILE.s", "where the assembly text goes"},
+                {"--debug", nullptr, "add the debug information of functions and locals"},
+                {"--no-line-table", nullptr, "leave out the image's line table"},
+            });

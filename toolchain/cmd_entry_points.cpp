@@ -2,7 +2,6 @@
 // points are implemented and prints the listing it gives.
 #include <unistd.h>
 
-#include <climits>
 #include <cstdio>
 #include <string>
 
@@ -11,16 +10,12 @@
 
 namespace {
 
-int entryPoints(const std::vector<std::string>& args) {
-  std::string runtime = qxc::siblingTool("qxrt");
-  for (size_t i = 0; i < args.size(); i++) {
-    if (args[i] == "--runtime" && i + 1 < args.size()) {
-      runtime = args[++i];
-    } else {
-      std::fprintf(stderr, "qxc entry-points: unexpected argument '%s'\n", args[i].c_str());
-      return 2;
-    }
+int entryPoints(const qxc::ParsedArgs& args) {
+  if (!args.positional.empty()) {
+    std::fprintf(stderr, "qxc entry-points: unexpected argument '%s'\n", args.positional[0].c_str());
+    return 2;
   }
+  std::string runtime = args.value("--runtime", qxc::defaultRuntime());
   if (access(runtime.c_str(), X_OK) != 0) {
     std::fprintf(stderr, "qxc entry-points: no runtime at %s (give --runtime PATH)\n", runtime.c_str());
     return 1;
@@ -32,4 +27,7 @@ int entryPoints(const std::vector<std::string>& args) {
 
 }  // namespace
 
-QXC_COMMAND("entry-points", "entry-points [--runtime QXRT]   list the runtime's entry points", entryPoints);
+QXC_COMMAND(entryPoints, "entry-points", "[--runtime QXRT]", "list the runtime's entry points and which are implemented",
+            {
+                {"--runtime", "QXRT", "ask this runtime (default: qxrt beside qxc, else in ../lib/qx)"},
+            });

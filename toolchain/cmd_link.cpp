@@ -10,35 +10,18 @@
 
 namespace {
 
-// Parses the arguments; returns "" or the complaint.
-std::string parseLinkArguments(const std::vector<std::string>& args, qx::link::LinkRequest& request) {
-  for (size_t i = 0; i < args.size(); i++) {
-    const std::string& a = args[i];
-    std::string* value = a == "-o" ? &request.output
-                         : a == "--runtime" ? &request.runtimePath
-                         : a == "--resources" ? &request.resourcePath
-                                              : nullptr;
-    if (value) {
-      if (i + 1 >= args.size()) return "option " + a + " needs a value";
-      if (!value->empty()) return "option " + a + " given twice";
-      *value = args[++i];
-      if (value->empty()) return "option " + a + " needs a value";
-    } else if (a.size() > 1 && a[0] == '-') {
-      return "unknown option " + a;
-    } else {
-      request.objectPaths.push_back(a);
-    }
-  }
-  if (request.objectPaths.empty()) return "no object files given";
-  if (request.output.empty()) return "no output given (-o DIR or -o EXECUTABLE)";
-  return "";
-}
-
-int linkCommand(const std::vector<std::string>& args) {
+int linkCommand(const qxc::ParsedArgs& args) {
   qx::link::LinkRequest request;
-  if (auto e = parseLinkArguments(args, request); !e.empty()) {
+  request.objectPaths = args.positional;
+  request.output = args.value("-o");
+  request.runtimePath = args.value("--runtime");
+  request.resourcePath = args.value("--resources");
+  const char* missing = request.objectPaths.empty() ? "no object files given"
+                        : request.output.empty()    ? "no output given (-o DIR or -o EXECUTABLE)"
+                                                    : nullptr;
+  if (missing) {
     std::fprintf(stderr, "qxc link: %s\nusage: qxc link OBJ... [--resources FILE] [--runtime QXRT] -o OUT\n",
-                 e.c_str());
+                 missing);
     return 2;
   }
   if (auto e = qx::link::link(request); !e.empty()) {
@@ -50,4 +33,10 @@ int linkCommand(const std::vector<std::string>& args) {
 
 }  // namespace
 
-QXC_COMMAND("link", "link OBJ... [--resources FILE] [--runtime QXRT] -o OUT   link objects into an image", linkCommand);
+QXC_COMMAND(linkCommand, "link", "OBJ... [--resources FILE] [--runtime QXRT] -o OUT",
+            "link i386 objects (as --32) into an application image",
+            {
+                {"-o", "OUT", "the folder of development-mode files, or with --runtime the executable"},
+                {"--runtime", "QXRT", "attach the image to a copy of this runtime"},
+                {"--resources", "FILE", "add this resource table (data3.dat)"},
+            });

@@ -8,6 +8,7 @@
 
 #include "core/class_descriptor.h"
 #include "core/exceptions.h"
+#include "core/raise_places.h"
 #include "core/runtime_classes.h"
 #include "core/strings.h"
 
@@ -32,6 +33,12 @@ void forgetMessage(QxObject* x, QxClass*) {
   QxString* text = it->second;
   messages().erase(it);
   RuntimeUnlockString(text);
+}
+
+// The destructor hook: the text and the raise places go with the object.
+void forgetException(QxObject* x, QxClass* c) {
+  qx::raise_places::forget(x);
+  forgetMessage(x, c);
 }
 
 }  // namespace
@@ -63,12 +70,13 @@ namespace {
 const QxPropertyRow kExceptionProperties[] = {
     {0, "Message", "String", reinterpret_cast<void*>(runtimeExceptionMessageGetter),
      reinterpret_cast<void*>(runtimeExceptionMessageSetter), 0},
+    {0, "Stack", "String", reinterpret_cast<void*>(runtimeExceptionStackGetter), nullptr, 0},
 };
 
 }  // namespace
 }  // namespace qx::exceptions
 
 extern const QxClassBehaviour qxClass_RuntimeException = {
-    nullptr, qx::exceptions::forgetMessage, QX_ROWS(qx::exceptions::kExceptionProperties), nullptr, 0, nullptr, 0,
+    nullptr, qx::exceptions::forgetException, QX_ROWS(qx::exceptions::kExceptionProperties), nullptr, 0, nullptr, 0,
     nullptr, 0,
 };

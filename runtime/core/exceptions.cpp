@@ -9,8 +9,10 @@
 
 #include "core/class_registry.h"
 #include "core/exit_list.h"
+#include "core/raise_places.h"
 #include "core/runtime_classes.h"
 #include "core/strings.h"
+#include "core/unhandled_report.h"
 #include "core/unwinder.h"
 
 namespace qx::exceptions {
@@ -39,11 +41,11 @@ void claimTheEnd() {
 [[noreturn]] void endProcess(QxObject* x, UnhandledReporter report) {
   bool quietEnd = x->cls == qx::runtime_classes::get(qx::runtime_classes::Id::EndException);
   if (!quietEnd) {
-    char text[400];
-    std::snprintf(text, sizeof text,
-                  "An exception of class %s was not handled.\rThe application must shut down.",
-                  qx::strings::text(x->cls->name));
-    report(text);
+    // The alert shows the brief part; stderr gets the rest of the chain too.
+    std::string brief, rest;
+    unhandledReport(x, &brief, &rest);
+    report(brief.c_str());
+    if (!rest.empty()) reportToStderr(rest.c_str() + 1);
   }
   qx::exitlist::teardown();
   std::fflush(nullptr);
@@ -73,6 +75,7 @@ namespace {
 
 // Takes over one count of x.
 [[noreturn]] void raiseOwned(QxObject* x) {
+  qx::raise_places::record(x);
   qx::unwind::dispatch(x);
   if (tHandoff) handOff(x);
   endUnhandled(x);

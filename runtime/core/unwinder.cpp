@@ -180,6 +180,20 @@ uintptr_t setBarrier(uintptr_t frame) {
   return old;
 }
 
+__attribute__((noinline)) int compiledReturns(uintptr_t* out, int max) {
+  Stack s;
+  if (!qx::platform::currentStackBounds(&s.low, &s.high)) return 0;
+  int n = 0;
+  auto f = reinterpret_cast<uintptr_t>(__builtin_frame_address(0));
+  while (n < max && s.holds(f, 12) && (!tBarrier || f < tBarrier)) {
+    uintptr_t g = s.word(f), ret = s.word(f + 4);
+    if (codeAt(ret, 1)) out[n++] = ret;
+    if (g <= f || !s.holds(g, 8)) break;
+    f = g;
+  }
+  return n;
+}
+
 bool dispatching() {
   return tDispatchFrame && reinterpret_cast<uintptr_t>(__builtin_frame_address(0)) < tDispatchFrame;
 }

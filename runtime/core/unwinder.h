@@ -21,6 +21,11 @@ void clearCodeRanges();
 // followed by a call-site record (reads the code ranges only).
 bool isCompiledCallSite(uintptr_t a);
 
+// Collects the return addresses into registered code on the caller's
+// frame chain, innermost first, at most max of them; returns how many. The
+// walk reads what dispatch reads and stops where it stops.
+int compiledReturns(uintptr_t* out, int max);
+
 // A runtime frame that exceptions do not pass: the walk ends there as if
 // the stack ended, so frames above it (those of a toolkit that calls the
 // runtime back, which may lack frame pointers) are never read or skipped.

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "loader/debugger_hook.h"
 #include "loader/import_resolver.h"
 #include "loader/image_patcher.h"
 #include "loader/image_source.h"
@@ -88,6 +89,7 @@ bool loadAndStart() {
     qx::platform::showLoadFailure(message);
     return false;
   }
+  announceImageToDebugger();
   using EntryFunction = void (*)();
   reinterpret_cast<EntryFunction>(uintptr_t(qx::image::entryFunction(qx::image::loaded())))();
   return true;

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # handler_exceptions.qx driven by clicks: the caught exception leaves the
 # program running; the uncaught one shows its message box, and dismissing
-# it ends the program with status 1 and the message on stderr.
+# it ends the program with status 1 and the message on stderr, naming the
+# handler and line that raised it.
 #
 # usage: handler_exceptions.sh QXC README.md WORKDIR
 set -u
@@ -31,7 +32,8 @@ if kill -0 $pid 2>/dev/null; then echo "FAIL: the program did not end"; exit 1; 
 wait $pid; status=$?
 trap - EXIT
 [ $status -eq 1 ] || { echo "FAIL: exit status $status, not 1"; exit 1; }
-printf 'An exception of class OutOfBoundsException was not handled.\nThe application must shut down.\n' > want.stderr
+printf '%s\n' 'An exception of class OutOfBoundsException was not handled.' 'The application must shut down.' \
+  'Raised in ExceptionWindow.Uncaught.Action (handler_exceptions.qx:36)' > want.stderr
 cmp -s want.stderr stderr.log || { echo "FAIL: stderr:"; cat -A stderr.log; exit 1; }
 printf '%s\n' "caught" "handler goes on" "raising" > want.trace
 cmp -s want.trace trace.log || { echo "FAIL: trace.log:"; cat trace.log; exit 1; }

@@ -73,15 +73,14 @@ std::string AssemblerTest::fakeRuntime(const std::string& name, const std::strin
 }
 
 int AssemblerTest::runCommand(const std::string& name, const std::vector<std::string>& args, std::string& err) {
-  for (const auto& c : qxc::commands()) {
-    if (name != c.name) continue;
-    ::testing::internal::CaptureStderr();
-    int status = c.run(args);
-    err = ::testing::internal::GetCapturedStderr();
-    return status;
+  if (!qxc::findCommand(name)) {
+    ADD_FAILURE() << "qxc has no " << name << " command";
+    return -1;
   }
-  ADD_FAILURE() << "qxc has no " << name << " command";
-  return -1;
+  ::testing::internal::CaptureStderr();
+  int status = qxc::runCommand(name, args);
+  err = ::testing::internal::GetCapturedStderr();
+  return status;
 }
 
 }  // namespace qxtest

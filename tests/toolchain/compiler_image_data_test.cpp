@@ -384,10 +384,12 @@ TEST(CompilerImageData, PluginListAndPictureItems) {
         o.pointer(".text", i + 6).symbol == "Win32InstallPlugins")
       handed = true;
   EXPECT_TRUE(handed);
-  // project items: the picture (kind 1, transparent word, data), then the application information
+  // project items: the picture (kind 1, transparent word, data), the
+  // application information, then the line table (last: it shifts no item's number)
   uint32_t table = o.symbols.at("qx_project_table");
   uint32_t classes = o.word(".data", table);
-  ASSERT_EQ(o.word(".data", table + 4 + 4 * classes), 2u);
+  ASSERT_EQ(o.word(".data", table + 4 + 4 * classes), 3u);
+  EXPECT_EQ(o.word(".data", o.pointer(".data", table + 16 + 4 * classes).offset), 11u);
   uint32_t item = o.pointer(".data", table + 8 + 4 * classes).offset;
   EXPECT_EQ(o.word(".data", item), 1u);
   EXPECT_EQ(o.word(".data", item + 4), 1u);

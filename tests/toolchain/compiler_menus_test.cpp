@@ -69,7 +69,7 @@ TEST(CompilerMenus, MenuBarItemHoldsTheMenusAndTheirItems) {
   uint32_t table = o.symbols.at("qx_project_table");
   uint32_t classes = o.word(".data", table);
   uint32_t items = o.word(".data", table + 4 + 4 * classes);
-  ASSERT_EQ(items, 2u);  // the menu bar, then the application information
+  ASSERT_EQ(items, 3u);  // the menu bar, the application information, the line table
   uint32_t item = o.pointer(".data", table + 8 + 4 * classes).offset;
   ASSERT_EQ(o.word(".data", item), 2u);
   uint32_t n = o.word(".data", item + 4);

@@ -31,6 +31,15 @@ std::vector<uint8_t> stringConstantBytes(const std::string& s) {
   return b;
 }
 
+std::string asmQuoted(const std::string& s) {
+  std::string r = "\"";
+  for (char c : s) {
+    if (c == '"' || c == '\\') r += '\\';
+    r += c;
+  }
+  return r + "\"";
+}
+
 std::string AsmOut::stringConst(const std::string& s) {
   if (s.empty()) return "";
   auto it = strings_.find(s);

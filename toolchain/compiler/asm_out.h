@@ -10,8 +10,12 @@
 
 namespace qx::lang {
 
+class LineMarks;
+
 class AsmOut {
  public:
+  LineMarks* lines = nullptr;  // gathers the line table's marks, when one is made
+
   std::string text;  // .text section body
   std::string data;  // .data section body (after the fixed header words)
 
@@ -56,6 +60,9 @@ struct FrameEntry {
 
 // Lines of the frame record list that follows a function's leave/ret.
 std::string frameRecordList(const std::vector<FrameEntry>& entries, const std::string& uniq);
+
+// s as a quoted string of the assembler (for .file and .string).
+std::string asmQuoted(const std::string& s);
 
 // Bytes of a string constant as laid out in the data block: length byte,
 // text, 0, padding to 4 (the record follows).

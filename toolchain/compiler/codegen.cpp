@@ -12,6 +12,7 @@
 // parameters, constants and Self are borrowed. An owned temporary is
 // released right after the operation that consumed it.
 #include "compiler/codegen_generator.h"
+#include "compiler/line_marks.h"
 
 namespace qx::lang {
 
@@ -44,8 +45,10 @@ void Gen::popWords(int n) {
 }
 
 void generateFunction(Unit& unit, Func& f, AsmOut& out) {
+  if (out.lines && f.decl) out.lines->begin(f, f.decl->pos.file);
   Gen g(unit, f, out);
   g.run();
+  if (out.lines) out.lines->end(out);
 }
 
 bool needsHooks(const ClassInfo& c) { return c.destructor || c.hasRefFields(); }

@@ -19,6 +19,10 @@ constexpr int kResult = -28;  // 8 bytes
 constexpr int kFirstLocal = -28;
 }  // namespace frame
 
+// An assigned String or object parameter (by value) is kept in a copy
+// that the frame owns, at its copyOffset.
+inline bool paramHasOwnCopy(const Var& p) { return p.assigned && p.type.isRef() && !p.byRef; }
+
 // Appends the code of f to out.text.
 void generateFunction(Unit& unit, Func& f, AsmOut& out);
 

@@ -118,9 +118,7 @@ class Gen {
   // ---------- frame ----------
   void layoutFrame();
 
-  // An assigned String or object parameter (by value) is kept in a copy
-  // that the frame owns.
-  static bool ownCopy(const Var& p) { return p.assigned && p.type.isRef() && !p.byRef; }
+  static bool ownCopy(const Var& p) { return paramHasOwnCopy(p); }
 
   static FrameEntry refEntry(const Var& v, int offset);
   void emitPrologueCore();

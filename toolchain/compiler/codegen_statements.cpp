@@ -1,10 +1,12 @@
 // Statements: assignments, loads and stores, control flow, Try and Finally.
 #include "compiler/codegen_generator.h"
+#include "compiler/line_marks.h"
 
 namespace qx::lang {
 
 void Gen::loc(SourcePos p) {
   o_.ins(".loc " + std::to_string(p.file + 1) + " " + std::to_string(p.line) + " " + std::to_string(p.column));
+  if (o_.lines) o_.lines->mark(o_, p);
 }
 
 void Gen::block(Block& b) {

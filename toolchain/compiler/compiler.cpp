@@ -4,8 +4,10 @@
 
 #include "atomic_file.h"
 #include "compiler/codegen.h"
+#include "compiler/debug_info.h"
 #include "compiler/image_data.h"
 #include "compiler/lexer.h"
+#include "compiler/line_marks.h"
 #include "compiler/menu_bar.h"
 #include "compiler/parser.h"
 #include "compiler/sema.h"
@@ -13,15 +15,6 @@
 namespace qx::lang {
 
 namespace {
-
-std::string quoted(const std::string& s) {
-  std::string r = "\"";
-  for (char c : s) {
-    if (c == '"' || c == '\\') r += '\\';
-    r += c;
-  }
-  return r + "\"";
-}
 
 // What the entry function starts: the default window's accessor (named by
 // the project, else the only window of a program without Sub Main), or
@@ -63,11 +56,20 @@ bool compile(const CompileRequest& req, std::string& assembly, Diagnostics& diag
   unit.stackCheck = req.stackCheck;
   unit.optimise = req.optimise;
   AsmOut out;
+  LineMarks lines;
+  if (req.lineTable || req.debugInfo) out.lines = &lines;
   for (Func* f : unit.functions) generateFunction(unit, *f, out);
   for (ClassInfo* c : unit.classes)
     if (!c->external && !c->isInterface && needsHooks(*c)) generateClassHooks(unit, *c, out);
   for (ClassInfo* w : unit.windows) generateWindowAccessor(unit, *w, out);
   generateEntry(unit, out, start, !req.project.plugins.empty());
+  std::vector<std::string> fileNames;
+  for (int id : fileIds) {
+    fileNames.resize(static_cast<size_t>(id) + 1);
+    fileNames[static_cast<size_t>(id)] = diag.fileName(id);
+  }
+  lines.setFileNames(fileNames);
+  if (!req.lineTable) out.lines = nullptr;  // the marks serve the debug information only
   ProjectData project = req.project;
   if (prog.hasMenuBar) project.menuBar = encodeMenuBar(prog);
   emitImageData(unit, project, out);
@@ -80,11 +82,13 @@ bool compile(const CompileRequest& req, std::string& assembly, Diagnostics& diag
   assembly.clear();
   int lastFile = fileIds.empty() ? -1 : fileIds.back();
   for (int id = 0; id <= lastFile; id++)
-    assembly += "\t.file " + std::to_string(id + 1) + " " + quoted(diag.fileName(id)) + "\n";
+    assembly += "\t.file " + std::to_string(id + 1) + " " + asmQuoted(diag.fileName(id)) + "\n";
+  if (req.debugInfo) out.text = std::string(kTextStart) + ":\n" + out.text + kTextEnd + ":\n";
   assembly += "\t.text\n" + out.text;
   // The image linker puts the entry function and the project table into
   // data words 0 and 1 itself, from the symbols qx_entry and qx_project_table.
   assembly += "\n\t.data\n\t.balign 4\n" + out.data;
+  if (req.debugInfo && !fileIds.empty()) assembly += debugInfoSections(lines.ranges(), diag.fileName(fileIds[0]));
   return true;
 }
 

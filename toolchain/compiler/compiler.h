@@ -20,6 +20,8 @@ struct CompileRequest {
   std::string defaultWindow;  // class whose accessor starts the program (empty: Sub Main)
   bool stackCheck = true;     // compiled functions check the stack on entry
   bool optimise = true;       // loop counters in registers, no nil check of Self
+  bool lineTable = true;      // the image's line table: where exceptions were raised
+  bool debugInfo = false;     // debug information of functions and locals for gdb
 };
 
 // Compiles; returns false (with messages in diag) on errors.

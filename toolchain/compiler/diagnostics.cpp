@@ -33,6 +33,7 @@ void Diagnostics::error(SourcePos at, const std::string& message) {
   if (count_ > kMaxErrors) return;
   std::string where = at.file < static_cast<int>(files_.size()) ? files_[at.file] : "?";
   messages_.push_back(printable(where + ":" + std::to_string(at.line) + ":" + std::to_string(at.column) + ": " + message));
+  records_.push_back({where, at.line, at.column, printable(message)});
   if (count_ == kMaxErrors) messages_.push_back(printable(where + ": too many errors, stopping"));
 }
 

@@ -12,6 +12,14 @@ struct SourcePos {
   int column = 0;
 };
 
+// One message as an editor reads it (qxc check --json).
+struct DiagnosticRecord {
+  std::string file;
+  int line = 0;
+  int column = 0;
+  std::string message;
+};
+
 class Diagnostics {
  public:
   static constexpr int kMaxErrors = 50;
@@ -24,10 +32,12 @@ class Diagnostics {
   const std::vector<std::string>& messages() const { return messages_; }
   const std::string& fileName(int file) const { return files_[file]; }
   std::string text() const;
+  const std::vector<DiagnosticRecord>& records() const { return records_; }
 
  private:
   std::vector<std::string> files_;
   std::vector<std::string> messages_;
+  std::vector<DiagnosticRecord> records_;
   int count_ = 0;
 };
 

@@ -8,6 +8,7 @@
 #include <map>
 
 #include "compiler/codegen.h"
+#include "compiler/line_marks.h"
 #include "compiler/window_definition.h"
 #include "runtime/core/compact_integer.h"
 
@@ -203,8 +204,9 @@ void emitImageData(Unit& unit, const ProjectData& project, AsmOut& out) {
   d += "\t.globl qx_project_table\n";
   d += "qx_project_table:\n\t.long " + std::to_string(unit.classes.size()) + "\n";
   for (const ClassInfo* c : unit.classes) d += "\t.long " + c->label + "\n";
+  bool lineTable = out.lines && !out.lines->empty();  // the last item: it shifts no item's number
   size_t items = project.pictures.size() + project.sounds.size() + project.cursors.size() +
-                 project.databases.size() + (project.menuBar.empty() ? 0 : 1) + 1;
+                 project.databases.size() + (project.menuBar.empty() ? 0 : 1) + 1 + (lineTable ? 1 : 0);
   d += "\t.long " + std::to_string(items) + "\n";
   for (size_t i = 0; i < items; i++) d += "\t.long qx_item_" + std::to_string(i) + "\n";
   size_t k = 0;
@@ -229,6 +231,7 @@ void emitImageData(Unit& unit, const ProjectData& project, AsmOut& out) {
   std::vector<uint8_t> info = applicationInfoStream(project);
   d += "\t.balign 4\nqx_item_" + std::to_string(k++) + ":\n\t.long 4, 0, " + std::to_string(info.size()) + "\n" +
        bytesLines(info);
+  if (lineTable) d += out.lines->item("qx_item_" + std::to_string(k++), out);
   d += "\t.balign 4\n";
   InterfaceLists interfaces;
   for (const ClassInfo* c : unit.classes) {

@@ -108,7 +108,7 @@ int buildCommand(const std::vector<std::string>& args) {
     return 1;
   }
   std::vector<std::string> linkArgs{objPath};
-  // The project's sounds go into the image's resource table.
+  // The project's sounds, cursors and movies go into the image's resource table.
   std::vector<uint8_t> resources = qx::lang::resourceTable(req.project);
   std::string resourcePath = dir + "/resources.dat";
   if (!resources.empty()) {

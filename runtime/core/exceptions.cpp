@@ -1,5 +1,6 @@
 // Raising exceptions, and the end of the process when no handler takes one.
 #include "core/exceptions.h"
+#include "core/startup_hooks.h"
 
 #include <cstdio>
 #include <atomic>
@@ -45,6 +46,7 @@ void claimTheEnd() {
                   qx::strings::text(x->cls->name));
     report(text);
   }
+  if (qx::hooks::releaseMovieLibrary) qx::hooks::releaseMovieLibrary();
   qx::exitlist::teardown();
   std::fflush(nullptr);
   std::_Exit(quietEnd ? 0 : kUnhandledExitStatus);

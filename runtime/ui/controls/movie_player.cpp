@@ -353,10 +353,12 @@ void mediaMovieSetter(QxObject* o, int32_t, QxObject* movie) {
   if (movie && !qx::ui::movie::isMovie(movie)) qx::exceptions::raiseNew("IllegalCastException");
   if (movie == F(o)->movie) return;
   qx::objects::retain(movie);
-  if (F(o)->movie) qx::ui::movie::setShownSize(F(o)->movie, 0, 0);
-  qx::objects::release(F(o)->movie);
+  QxObject* old = F(o)->movie;
   F(o)->movie = movie;
+  // The player lets go of the old stream before the old movie may go.
   playerOf(o)->attach(movie ? qx::ui::movie::stream(movie) : nullptr);
+  if (old) qx::ui::movie::setShownSize(old, 0, 0);
+  qx::objects::release(old);
   passShownSize(o);
   repaint(o, whole(o));
   if (movie && F(o)->autoPlay) play(o);

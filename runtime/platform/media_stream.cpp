@@ -43,6 +43,7 @@ namespace {
 constexpr guint kFlagVideo = 1, kFlagAudio = 2, kFlagSoftVolume = 0x10;
 const char kPictureNote[] = "qx-picture";
 constexpr GstClockTime kSeekWaitMs = 5000;
+constexpr int kNetworkWaitS = 10;
 
 bool gStarted = false, gShutDown = false;
 std::vector<MediaStream*> gOpen;
@@ -169,6 +170,14 @@ GstBusSyncReply sieve(GstBus*, GstMessage* m, gpointer) {
   }
 }
 
+// A URL's source gives up at once when the server refuses or breaks off,
+// and waits at most kNetworkWaitS for a silent one: opening waits for it.
+void setUpSource(GstElement*, GstElement* source, gpointer) {
+  GObjectClass* c = G_OBJECT_GET_CLASS(source);
+  if (g_object_class_find_property(c, "retries")) g_object_set(source, "retries", 0, nullptr);
+  if (g_object_class_find_property(c, "timeout")) g_object_set(source, "timeout", guint(kNetworkWaitS), nullptr);
+}
+
 GstElement* makePictureSink(MediaStream* s) {
   GstElement* sink = gst_element_factory_make("appsink", nullptr);
   if (!sink) return nullptr;
@@ -193,6 +202,7 @@ bool build(MediaStream* s, const std::string& uri, MediaUse use) {
     g_object_set(s->pipeline, "video-sink", s->pictureSink, nullptr);
   }
   g_object_set(s->pipeline, "uri", uri.c_str(), "flags", flags, "audio-sink", makeAudioSink(), nullptr);
+  g_signal_connect(s->pipeline, "source-setup", G_CALLBACK(setUpSource), nullptr);
   s->bus = gst_element_get_bus(s->pipeline);
   gst_bus_set_sync_handler(s->bus, sieve, nullptr, nullptr);
   GPollFD pfd;

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Movies and sounds from files and URLs (media_files.qx): the clips are made
 # here, an HTTP server on 127.0.0.1 serves them (and cuts one off halfway)
-# for as long as the test runs. No sound device is needed: without one the
+# for as long as the test runs; a port where no server listens refuses. No sound device is needed: without one the
 # sounds play silently. The movies that cannot be opened say why on stderr.
 #
 # usage: media_files.sh QXC QXRT WORKDIR
@@ -18,6 +18,8 @@ trap 'kill $server 2>/dev/null; wait $server 2>/dev/null' EXIT
 for i in $(seq 1 100); do [ -s port.txt ] && break; sleep 0.1; done
 [ -s port.txt ] || fail "the HTTP server did not start"
 
+# A port nothing listens on: one the system gave and took back.
+python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])' > closed.txt
 "$qxc" build "$here/media_files.qx" --dev . || fail "qxc build"
 timeout 120 ${QX_I386_LAUNCHER-} "$qxrt" > stdout.log 2> stderr.log
 status=$?

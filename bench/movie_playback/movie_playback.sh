@@ -69,5 +69,5 @@ done
 ratio=$(awk -v a=${best_ours[0]} -v b=${best_base[0]} 'BEGIN { printf "%.2f", a / b }')
 printf '%-58s %9d ms   %-16s %9d ms   ratio %sx\n' "10 s 640x480 clip played to its end: processor time" \
   ${best_ours[0]} "playbin" ${best_base[0]} "$ratio"
-printf '  -> pictures shown %d, dropped %d; playbin rendered %d, dropped %d (of 300)\n' \
-  ${best_ours[1]} ${best_ours[2]} ${best_base[1]} ${best_base[2]}
+printf '  -> of 300 pictures: shown %d, dropped %d (not shown %d); playbin rendered %d, dropped %d (not shown %d)\n' \
+  ${best_ours[1]} ${best_ours[2]} $((300 - best_ours[1])) ${best_base[1]} ${best_base[2]} $((300 - best_base[1]))

@@ -1,5 +1,5 @@
 // Media streams on GStreamer: one playbin per stream. Pictures go to an
-// appsink in 32-bit BGRx (0x00RRGGBB in memory); the streaming thread keeps
+// appsink in RGBx; the streaming thread keeps
 // only the newest one and posts a note on the stream's bus, whose
 // descriptor wakes the main thread. Everything the listener hears is read
 // from the bus on the main thread (mediaService).
@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <map>
 #include <cstring>
 #include <mutex>
 #include <vector>
@@ -34,7 +35,8 @@ struct MediaStream {
   bool newestIsPreroll = false;
   std::atomic<bool> announced{false};
   std::atomic<int64_t> replaced{0};
-  int64_t shown = 0, late = 0;
+  int64_t shown = 0;
+  std::map<GstObject*, int64_t> late;  // pictures each element dropped as too late
 };
 
 namespace {
@@ -181,7 +183,7 @@ void setUpSource(GstElement*, GstElement* source, gpointer) {
 GstElement* makePictureSink(MediaStream* s) {
   GstElement* sink = gst_element_factory_make("appsink", nullptr);
   if (!sink) return nullptr;
-  GstCaps* caps = gst_caps_from_string("video/x-raw,format=BGRx,pixel-aspect-ratio=1/1");
+  GstCaps* caps = gst_caps_from_string("video/x-raw,format=RGBx,pixel-aspect-ratio=1/1");
   g_object_set(sink, "caps", caps, "sync", TRUE, "qos", TRUE, "enable-last-sample", FALSE, nullptr);
   gst_caps_unref(caps);
   GstAppSinkCallbacks cb{};
@@ -284,12 +286,15 @@ void halt(MediaStream* s) {
   s->playing = false;
 }
 
+// The sink and the decoder each report their own running count of the
+// pictures they dropped as too late (the decoder skips decoding them).
 void noteLateness(MediaStream* s, GstMessage* m) {
-  if (GST_MESSAGE_SRC(m) != GST_OBJECT(s->pictureSink)) return;
   GstFormat format;
   guint64 processed = 0, dropped = 0;
   gst_message_parse_qos_stats(m, &format, &processed, &dropped);
-  if (format == GST_FORMAT_BUFFERS) s->late = std::max<int64_t>(s->late, int64_t(dropped));
+  if (format != GST_FORMAT_BUFFERS) return;
+  int64_t& count = s->late[GST_MESSAGE_SRC(m)];
+  count = std::max<int64_t>(count, int64_t(dropped));
 }
 
 // Hands one message to the listener.
@@ -410,7 +415,7 @@ void mediaService(MediaStream* s) {
   if (--s->inService == 0 && s->closing) destroy(s);
 }
 
-bool mediaTakePicture(MediaStream* s, uint32_t* pixels, int32_t width, int32_t height) {
+bool mediaTakePicture(MediaStream* s, uint8_t* pixels, int32_t width, int32_t height) {
   GstSample* sample = nullptr;
   {
     std::lock_guard<std::mutex> g(s->lock);
@@ -428,7 +433,8 @@ bool mediaTakePicture(MediaStream* s, uint32_t* pixels, int32_t width, int32_t h
     ok = s->width == width && s->height == height;
     auto* from = static_cast<const uint8_t*>(GST_VIDEO_FRAME_PLANE_DATA(&frame, 0));
     int stride = GST_VIDEO_FRAME_PLANE_STRIDE(&frame, 0);
-    for (int32_t y = 0; ok && y < height; y++) std::memcpy(pixels + size_t(y) * width, from + size_t(y) * stride, size_t(width) * 4);
+    for (int32_t y = 0; ok && y < height; y++)
+      std::memcpy(pixels + size_t(y) * width * 4, from + size_t(y) * stride, size_t(width) * 4);
     gst_video_frame_unmap(&frame);
   }
   if (ok) {
@@ -443,7 +449,11 @@ bool mediaTakePicture(MediaStream* s, uint32_t* pixels, int32_t width, int32_t h
   return false;
 }
 
-MediaCounts mediaCounts(const MediaStream* s) { return {s->shown, s->replaced.load() + s->late}; }
+MediaCounts mediaCounts(const MediaStream* s) {
+  int64_t late = 0;
+  for (const auto& [element, count] : s->late) late += count;
+  return {s->shown, s->replaced.load() + late};
+}
 
 void mediaShutdown() {
   if (!gStarted || gShutDown) return;

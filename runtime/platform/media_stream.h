@@ -1,7 +1,8 @@
 // Media streams: a movie or sound file (or an http: URL) decoded and played
 // by the system's media library. A stream is opened and readied (its first
 // picture decoded) before it is handed out, so its sizes are known at once.
-// Pictures arrive as 32-bit pixels (0x00RRGGBB, rows top first); what the
+// Pictures arrive as pixels of 4 bytes (red, green, blue, one unused; rows
+// top first); what the
 // stream reports (a new picture, its end, a failure) reaches its listener on
 // the main thread only, when the event loop finds the stream's descriptor
 // readable and calls mediaService. Times are milliseconds; volumes 0 to 100.
@@ -56,11 +57,11 @@ void mediaListen(MediaStream* s, MediaEvents* listener);
 int mediaDescriptor(MediaStream* s);
 void mediaService(MediaStream* s);
 
-// The newest picture: copies it into pixels (width x height words) when it
-// has that size, and answers whether a picture was there. Shown and dropped
+// The newest picture: copies it into pixels (width x height x 4 bytes) when
+// it has that size, and answers whether a picture was there. Shown and dropped
 // count the pictures taken and the ones replaced before they were taken or
 // dropped by the library as late.
-bool mediaTakePicture(MediaStream* s, uint32_t* pixels, int32_t width, int32_t height);
+bool mediaTakePicture(MediaStream* s, uint8_t* pixels, int32_t width, int32_t height);
 struct MediaCounts {
   int64_t shown, dropped;
 };

@@ -15,13 +15,13 @@
 #include <cstddef>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "core/events.h"
 #include "core/exceptions.h"
 #include "core/runtime_classes.h"
 #include "platform/media_stream.h"
 #include "platform/native_draw.h"
-#include "platform/native_surface.h"
 #include "ui/control_class.h"
 #include "ui/control_object.h"
 #include "ui/event_boundary.h"
@@ -102,10 +102,7 @@ void repaint(QxObject* o, const Box& b) {
 class Player final : public platform::MediaEvents {
  public:
   explicit Player(QxObject* control) : control_(control) {}
-  ~Player() {
-    detach();
-    if (surface_) platform::surfaceDestroy(surface_);
-  }
+  ~Player() { detach(); }
 
   void attach(platform::MediaStream* s) {
     if (s == stream_) return;
@@ -123,9 +120,13 @@ class Player final : public platform::MediaEvents {
     unwatchDescriptor(platform::mediaDescriptor(stream_));
     platform::mediaListen(stream_, nullptr);
     stream_ = nullptr;
+    width_ = height_ = 0;
   }
   platform::MediaStream* stream() const { return stream_; }
-  platform::NativeSurface* surface() const { return surface_; }
+  // The newest picture taken (width x height pixels of 4 bytes), or none.
+  const uint8_t* picture() const { return width_ > 0 ? picture_.data() : nullptr; }
+  int32_t width() const { return width_; }
+  int32_t height() const { return height_; }
 
   void pictureArrived() override {
     if (!stream_ || !takePicture()) return;
@@ -151,25 +152,24 @@ class Player final : public platform::MediaEvents {
     if (player->stream_) platform::mediaService(player->stream_);
   }
   bool takePicture() {
-    int32_t w = platform::mediaWidth(stream_), h = platform::mediaHeight(stream_);
-    for (int attempt = 0; attempt < 2 && w > 0 && h > 0; attempt++) {
-      if (!surface_ || platform::surfaceWidth(surface_) != w || platform::surfaceHeight(surface_) != h) {
-        if (surface_) platform::surfaceDestroy(surface_);
-        surface_ = platform::surfaceCreate(w, h);
-        if (!surface_) return false;
+    for (int attempt = 0; attempt < 2; attempt++) {
+      int32_t w = platform::mediaWidth(stream_), h = platform::mediaHeight(stream_);
+      if (w <= 0 || h <= 0) return false;
+      picture_.resize(size_t(w) * h * 4);
+      if (platform::mediaTakePicture(stream_, picture_.data(), w, h)) {
+        width_ = w, height_ = h;
+        return true;
       }
-      if (platform::mediaTakePicture(stream_, platform::surfaceBits(surface_, true), w, h)) return true;
       // A picture of a new size: the next attempt makes room for it.
-      int32_t nw = platform::mediaWidth(stream_), nh = platform::mediaHeight(stream_);
-      if (nw == w && nh == h) return false;
-      w = nw, h = nh;
+      if (platform::mediaWidth(stream_) == w && platform::mediaHeight(stream_) == h) return false;
     }
     return false;
   }
 
   QxObject* control_;  // holds no count: the control owns the player
   platform::MediaStream* stream_ = nullptr;
-  platform::NativeSurface* surface_ = nullptr;
+  std::vector<uint8_t> picture_;
+  int32_t width_ = 0, height_ = 0;
 };
 
 Player* playerOf(QxObject* o) {
@@ -239,11 +239,10 @@ void drawPicture(QxObject* o) {
   Box area = pictureArea(o);
   platform::drawSetColor(0x000000);
   platform::drawFillRect(area.x, area.y, area.w, area.h);
-  platform::NativeSurface* pic = F(o)->player ? F(o)->player->surface() : nullptr;
-  if (!pic) return;
-  int32_t w = platform::surfaceWidth(pic), h = platform::surfaceHeight(pic);
-  Box f = fitted(area, w, h);
-  if (f.w > 0 && f.h > 0) platform::drawSurface(pic, 0, 0, w, h, f.x, f.y, f.w, f.h, false);
+  Player* p = F(o)->player;
+  if (!p || !p->picture()) return;
+  Box f = fitted(area, p->width(), p->height());
+  platform::drawPixels(p->picture(), p->width(), p->height(), f.x, f.y, f.w, f.h);
 }
 
 void seekTo(QxObject* o, int32_t x) {

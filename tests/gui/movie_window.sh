@@ -2,8 +2,9 @@
 # movie_window.qx on the screen with clips made here: while the clip plays
 # its red fills the player's picture area (320 x 240 for a 160 x 120 clip)
 # and the controller bar shows below; Ended comes once; Stop holds the
-# position; a 4:1 clip shows between black bars. Closing the window and
-# quitting while a movie plays both end the program with status 0.
+# position; a 4:1 clip shows between black bars; Volume keeps to 0-100.
+# Closing the window and quitting while a movie plays both end the program
+# with status 0; AutoPlay plays a movie as soon as it is set.
 #
 # usage: movie_window.sh QXC README.md WORKDIR
 set -u
@@ -33,7 +34,7 @@ start() {
   trap 'kill $pid 2>/dev/null' EXIT
   win=$(gui_wait_window '^Movie window$') || { echo "FAIL ($1): the window did not appear"; exit 1; }
   gui_geometry "$win"
-  gui_trace_lines 2 || { echo "FAIL ($1): the movie did not start"; cat trace.log stderr.log; exit 1; }
+  gui_trace_lines 3 || { echo "FAIL ($1): the movie did not start"; cat trace.log stderr.log; exit 1; }
 }
 
 start play
@@ -55,7 +56,7 @@ near "$middle" "0 255 0" || { echo "FAIL: the wide clip is not shown in the midd
 near "$below" "0 0 0" || { echo "FAIL: the controller still shows: $below"; exit 1; }
 $launcher "$bin/close_request" "$win"
 gui_wait_clean_exit $pid
-printf '%s\n' 'sizes 320x240 of 160x120 bar 320x24' playing 'ended 1' 'ends after a wait 1' \
+printf '%s\n' 'sizes 320x240 of 160x120 bar 320x24' 'volume 100' playing 'ended 1' 'ends after a wait 1' \
   'stopped, held yes, ends 1' 'wide 320x80 bar 0x0 bound part nil yes' > want.trace
 diff want.trace trace.log || { echo "FAIL: trace.log differs"; exit 1; }
 
@@ -68,4 +69,5 @@ sleep 0.5
 $launcher "$bin/close_request" "$win"
 gui_wait_clean_exit $pid
 grep -q '^ended' trace.log && { echo "FAIL: close: the movie ended before the window was closed"; exit 1; }
+grep -qx 'played on its own yes, none dropped below 0 yes' trace.log || { echo "FAIL: close: AutoPlay:"; cat trace.log; exit 1; }
 echo "PASS: a movie plays in its player, ends once, stops, keeps its aspect; closing and quitting while playing end cleanly"

@@ -57,7 +57,8 @@ near "$below" "0 0 0" || { echo "FAIL: the controller still shows: $below"; exit
 $launcher "$bin/close_request" "$win"
 gui_wait_clean_exit $pid
 printf '%s\n' 'sizes 320x240 of 160x120 bar 320x24' 'volume 100' playing 'ended 1' 'ends after a wait 1' \
-  'stopped, held yes, ends 1' 'wide 320x80 bar 0x0 bound part nil yes' > want.trace
+  'stopped, held yes, ends 1' 'wide 320x80 bar 0x0 bound part nil yes' \
+  'moved to the spare player yes' > want.trace
 diff want.trace trace.log || { echo "FAIL: trace.log differs"; exit 1; }
 
 start quit

@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdio>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -109,6 +110,13 @@ class Player final : public platform::MediaEvents {
     detach();
     stream_ = s;
     if (!s) return;
+    // A movie shows in one player at a time: the one that had it lets go.
+    if (auto it = owners().find(s); it != owners().end()) {
+      Player* previous = it->second;
+      previous->detach();
+      repaint(previous->control_, whole(previous->control_));
+    }
+    owners()[s] = this;
     platform::mediaListen(s, this);
     watchDescriptor(platform::mediaDescriptor(s), service, this);
     platform::mediaSetVolume(s, F(control_)->volume);
@@ -119,6 +127,7 @@ class Player final : public platform::MediaEvents {
     platform::mediaPause(stream_);
     unwatchDescriptor(platform::mediaDescriptor(stream_));
     platform::mediaListen(stream_, nullptr);
+    owners().erase(stream_);
     stream_ = nullptr;
     width_ = height_ = 0;
   }
@@ -147,6 +156,11 @@ class Player final : public platform::MediaEvents {
   }
 
  private:
+  // The player each stream shows in.
+  static std::map<platform::MediaStream*, Player*>& owners() {
+    static std::map<platform::MediaStream*, Player*> all;
+    return all;
+  }
   static void service(void* p) {
     auto* player = static_cast<Player*>(p);
     if (player->stream_) platform::mediaService(player->stream_);

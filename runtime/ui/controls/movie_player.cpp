@@ -249,13 +249,21 @@ void drawBar(QxObject* o) {
                      bar.y + (bar.h + m.ascent - m.descent) / 2, 0, false);
 }
 
+// The picture, and black around it (only there: a picture is drawn many
+// times a second).
 void drawPicture(QxObject* o) {
   Box area = pictureArea(o);
-  platform::drawSetColor(0x000000);
-  platform::drawFillRect(area.x, area.y, area.w, area.h);
   Player* p = F(o)->player;
-  if (!p || !p->picture()) return;
-  Box f = fitted(area, p->width(), p->height());
+  Box f = p && p->picture() ? fitted(area, p->width(), p->height()) : Box{area.x, area.y, 0, 0};
+  platform::drawSetColor(0x000000);
+  if (f.w <= 0 || f.h <= 0) {
+    platform::drawFillRect(area.x, area.y, area.w, area.h);
+    return;
+  }
+  platform::drawFillRect(area.x, area.y, area.w, f.y - area.y);
+  platform::drawFillRect(area.x, f.y + f.h, area.w, area.y + area.h - f.y - f.h);
+  platform::drawFillRect(area.x, f.y, f.x - area.x, f.h);
+  platform::drawFillRect(f.x + f.w, f.y, area.x + area.w - f.x - f.w, f.h);
   platform::drawPixels(p->picture(), p->width(), p->height(), f.x, f.y, f.w, f.h);
 }
 

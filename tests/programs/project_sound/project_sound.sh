@@ -12,14 +12,16 @@ here=$(cd "$(dirname "$0")" && pwd)
 rm -rf "$work" && mkdir -p "$work/bin" && cd "$work" || exit 1
 fail() { echo "FAIL: $*"; exit 1; }
 
-# 16-bit mono WAV files of 8 samples at 8000 a second: RIFF size 52, then 60 bytes in all.
-wav() {
-  printf 'RIFF\x34\x00\x00\x00WAVEfmt \x10\x00\x00\x00\x01\x00\x01\x00\x40\x1f\x00\x00\x80\x3e\x00\x00\x02\x00\x10\x00'
-  printf 'data\x10\x00\x00\x00'
-  printf "$1"
+# 16-bit mono WAV files at 8000 samples a second: tone.wav of 8 samples,
+# click.wav of 2 s (long enough to be still playing when a loaded machine
+# gets to ask).
+wav() {  # NAME SAMPLES
+  python3 -c 'import sys, wave
+w = wave.open(sys.argv[1], "wb"); w.setnchannels(1); w.setsampwidth(2); w.setframerate(8000)
+w.writeframes(bytes((i * 7) % 256 for i in range(2 * int(sys.argv[2])))); w.close()' "$1" "$2"
 }
-wav '\x01\x00\x02\x00\x03\x00\x04\x00\x05\x00\x06\x00\x07\x00\x08\x00' > tone.wav
-wav '\x10\x00\x20\x00\x30\x00\x40\x00\x50\x00\x60\x00\x70\x00\x80\x00' > click.wav
+wav tone.wav 8
+wav click.wav 16000
 # Bytes after the RIFF chunk are no part of the sound.
 { cat click.wav; printf 'trailer'; } > click-with-trailer.wav
 printf 'not a sound' > notes.txt

@@ -4,7 +4,8 @@
 # MoviePlayer of the same size, against GStreamer's playbin of the same clip
 # into an X window (ximagesink), built for the same processor and run in the
 # same way, in the same run: pictures shown and dropped, and the processor
-# time (user + system) of each whole run, best of a few alternating rounds.
+# time (user + system) of each whole run, the means of a few alternating
+# rounds.
 #
 # usage: movie_playback [BIN_DIR]   (installed as build/bin/bench/movie_playback)
 set -u
@@ -55,19 +56,21 @@ measure() {
   echo "$cpu $2 $4"
 }
 
-best_ours=() best_base=()
+# Totals over the rounds, alternating, so that a busy moment of the machine
+# weighs on both sides alike; the figures are the means.
+ours=(0 0 0) base=(0 0 0)
 for ((i = 0; i < rounds; i++)); do
   rm -f trace.log
   r=$(measure $launcher ./player) || exit 1
   read -r c s d <<<"$r"
-  if [ ${#best_ours[@]} = 0 ] || [ "$c" -lt "${best_ours[0]}" ]; then best_ours=($c $s $d); fi
+  ours=($((ours[0] + c)) $((ours[1] + s)) $((ours[2] + d)))
   rm -f trace.log
   r=$(measure $launcher "$bin/movie_playback_baseline" "file://$work/big.mp4") || exit 1
   read -r c s d <<<"$r"
-  if [ ${#best_base[@]} = 0 ] || [ "$c" -lt "${best_base[0]}" ]; then best_base=($c $s $d); fi
+  base=($((base[0] + c)) $((base[1] + s)) $((base[2] + d)))
 done
-ratio=$(awk -v a=${best_ours[0]} -v b=${best_base[0]} 'BEGIN { printf "%.2f", a / b }')
+ratio=$(awk -v a=${ours[0]} -v b=${base[0]} 'BEGIN { printf "%.2f", a / b }')
 printf '%-58s %9d ms   %-16s %9d ms   ratio %sx\n' "10 s 640x480 clip played to its end: processor time" \
-  ${best_ours[0]} "playbin" ${best_base[0]} "$ratio"
-printf '  -> of 300 pictures: shown %d, dropped %d (not shown %d); playbin rendered %d, dropped %d (not shown %d)\n' \
-  ${best_ours[1]} ${best_ours[2]} $((300 - best_ours[1])) ${best_base[1]} ${best_base[2]} $((300 - best_base[1]))
+  $((ours[0] / rounds)) "playbin" $((base[0] / rounds)) "$ratio"
+printf '  -> of 300 pictures (mean of %d rounds): shown %d, dropped %d; playbin rendered %d, dropped %d\n' \
+  $rounds $((ours[1] / rounds)) $((ours[2] / rounds)) $((base[1] / rounds)) $((base[2] / rounds))

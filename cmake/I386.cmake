@@ -29,3 +29,9 @@ set(FLTK_LIBRARIES fltk_images fltk X11 Xext Xft fontconfig Xinerama Xfixes Xcur
 set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
 set(BUILD_GMOCK OFF CACHE BOOL "" FORCE)
 add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
+
+# GStreamer (the media library behind movies and sounds), from the i386
+# -dev packages: pkg-config must read the i386 .pc files.
+set(ENV{PKG_CONFIG_LIBDIR} "/usr/lib/i386-linux-gnu/pkgconfig:/usr/share/pkgconfig")
+find_package(PkgConfig REQUIRED)
+pkg_check_modules(QX_GST REQUIRED gstreamer-1.0 gstreamer-app-1.0 gstreamer-video-1.0)

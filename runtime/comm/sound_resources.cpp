@@ -1,12 +1,11 @@
 // Sound resources: resource k of the image's table taken as a WAV file
-// whose length its RIFF header gives, written once into a private folder.
+// whose length its RIFF header gives, written once into a private file.
 #include "comm/sound_resources.h"
 
 #include <algorithm>
-#include <map>
 
 #include "core/loaded_image.h"
-#include "platform/private_files.h"
+#include "core/resource_files.h"
 
 namespace qx::comm {
 namespace {
@@ -32,17 +31,9 @@ Resource wavResource(uint32_t number) {
 }  // namespace
 
 std::string soundResourceFile(uint32_t number) {
-  static std::map<uint32_t, std::string> written;
-  static std::string folder;
-  if (auto it = written.find(number); it != written.end()) return it->second;
   Resource r = wavResource(number);
   if (!r.bytes) return "";
-  if (folder.empty()) folder = qx::platform::makePrivateFolder();
-  if (folder.empty()) return "";
-  std::string path = folder + "/sound" + std::to_string(number) + ".wav";
-  if (!qx::platform::writeNewPrivateFile(path, r.bytes, r.length)) return "";
-  written[number] = path;
-  return path;
+  return qx::image::resourceFile(number, r.length, "sound" + std::to_string(number) + ".wav");
 }
 
 }  // namespace qx::comm

@@ -1,6 +1,6 @@
 // Sounds linked into the image: a project's sound item holds the number of
-// a resource of the image's resource table, a WAV file that the sound
-// player is handed as a file of its own.
+// a resource of the image's resource table, a WAV file that the media
+// library plays as a file of its own.
 #pragma once
 #include <cstdint>
 #include <string>

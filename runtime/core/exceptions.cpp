@@ -1,5 +1,6 @@
 // Raising exceptions, and the end of the process when no handler takes one.
 #include "core/exceptions.h"
+#include "core/startup_hooks.h"
 
 #include <cstdio>
 #include <atomic>
@@ -47,6 +48,7 @@ void claimTheEnd() {
     report(brief.c_str());
     if (!rest.empty()) reportToStderr(rest.c_str() + 1);
   }
+  if (qx::hooks::releaseMovieLibrary) qx::hooks::releaseMovieLibrary();
   qx::exitlist::teardown();
   std::fflush(nullptr);
   std::_Exit(quietEnd ? 0 : kUnhandledExitStatus);

@@ -27,4 +27,18 @@ bool resource(uint32_t number, const uint8_t** bytes, uint64_t* available) {
   return true;
 }
 
+uint64_t resourceLength(uint32_t number) {
+  const uint8_t* first = nullptr;
+  uint64_t available = 0;
+  if (!resource(number, &first, &available)) return 0;
+  const uint8_t* table = gLoaded.resources;
+  uint32_t count = bigEndian(table);
+  uint64_t start = first - table, end = start + available;
+  for (uint32_t k = 1; k <= count; k++) {
+    uint64_t other = 4 + 4 * uint64_t(count) + bigEndian(table + 4 * k);
+    if (other > start && other < end) end = other;
+  }
+  return end - start;
+}
+
 }  // namespace qx::image

@@ -27,6 +27,10 @@ void setLoaded(const LoadedImage& image);
 // and the bytes from there to the table's end (its length is implied by its
 // use); false when the table has no such resource.
 bool resource(uint32_t number, const uint8_t** bytes, uint64_t* available);
+// The bytes of resource `number` up to the start of the next resource (or
+// the table's end), for resources whose own bytes do not give their length;
+// 0 when there is no such resource.
+uint64_t resourceLength(uint32_t number);
 
 // The two fixed words of the data block, as addresses once linked.
 inline uint32_t entryFunction(const LoadedImage& i) { return reinterpret_cast<const uint32_t*>(i.data)[0]; }

@@ -9,6 +9,7 @@
 #include "files/folder_paths.h"
 #include "platform/file_system.h"
 #include "platform/process_spawn.h"
+#include "ui/movie_class.h"
 
 using namespace qx;
 
@@ -84,8 +85,7 @@ void FolderItemLaunch(QxObject* item) {
   platform::spawnDetached("xdg-open", argv);
 }
 
-// Sounds and movies are not played by this runtime: opening one gives nil.
-QxObject* FolderItemOpenSound(QxObject*) { return nullptr; }
-QxObject* FolderItemOpenMovie(QxObject*) { return nullptr; }
+// A Movie of the file, or nil with the reason on stderr.
+QxObject* FolderItemOpenMovie(QxObject* item) { return item ? qx::ui::movie::openMovie(folder::fileSystemPath(item)) : nullptr; }
 
 }  // extern "C"

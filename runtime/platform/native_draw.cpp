@@ -248,4 +248,21 @@ bool chooseColor(int32_t* rgb) {
   return true;
 }
 
+void drawPixels(const uint8_t* rgbx, int32_t w, int32_t h, int32_t dx, int32_t dy, int32_t dw, int32_t dh) {
+  if (w <= 0 || h <= 0 || dw <= 0 || dh <= 0) return;
+  if (w == dw && h == dh) {
+    fl_draw_image(rgbx, dx, dy, w, h, 4, w * 4);
+    return;
+  }
+  std::vector<uint8_t> scaled(size_t(dw) * dh * 4);
+  std::vector<int32_t> column(dw);
+  for (int32_t x = 0; x < dw; x++) column[x] = int32_t(int64_t(x) * w / dw) * 4;
+  for (int32_t y = 0; y < dh; y++) {
+    const uint8_t* from = rgbx + size_t(int64_t(y) * h / dh) * w * 4;
+    uint8_t* to = scaled.data() + size_t(y) * dw * 4;
+    for (int32_t x = 0; x < dw; x++, to += 4) std::copy_n(from + column[x], 4, to);
+  }
+  fl_draw_image(scaled.data(), dx, dy, dw, dh, 4, dw * 4);
+}
+
 }  // namespace qx::platform

@@ -65,6 +65,11 @@ void drawText(const char* text, int32_t length, int32_t x, int32_t y, int32_t wr
 void drawSurface(NativeSurface* s, int32_t sx, int32_t sy, int32_t sw, int32_t sh, int32_t dx, int32_t dy,
                  int32_t dw, int32_t dh, bool transparent);
 
+// Draws w x h pixels of 4 bytes each (red, green, blue, one unused; rows
+// top first, w * 4 bytes apart) into the destination rectangle, scaled to
+// fit (nearest pixel): the pictures of a movie, straight from its decoder.
+void drawPixels(const uint8_t* rgbx, int32_t w, int32_t h, int32_t dx, int32_t dy, int32_t dw, int32_t dh);
+
 // The window's contents (its own drawing and its widgets) as a new surface,
 // or null when it cannot be drawn.
 NativeSurface* windowSnapshot(NativeWindow* w);

@@ -74,7 +74,8 @@ if [ ${#got[@]} -gt ${#want[@]} ]; then
 fi
 if [ $dumps -eq 1 ]; then
   # split stderr into reports, each from "QX live objects:" to "QX block allocator:"
-  awk '/^QX live objects:/{n++} n{print > ("dump." n)}' stderr.log
+  # (what the program writes to stderr between reports is no part of them)
+  awk '/^QX live objects:/{n++; inside=1} inside{print > ("dump." n)} /^QX block allocator:/{inside=0}' stderr.log
   count=$(ls dump.* 2>/dev/null | wc -l)
   if [ "$count" -lt 2 ]; then
     echo "expected at least two object reports on stderr, found $count"; fail=1

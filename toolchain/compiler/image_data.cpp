@@ -164,7 +164,7 @@ std::vector<uint8_t> applicationInfoStream(const ProjectData& p) {
   return s;
 }
 
-// Items 1, 2, ...: the pictures, the sounds, the cursors, the databases (then the menu bar
+// Items 1, 2, ...: the pictures, the sounds, the cursors, the databases, the movies (then the menu bar
 // and the application information, which have no names).
 std::vector<std::pair<std::string, int32_t>> projectItemNames(const ProjectData& p) {
   std::vector<std::pair<std::string, int32_t>> names;
@@ -179,14 +179,16 @@ std::vector<std::pair<std::string, int32_t>> projectItemNames(const ProjectData&
   add(p.sounds);
   add(p.cursors);
   add(p.databases);
+  add(p.movies);
   return names;
 }
 
-// Resources 1, 2, ...: the sounds, then the cursors.
+// Resources 1, 2, ...: the sounds, then the cursors, then the movies.
 std::vector<uint8_t> resourceTable(const ProjectData& p) {
   std::vector<const std::vector<uint8_t>*> all;
   for (const auto& s : p.sounds) all.push_back(&s.data);
   for (const auto& c : p.cursors) all.push_back(&c.data);
+  for (const auto& m : p.movies) all.push_back(&m.data);
   std::vector<uint8_t> table;
   if (all.empty()) return table;
   u32be(table, static_cast<uint32_t>(all.size()));
@@ -206,7 +208,8 @@ void emitImageData(Unit& unit, const ProjectData& project, AsmOut& out) {
   for (const ClassInfo* c : unit.classes) d += "\t.long " + c->label + "\n";
   bool lineTable = out.lines && !out.lines->empty();  // the last item: it shifts no item's number
   size_t items = project.pictures.size() + project.sounds.size() + project.cursors.size() +
-                 project.databases.size() + (project.menuBar.empty() ? 0 : 1) + 1 + (lineTable ? 1 : 0);
+                 project.databases.size() + project.movies.size() + (project.menuBar.empty() ? 0 : 1) + 1 +
+                 (lineTable ? 1 : 0);
   d += "\t.long " + std::to_string(items) + "\n";
   for (size_t i = 0; i < items; i++) d += "\t.long qx_item_" + std::to_string(i) + "\n";
   size_t k = 0;
@@ -225,6 +228,9 @@ void emitImageData(Unit& unit, const ProjectData& project, AsmOut& out) {
     d += "\t.balign 4\nqx_item_" + std::to_string(k++) + ":\n\t.long 10, " + std::to_string(path.size()) + ", " + text +
          ", 0, 0\n" + text + ":\n" + bytesLines(std::vector<uint8_t>(path.begin(), path.end()));
   }
+  for (size_t i = 0; i < project.movies.size(); i++)  // the movie's resource number, after the cursors'
+    d += "\t.balign 4\nqx_item_" + std::to_string(k++) + ":\n\t.long 3, " +
+         std::to_string(project.sounds.size() + project.cursors.size() + i + 1) + "\n";
   if (!project.menuBar.empty())
     d += "\t.balign 4\nqx_item_" + std::to_string(k++) + ":\n\t.long 2, " + std::to_string(project.menuBar.size()) + "\n" +
          bytesLines(project.menuBar);

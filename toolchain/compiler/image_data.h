@@ -51,6 +51,13 @@ struct ProjectData {
     std::string name;  // optional: an Integer constant of the program holding its item number
   };
   std::vector<Database> databases;
+  // Each movie: a movie file as it is, linked into the resource table after
+  // the cursors (its length is the distance to the next resource).
+  struct Movie {
+    std::vector<uint8_t> data;
+    std::string name;  // optional: an Integer constant of the program holding its item number
+  };
+  std::vector<Movie> movies;
   std::vector<uint8_t> menuBar;  // empty: no menu bar item
   struct Plugin {
     std::string fileName;
@@ -60,7 +67,7 @@ struct ProjectData {
 };
 
 // The project items' names and numbers (from 1): the named pictures, sounds,
-// cursors and databases, numbered in the order the image holds its items.
+// cursors, databases and movies, numbered in the order the image holds its items.
 std::vector<std::pair<std::string, int32_t>> projectItemNames(const ProjectData& p);
 
 // Stream encodings of the image.
@@ -68,8 +75,8 @@ void appendCompact(std::vector<uint8_t>& out, int32_t v);
 void appendCounted(std::vector<uint8_t>& out, const std::string& s);
 std::vector<uint8_t> applicationInfoStream(const ProjectData& p);
 
-// The resource table of the image: the sounds in order, as resources 1, 2,
-// ...; empty when the project has none.
+// The resource table of the image: the sounds, the cursors and the movies in
+// order, as resources 1, 2, ...; empty when the project has none.
 std::vector<uint8_t> resourceTable(const ProjectData& p);
 
 // Appends the image data (header first) to out.data.

@@ -88,6 +88,8 @@ class ProjectReader {
       picture(v);
     } else if (key == "sound") {
       sound(v);
+    } else if (key == "movie") {
+      movie(v);
     } else if (key == "cursor") {
       cursor(v);
     } else if (key == "database") {
@@ -149,6 +151,19 @@ class ProjectReader {
     }
     snd.data.resize(riff + 8);
     req_.project.sounds.push_back(std::move(snd));
+  }
+
+  // Any movie file the media library reads, taken as it is; optionally a name.
+  void movie(const std::string& v) {
+    auto f = splitFields(v);
+    ProjectData::Movie mov;
+    if (f.size() > 1) mov.name = f[1];
+    if (!readBytes(f[0], mov.data)) return;
+    if (mov.data.empty()) {
+      diag_.error(at_, "movie '" + f[0] + "' is empty");
+      return;
+    }
+    req_.project.movies.push_back(std::move(mov));
   }
 
   // A 16 x 16 PNG file; then optionally a name and the hot spot's column

@@ -42,7 +42,7 @@ struct Unit {
 // Checks prog; errors go to diag. The unit is usable for code generation
 // only when diag has no errors afterwards.
 // Global Integer constants from outside the sources (the project's named
-// pictures, sounds and cursors) may be given.
+// pictures, sounds, cursors, databases and movies) may be given.
 void check(Program& prog, Unit& unit, Diagnostics& diag,
            const std::vector<std::pair<std::string, int32_t>>& constants = {});
 

@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Sounds named in a project are linked into the image's resource table, and
-# Sound.Play of a project's sound hands the system's sound player a private
-# copy of exactly that WAV file. The player here is a stand-in found first
-# on PATH that keeps what it was given. A file that is no WAV file is
-# refused by qxc build with a message.
+# Sound.Play of a project's sound plays it in the process (silently here,
+# without a sound device) until its end: no sound player is started (a
+# stand-in "aplay" first on PATH notes any call). A file that is no WAV
+# file is refused by qxc build with a message.
 #
 # usage: project_sound.sh QXC QXRT WORKDIR
 set -u
@@ -12,14 +12,16 @@ here=$(cd "$(dirname "$0")" && pwd)
 rm -rf "$work" && mkdir -p "$work/bin" && cd "$work" || exit 1
 fail() { echo "FAIL: $*"; exit 1; }
 
-# 16-bit mono WAV files of 8 samples: RIFF size 52, then 60 bytes in all.
-wav() {
-  printf 'RIFF\x34\x00\x00\x00WAVEfmt \x10\x00\x00\x00\x01\x00\x01\x00\x40\x1f\x00\x00\x80\x3e\x00\x00\x02\x00\x10\x00'
-  printf 'data\x10\x00\x00\x00'
-  printf "$1"
+# 16-bit mono WAV files at 8000 samples a second: tone.wav of 8 samples,
+# click.wav of 2 s (long enough to be still playing when a loaded machine
+# gets to ask).
+wav() {  # NAME SAMPLES
+  python3 -c 'import sys, wave
+w = wave.open(sys.argv[1], "wb"); w.setnchannels(1); w.setsampwidth(2); w.setframerate(8000)
+w.writeframes(bytes((i * 7) % 256 for i in range(2 * int(sys.argv[2])))); w.close()' "$1" "$2"
 }
-wav '\x01\x00\x02\x00\x03\x00\x04\x00\x05\x00\x06\x00\x07\x00\x08\x00' > tone.wav
-wav '\x10\x00\x20\x00\x30\x00\x40\x00\x50\x00\x60\x00\x70\x00\x80\x00' > click.wav
+wav tone.wav 8
+wav click.wav 16000
 # Bytes after the RIFF chunk are no part of the sound.
 { cat click.wav; printf 'trailer'; } > click-with-trailer.wav
 printf 'not a sound' > notes.txt
@@ -33,9 +35,8 @@ printf 'Source = %s\nSound = tone.wav\nSound = click-with-trailer.wav; Click\n' 
 (cd image && PATH="$work/bin:$PATH" timeout 60 ${QX_I386_LAUNCHER-} "$qxrt" > stdout.log 2> stderr.log) || {
   cat image/stderr.log; fail "the runtime ended with status $?"
 }
-printf 'Click is project item 2\nplayed\n' | cmp -s - image/trace.log || { cat image/trace.log; fail "trace.log differs"; }
-for i in $(seq 1 40); do [ -s played.wav ] && break; sleep 0.25; done
-cmp -s played.wav click.wav || fail "the player was not given the Click sound (got $(wc -c < played.wav 2>/dev/null) bytes)"
+printf 'Click is project item 2\nplaying yes\nplayed to its end yes\n' | cmp -s - image/trace.log || { cat image/trace.log; fail "trace.log differs"; }
+[ -e played.wav ] && fail "a sound player process was started"
 
 printf 'Source = %s\nSound = notes.txt\n' "$here/project_sound.qx" > bad.qxp
 "$qxc" build bad.qxp --dev bad 2> bad.log && fail "a project naming a text file as a sound was built"

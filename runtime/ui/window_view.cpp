@@ -16,6 +16,7 @@
 #include "ui/control_class.h"
 #include "ui/control_dictionary.h"
 #include "ui/control_object.h"
+#include "ui/contextual_menus.h"
 #include "ui/controls/push_button.h"
 #include "ui/event_boundary.h"
 #include "ui/mdi_frame.h"
@@ -285,6 +286,8 @@ bool WindowView::mouseDown(int32_t x, int32_t y, int32_t) {
   });
   return captured;
 }
+
+void WindowView::contextMenu(int32_t x, int32_t y, bool fromKeyboard) { contextual::request(this, x, y, fromKeyboard); }
 
 void WindowView::paint() {
   if (!hooks::paintWindow) return;

@@ -185,7 +185,7 @@ int32_t messageDialog(const MessageDialogText& t, NativeWindow* sheetOwner) {
   Layout l = layOut(t, captions, Fl::w(), Fl::h());
   Fl_Text_Buffer buffer;  // outlives the window, whose scroller shows it
   DialogWindow win(l.w, l.h, t.title.c_str(), &state);
-  win.border(sheetOwner == nullptr || !sheetOwner->shown());
+  win.border(!(sheetOwner && sheetOwner->shown()));
   IconBox icon(kMargin, kMargin, t.icon);
   int tx = 2 * kMargin + kIcon;
   Fl_Box message(tx, kMargin, l.textWidth, l.messageHeight);
@@ -218,9 +218,12 @@ int32_t messageDialog(const MessageDialogText& t, NativeWindow* sheetOwner) {
     auto* d = static_cast<DialogWindow*>(w);
     if (d->state->escapeButton) press(d->state, d->state->escapeButton, d);
   });
-  placeDialog(win, sheetOwner && sheetOwner->shown() ? sheetOwner : nullptr);
+  bool sheet = sheetOwner && sheetOwner->shown();
+  placeDialog(win, sheet ? sheetOwner : nullptr);
   win.show();
-  if (sheetOwner && sheetOwner->shown()) XSetTransientForHint(fl_display, fl_xid(&win), fl_xid(sheetOwner->topLevel()));
+  // Kept above the sheet's window, or else the front window.
+  NativeWindow* above = sheet ? sheetOwner : focusWindow();
+  if (above && above->shown()) XSetTransientForHint(fl_display, fl_xid(&win), fl_xid(above->topLevel()));
   int32_t first = state.defaultButton ? state.defaultButton : 1;
   state.buttons[first - 1]->take_focus();
   while (win.shown()) Fl::wait();

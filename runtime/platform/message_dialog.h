@@ -27,8 +27,9 @@ struct MessageDialogText {
 };
 
 // Shows the dialog and returns the button pressed (1, 2 or 3). Centred on
-// the screen; with a sheet owner, at the top of that window's client area,
-// centred across it and kept above it. 0 without a display.
+// the screen and kept above the front window; with a sheet owner, at the
+// top of that window's client area, centred across it and kept above it.
+// 0 without a display.
 int32_t messageDialog(const MessageDialogText& text, NativeWindow* sheetOwner);
 
 }  // namespace qx::platform

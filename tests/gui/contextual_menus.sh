@@ -4,7 +4,8 @@
 # when the handler returns False; a submenu item chosen by the arrows and
 # Return); Shift+F10 opens the focused list's menu; a right-click where no
 # control builds one opens the window's; the edit field's usual menu copies
-# (seen on the clipboard) and, from the Menu key, selects all; PopUpAt
+# (seen on the clipboard) and, from the Menu key, selects all; so does a
+# list box's, which copies its selected row; PopUpAt
 # shows a menu from code, skipping its disabled item, and gives Nil when
 # dismissed. Screenshots show the menu and its submenu.
 #
@@ -70,6 +71,12 @@ clip=$(xclip -o -selection clipboard 2>/dev/null)
 # The Menu key in the focused field: Paste, then Select All.
 xdotool mousemove $((wx + 100)) $((wy + 32)) click 1 && sleep 0.3
 xdotool key Menu && sleep 0.5 && xdotool key Down Down Return && sleep 0.3
+# The plain list's usual menu: Copy of the selected row, then Select All.
+xdotool mousemove $((wx + 300)) $((wy + 146)) click 1 && sleep 0.3
+xdotool click 3 && sleep 0.5 && xdotool key Down Return && sleep 0.5
+clip=$(xclip -o -selection clipboard 2>/dev/null)
+[ "$clip" = beta ] || { echo "FAIL: Copy of the list's menu put '$clip' on the clipboard"; fail=1; }
+xdotool click 3 && sleep 0.5 && xdotool key Down Down Return && sleep 0.3
 xdotool mousemove $((wx + 310)) $((wy + 33)) click 1
 next 1 "Report"
 
@@ -94,7 +101,7 @@ list chose Picture
 list menu at 8,8
 window menu at 400,250
 window chose Window Item
-selection 0 11
+selection 0 11, rows 3
 pop chose Green
 pop chose nothing'
 [ "$(cat trace.log)" = "$expected" ] || { echo "FAIL: the trace differs:"; diff <(echo "$expected") trace.log; fail=1; }

@@ -42,10 +42,8 @@ int dispatch(int event, Fl_Window* w) {
   if (event == FL_KEYDOWN || event == FL_SHORTCUT) {
     int32_t vk = virtualKey(Fl::event_key());
     NativeWindow* nw = runtimeWindow(w);
-    if (nw && nw->events && event == FL_KEYDOWN && contextMenuKey()) {
-      nw->events->contextMenu(-1, -1, true);
+    if (nw && nw->events && event == FL_KEYDOWN && contextMenuKey() && nw->events->contextMenu(-1, -1, true))
       return 1;
-    }
     if (event == FL_KEYDOWN && gKeyFilter && gKeyFilter(nw, Fl::event_text(), Fl::event_length(), vk, eventModifiers())) return 1;
     if (nw && (vk == 9 || vk == 27 || (vk >= 37 && vk <= 40))) {
       Fl_Widget* f = Fl::focus();

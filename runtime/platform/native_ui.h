@@ -51,8 +51,12 @@ class WindowEvents {
   virtual void paint() = 0;
   // The user asks for a contextual menu: a press of the right button at a
   // point of the client area (over a widget too), or the Menu key or
-  // Shift+F10 (fromKeyboard, with the point -1, -1).
-  virtual void contextMenu(int32_t x, int32_t y, bool fromKeyboard) { (void)x, (void)y, (void)fromKeyboard; }
+  // Shift+F10 (fromKeyboard, with the point -1, -1). True when a menu was
+  // shown; otherwise the press or key goes on as any other.
+  virtual bool contextMenu(int32_t x, int32_t y, bool fromKeyboard) {
+    (void)x, (void)y, (void)fromKeyboard;
+    return false;
+  }
 
  protected:
   ~WindowEvents() = default;

@@ -1,6 +1,8 @@
 // Contextual menus: a press of the right button, the Menu key or Shift+F10
 // offers the control under the pointer (for the keys, the focused control)
 // and then its window a new MenuItem to fill in ConstructContextualMenu.
+// Where no menu is shown, the press or key goes on as before (a canvas gets
+// its MouseDown, a key its KeyDown).
 // The first that returns True with items in it has them shown at the
 // point; the chosen item goes to its ContextualMenuAction and, when that
 // returns False, to the item's own Action. An edit field or list box whose
@@ -126,8 +128,9 @@ bool isListbox(const QxObject* o) {
 
 }  // namespace
 
-void request(WindowView* v, int32_t x, int32_t y, bool fromKeyboard) {
+bool request(WindowView* v, int32_t x, int32_t y, bool fromKeyboard) {
   QxObject* window = v->window();
+  bool shown = false;
   atBoundary(window, [&] {
     QxObject* control = fromKeyboard ? (v->focusPane ? v->focusPane->control() : nullptr) : controlAt(window, x, y);
     if (fromKeyboard) {  // a point inside the focused control, or near the window's corner
@@ -150,11 +153,13 @@ void request(WindowView* v, int32_t x, int32_t y, bool fromKeyboard) {
         done = true;
       }
       qx::objects::release(control);
+      shown = done;
       if (done || !windowFields(window)->view) return;
     }
-    offer(window, windowEvent(WindowEvent::ConstructContextualMenu), windowEvent(WindowEvent::ContextualMenuAction),
-          x, y, ox + x, oy + y);
+    shown = offer(window, windowEvent(WindowEvent::ConstructContextualMenu),
+                  windowEvent(WindowEvent::ContextualMenuAction), x, y, ox + x, oy + y);
   });
+  return shown;
 }
 
 }  // namespace qx::ui::contextual

@@ -287,7 +287,9 @@ bool WindowView::mouseDown(int32_t x, int32_t y, int32_t) {
   return captured;
 }
 
-void WindowView::contextMenu(int32_t x, int32_t y, bool fromKeyboard) { contextual::request(this, x, y, fromKeyboard); }
+bool WindowView::contextMenu(int32_t x, int32_t y, bool fromKeyboard) {
+  return contextual::request(this, x, y, fromKeyboard);
+}
 
 void WindowView::paint() {
   if (!hooks::paintWindow) return;

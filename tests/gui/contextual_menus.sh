@@ -3,7 +3,8 @@
 # opens the program's menu (an item chosen by a click goes on to its Action
 # when the handler returns False; a submenu item chosen by the arrows and
 # Return); Shift+F10 opens the focused list's menu; a right-click where no
-# control builds one opens the window's; the edit field's usual menu copies
+# control builds one opens the window's, and where the window builds none
+# either the press reaches the canvas; the edit field's usual menu copies
 # (seen on the clipboard) and, from the Menu key, selects all; so does a
 # list box's, which copies its selected row; PopUpAt
 # shows a menu from code, skipping its disabled item, and gives Nil when
@@ -63,6 +64,10 @@ xdotool mousemove $((wx + 400)) $((wy + 250)) click 3 && sleep 0.5
 xdotool key Down Return
 next 2 "the window's menu"
 
+# Over the canvas the window builds no menu: the press reaches the canvas.
+xdotool mousemove $((wx + 280)) $((wy + 250)) click 3 && sleep 0.3
+next 2 "the press on the canvas"
+
 # The edit field's usual menu: Copy puts "hello" on the clipboard.
 xdotool mousemove $((wx + 100)) $((wy + 32)) click 3 && sleep 0.5
 xdotool key Down Down Return && sleep 0.5
@@ -101,6 +106,8 @@ list chose Picture
 list menu at 8,8
 window menu at 400,250
 window chose Window Item
+window menu at 280,250
+canvas down at 20,10
 selection 0 11, rows 3
 pop chose Green
 pop chose nothing'

@@ -32,12 +32,28 @@ next() {
   gui_trace_lines $lines || { echo "FAIL: no trace line $lines after $2"; cat trace.log; exit 1; }
 }
 menu_area() { echo "110x70+$(($1 + 2))+$(($2 + 2))"; }
+# Does the input (xdotool words) that opens a menu at the screen point and
+# waits up to 10 s for it to show there: the count of dark pixels (text
+# and frames) there changes by 60 or more.
+open_menu() {
+  local x=$1 y=$2 before now i; shift 2
+  import -window root area.png
+  before=$(gui_count_dark area.png "$(menu_area $x $y)")
+  xdotool "$@"
+  for i in $(seq 1 40); do
+    import -window root area.png
+    now=$(gui_count_dark area.png "$(menu_area $x $y)")
+    [ $((now - before)) -ge 60 ] || [ $((before - now)) -ge 60 ] && { sleep 0.2; return 0; }
+    sleep 0.25
+  done
+  echo "FAIL: no menu showed at $x,$y after: $*"; cat trace.log; exit 1
+}
 
 # The list's menu by a right-click; its first item ("Open") by a click.
 px=$((wx + 60)) py=$((wy + 150))
 xdotool mousemove $px $py && sleep 0.2
 import -window root before.png
-xdotool click 3 && sleep 0.6
+open_menu $px $py click 3
 import -window root menu.png
 xdotool mousemove $((px + 30)) $((py + 12)) && sleep 0.2 && xdotool click 1
 next 3 "a click on Open"
@@ -46,7 +62,7 @@ shown=$(gui_count_dark menu.png "$(menu_area $px $py)")
 [ "$shown" -ge $((before + 60)) ] || { echo "FAIL: no menu showed at the right-click ($before, then $shown dark pixels)"; fail=1; }
 
 # Again; Export's submenu by the arrows, its second item by Return.
-xdotool mousemove $px $py click 3 && sleep 0.6
+open_menu $px $py mousemove $px $py click 3
 xdotool key Down Down Right && sleep 0.4
 import -window root submenu.png
 xdotool key Down Return
@@ -56,11 +72,12 @@ right=$(gui_count_dark submenu.png "110x60+$((px + 110))+$((py + 15))")
 
 # The focused list's menu by Shift+F10, dismissed by Escape.
 xdotool mousemove $((wx + 60)) $((wy + 68)) click 1 && sleep 0.3
-xdotool key shift+F10 && sleep 0.5 && xdotool key Escape
+open_menu $((wx + 28)) $((wy + 68)) key shift+F10
+xdotool key Escape
 next 1 "Shift+F10"
 
 # The window's own menu where no control is; its item by the keyboard.
-xdotool mousemove $((wx + 400)) $((wy + 250)) click 3 && sleep 0.5
+open_menu $((wx + 400)) $((wy + 250)) mousemove $((wx + 400)) $((wy + 250)) click 3
 xdotool key Down Return
 next 2 "the window's menu"
 
@@ -69,27 +86,30 @@ xdotool mousemove $((wx + 280)) $((wy + 250)) click 3 && sleep 0.3
 next 2 "the press on the canvas"
 
 # The edit field's usual menu: Copy puts "hello" on the clipboard.
-xdotool mousemove $((wx + 100)) $((wy + 32)) click 3 && sleep 0.5
+open_menu $((wx + 100)) $((wy + 32)) mousemove $((wx + 100)) $((wy + 32)) click 3
 xdotool key Down Down Return && sleep 0.5
 clip=$(xclip -o -selection clipboard 2>/dev/null)
 [ "$clip" = hello ] || { echo "FAIL: Copy of the edit field's menu put '$clip' on the clipboard"; fail=1; }
 # The Menu key in the focused field: Paste, then Select All.
 xdotool mousemove $((wx + 100)) $((wy + 32)) click 1 && sleep 0.3
-xdotool key Menu && sleep 0.5 && xdotool key Down Down Return && sleep 0.3
+open_menu $((wx + 28)) $((wy + 28)) key Menu
+xdotool key Down Down Return && sleep 0.3
 # The plain list's usual menu: Copy of the selected row, then Select All.
 xdotool mousemove $((wx + 300)) $((wy + 146)) click 1 && sleep 0.3
-xdotool click 3 && sleep 0.5 && xdotool key Down Return && sleep 0.5
+open_menu $((wx + 300)) $((wy + 146)) click 3
+xdotool key Down Return && sleep 0.5
 clip=$(xclip -o -selection clipboard 2>/dev/null)
 [ "$clip" = beta ] || { echo "FAIL: Copy of the list's menu put '$clip' on the clipboard"; fail=1; }
-xdotool click 3 && sleep 0.5 && xdotool key Down Down Return && sleep 0.3
+open_menu $((wx + 300)) $((wy + 146)) click 3
+xdotool key Down Down Return && sleep 0.3
 xdotool mousemove $((wx + 310)) $((wy + 33)) click 1
 next 1 "Report"
 
 # A menu from code: the disabled Blue is skipped; then dismissed.
-xdotool mousemove $((wx + 310)) $((wy + 73)) click 1 && sleep 0.6
+open_menu $((wx + 260)) $((wy + 100)) mousemove $((wx + 310)) $((wy + 73)) click 1
 xdotool key Down Down Down Return
 next 1 "the Pop button"
-xdotool mousemove $((wx + 310)) $((wy + 73)) click 1 && sleep 0.6
+open_menu $((wx + 260)) $((wy + 100)) mousemove $((wx + 310)) $((wy + 73)) click 1
 xdotool key Escape
 next 1 "the dismissed pop-up"
 

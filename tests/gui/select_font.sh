@@ -18,6 +18,8 @@ trap 'kill $pid 2>/dev/null' EXIT
 fail=0
 win=$(gui_wait_window '^Font$') || { echo "FAIL: the font chooser did not appear"; cat stderr.log; exit 1; }
 gui_geometry "$win"
+# Keys go to the window under the pointer (no window manager here).
+xdotool mousemove $((X + 200)) $((Y + 8))
 sleep 0.5
 import -window root first.png
 xdotool key Down && sleep 0.2
@@ -28,6 +30,7 @@ gui_trace_lines 2 || { echo "FAIL: OK gave no answer"; cat trace.log; exit 1; }
 
 second=$(gui_wait_window '^Font$') || { echo "FAIL: the second chooser did not appear"; exit 1; }
 gui_geometry "$second"
+xdotool mousemove $((X + 200)) $((Y + 8))
 sleep 0.5
 import -window root second.png
 xdotool mousemove $((X + 300)) $((Y + 102)) click 1 && sleep 0.3

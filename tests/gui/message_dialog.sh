@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # message_dialog.qx driven by real keys and clicks: each of the three
-# buttons chosen by a click, by Return (the default), by Escape (the cancel
-# button) and by a mnemonic letter; Tab then Space or Return; Escape doing
-# nothing without an escape button; a long text wrapped so that the dialog
+# buttons chosen by a click, by Return (as the default button), by Escape
+# (as the escape button) and by its mnemonic letter (also with Alt); Tab
+# then Space or Return; Escape doing nothing without an escape button; a long text wrapped so that the dialog
 # fits the screen; and a sheet at the top of the host window, centred on it.
 # The screenshot of the first dialog shows the caution icon, the message,
 # the explanation and three buttons.
@@ -59,9 +59,18 @@ button_x() {
 
 shoot=first.png step Click click 1
 unset shoot
+step Click2 click 2
+step Click3 click 3
 step Return Return
+step Return2 Return
+step Return3 Return
 step Escape Escape
+step Escape1 Escape
+step Escape3 Escape
 step Mnemonic d
+step AltMnemonic alt+d
+step MnemonicS s
+step MnemonicC c
 step TabSpace Tab space
 step TabReturn Tab Tab Return
 step NoEscape Escape wait click 1
@@ -78,9 +87,18 @@ centre=$((X + WIDTH / 2 - hostX - hostW / 2))
 gui_wait_clean_exit $pid
 expected='defaults 1 2
 Click 1
+Click2 2
+Click3 3
 Return 1
+Return2 2
+Return3 3
 Escape 2
+Escape1 1
+Escape3 3
 Mnemonic 3
+AltMnemonic 3
+MnemonicS 1
+MnemonicC 2
 TabSpace 2
 TabReturn 3
 NoEscape 1

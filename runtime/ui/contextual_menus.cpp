@@ -5,9 +5,11 @@
 // its MouseDown, a key its KeyDown).
 // The first that returns True with items in it has them shown at the
 // point; the chosen item goes to its ContextualMenuAction and, when that
-// returns False, to the item's own Action. An edit field or list box whose
-// program builds no menu shows its usual one (cut, copy, paste, select all;
-// a list box copies its selected rows' text and selects all rows).
+// returns False, to the item's own Action. A right-click on a list box's
+// row selects that row first unless it is selected. An edit field or list
+// box whose program builds no menu shows its usual one (cut, copy, paste,
+// select all; a list box copies its selected rows' text and selects all
+// rows).
 #include "ui/contextual_menus.h"
 
 #include <string>
@@ -24,6 +26,7 @@
 #include "ui/control_object.h"
 #include "ui/controls/edit_field.h"
 #include "ui/controls/list_box.h"
+#include "ui/controls/list_pane.h"
 #include "ui/event_boundary.h"
 #include "ui/native_text.h"
 #include "ui/pane.h"
@@ -39,6 +42,7 @@ int32_t listCountGetter(QxObject* o, int32_t);
 int32_t listSelCountGetter(QxObject* o, int32_t);
 int32_t listGetSelected(QxObject* o, int32_t row);
 void listSetSelected(QxObject* o, int32_t row, int32_t v);
+void listSelectionSetter(QxObject* o, int32_t, int32_t row);
 QxString* RuntimeGetRow(QxObject* o, int32_t row);
 }
 
@@ -126,6 +130,14 @@ bool isListbox(const QxObject* o) {
   return o && qx::classes::inherits(o->cls, runtime_classes::get(runtime_classes::Id::Listbox));
 }
 
+// A right-click on a row that is not selected selects it alone first (a
+// Change), so that the menu is about the row under the pointer.
+void selectRowUnder(QxObject* list, int32_t y) {
+  list::ListPane* p = listbox::paneOf(list);
+  int32_t row = p ? p->rowAt(y) : -1;
+  if (row >= 0 && !listGetSelected(list, row)) listSelectionSetter(list, 0, row);
+}
+
 }  // namespace
 
 bool request(WindowView* v, int32_t x, int32_t y, bool fromKeyboard) {
@@ -142,6 +154,7 @@ bool request(WindowView* v, int32_t x, int32_t y, bool fromKeyboard) {
     platform::windowClientGeometry(v->native(), &ox, &oy, &w, &h);
     if (control) {
       qx::objects::retain(control);
+      if (!fromKeyboard && isListbox(control)) selectRowUnder(control, y);
       const Rect16& b = controlFields(control)->bounds;
       bool done = offer(control, controlEvent(ControlEvent::ConstructContextualMenu),
                         controlEvent(ControlEvent::ContextualMenuAction), x - b.left, y - b.top, ox + x, oy + y);

@@ -6,9 +6,9 @@
 # control builds one opens the window's, and where the window builds none
 # either the press reaches the canvas; the edit field's usual menu copies
 # (seen on the clipboard) and, from the Menu key, selects all; so does a
-# list box's, which copies its selected row; PopUpAt
-# shows a menu from code, skipping its disabled item, and gives Nil when
-# dismissed. Screenshots show the menu and its submenu.
+# list box's, which selects the row under the right-click and copies it;
+# PopUpAt shows a menu from code, skipping its disabled item, and gives Nil
+# when dismissed. Screenshots show the menu and its submenu.
 #
 # usage: contextual_menus.sh QXC README.md WORKDIR
 set -u
@@ -94,9 +94,9 @@ clip=$(xclip -o -selection clipboard 2>/dev/null)
 xdotool mousemove $((wx + 100)) $((wy + 32)) click 1 && sleep 0.3
 open_menu $((wx + 28)) $((wy + 28)) key Menu
 xdotool key Down Down Return && sleep 0.3
-# The plain list's usual menu: Copy of the selected row, then Select All.
-xdotool mousemove $((wx + 300)) $((wy + 146)) click 1 && sleep 0.3
-open_menu $((wx + 300)) $((wy + 146)) click 3
+# The plain list's usual menu: the right-click selects the row under it,
+# Copy copies it; then Select All.
+open_menu $((wx + 300)) $((wy + 146)) mousemove $((wx + 300)) $((wy + 146)) click 3
 xdotool key Down Return && sleep 0.5
 clip=$(xclip -o -selection clipboard 2>/dev/null)
 [ "$clip" = beta ] || { echo "FAIL: Copy of the list's menu put '$clip' on the clipboard"; fail=1; }

@@ -50,7 +50,7 @@ bool compileSources(const BuildSettings& s, qx::lang::CompileRequest& req, std::
   return true;
 }
 
-// Links the object into the output; the project's sounds and cursors go
+// Links the object into the output; the project's sounds, cursors and movies go
 // into the image's resource table.
 std::string linkOutput(const BuildSettings& s, const qx::lang::CompileRequest& req, const std::string& dir,
                        const std::string& objPath) {

@@ -1,7 +1,11 @@
-// MenuItem and QuitMenuItem classes. QuitMenuItem answers MenuItem's
+// MenuItem and QuitMenuItem classes. An item made with New is enabled and
+// visible, outside any menu array; the items appended to it (a menu that
+// pops up) go with it. QuitMenuItem answers MenuItem's
 // "EnableMenu" by enabling itself and "Action" by offering its own "Action"
 // event to the application first, then quitting when nobody handled it.
 #include "core/menu_item_class.h"
+
+#include <climits>
 
 #include "core/application_state.h"
 #include "core/events.h"
@@ -21,12 +25,23 @@ QxEventRow gQuitItemEvents[] = {
 
 const Field kStringFields[] = {kName, kText, kBalloonHelp, kDisabledBalloonHelp, kTag, kCommandKey};
 
+void constructMenuItem(QxObject* o, QxClass*) {
+  qx::objects::field<uint8_t>(o, kEnabled) = 1;
+  qx::objects::field<uint8_t>(o, kVisible) = 1;
+  qx::objects::field<int32_t>(o, kIndex) = INT32_MIN;
+}
+
 void destroyMenuItem(QxObject* o, QxClass*) {
   for (Field f : kStringFields) {
     QxString*& s = qx::objects::field<QxString*>(o, f);
     RuntimeUnlockString(s);
     s = nullptr;
   }
+  std::vector<QxObject*>*& children = qx::objects::field<std::vector<QxObject*>*>(o, kChildren);
+  if (!children) return;
+  for (QxObject* child : *children) qx::objects::release(child);
+  delete children;
+  children = nullptr;
 }
 
 int32_t quitItemEnableMenu(QxObject* item) {
@@ -47,6 +62,17 @@ const QxHandlerRow kQuitItemHandlers[] = {
 
 }  // namespace
 
+std::vector<QxObject*>* childrenOf(QxObject* item) {
+  return item ? qx::objects::field<std::vector<QxObject*>*>(item, kChildren) : nullptr;
+}
+
+void appendChild(QxObject* item, QxObject* child) {
+  std::vector<QxObject*>*& children = qx::objects::field<std::vector<QxObject*>*>(item, kChildren);
+  if (!children) children = new std::vector<QxObject*>;
+  qx::objects::retain(child);
+  children->push_back(child);
+}
+
 const QxEventDecl* actionEvent() { return gMenuItemEvents[0].declaration; }
 const QxEventDecl* enableMenuEvent() { return gMenuItemEvents[1].declaration; }
 const QxEventDecl* quitActionEvent() { return gQuitItemEvents[0].declaration; }
@@ -54,7 +80,7 @@ const QxEventDecl* quitActionEvent() { return gQuitItemEvents[0].declaration; }
 }  // namespace qx::menuitem
 
 extern const QxClassBehaviour qxClass_MenuItem = {
-    nullptr, qx::menuitem::destroyMenuItem, nullptr, 0, nullptr, 0, QX_ROWS(qx::menuitem::gMenuItemEvents), nullptr, 0,
+    qx::menuitem::constructMenuItem, qx::menuitem::destroyMenuItem, nullptr, 0, nullptr, 0, QX_ROWS(qx::menuitem::gMenuItemEvents), nullptr, 0,
 };
 
 extern const QxClassBehaviour qxClass_QuitMenuItem = {

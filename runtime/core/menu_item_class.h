@@ -2,6 +2,7 @@
 // menu items, and QuitMenuItem's own handling of them.
 #pragma once
 #include <cstdint>
+#include <vector>
 
 #include "core/class_descriptor.h"
 
@@ -25,7 +26,13 @@ enum Field : int32_t {
   kVisible = 56,
   kInserted = 57,
   kCommandId = 60,
+  kChildren = 64,  // the items Append gave it: a std::vector<QxObject*>*, null for none
 };
+
+// The items appended to an item (each holding one reference), or null.
+std::vector<QxObject*>* childrenOf(QxObject* item);
+// Appends child (taking a reference) to item's own items.
+void appendChild(QxObject* item, QxObject* child);
 
 // MenuItem's events "Action" (Boolean) and "EnableMenu".
 const QxEventDecl* actionEvent();

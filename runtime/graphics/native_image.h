@@ -30,9 +30,10 @@ void imageDestroy(NativeImage* img);
 platform::NativeSurface* imageSurface(NativeImage* img);
 // Only offscreen images can be drawn into and give their pixels.
 inline bool imageDrawable(const NativeImage* img) { return img->kind == NativeImage::Kind::Offscreen; }
-// White pixels see-through: only stored images of depth 16.
+// White pixels see-through (when the picture is Transparent): stored
+// images of depth 16 and images read from files.
 inline bool imageKeyable(const NativeImage* img) {
-  return img->kind == NativeImage::Kind::Stored && img->depth == 16;
+  return (img->kind == NativeImage::Kind::Stored && img->depth == 16) || img->kind == NativeImage::Kind::Bitmap;
 }
 
 // Bytes per row of a bitmap of that width and depth (rows padded to 4

@@ -1,26 +1,58 @@
 // Pictures from and to files: FolderItem.OpenAsPicture reads BMP files
 // (checked first) and the other formats the toolkit's image support knows
 // (PNG, JPEG, GIF, XPM) into a bitmap image; a file that cannot be read
-// gives Nil and a line on stderr saying why. FolderItem.SaveAsPicture
-// writes the picture as an uncompressed 24-bit BMP file, whatever the name
-// says (the one format written here, and the one OpenAsPicture checks
-// first); it goes into a temporary file beside the target that replaces
-// the target only once complete, so a failed save leaves the old file.
+// gives Nil and a line on stderr saying why. An image with see-through
+// pixels comes in composed over white, with Transparent set. Saving writes
+// an uncompressed 24-bit BMP, a PNG (white see-through when the picture's
+// Transparent is set) or a JPEG of a quality: FolderItem.SaveAsPicture
+// chooses by the file's extension (BMP for any other), SavePicture by its
+// format argument. A file goes into a temporary file beside the target that
+// replaces the target only once complete, so a failed save leaves the old
+// file.
 #include <cstdio>
 #include <string>
 #include <vector>
 
+#include "core/exceptions.h"
+#include "core/strings.h"
 #include "files/folder_item.h"
 #include "graphics/bmp_check.h"
 #include "graphics/picture_object.h"
+#include "platform/image_encoders.h"
 
 namespace {
 
-bool endsWithBmp(const std::string& path) {
-  if (path.size() < 4) return false;
-  std::string tail = path.substr(path.size() - 4);
-  for (char& c : tail) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
-  return tail == ".bmp";
+enum class Format { Bmp, Png, Jpeg, Unknown };
+
+constexpr int32_t kJpegQuality = 90;  // SaveAsPicture's, and SavePicture's for quality 0
+
+std::string lowered(std::string s) {
+  for (char& c : s) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+  return s;
+}
+
+bool endsWith(const std::string& path, const char* tail) {
+  std::string t = tail;
+  return path.size() >= t.size() && lowered(path.substr(path.size() - t.size())) == t;
+}
+
+bool endsWithBmp(const std::string& path) { return endsWith(path, ".bmp"); }
+
+// By the file's extension: .png, .jpg and .jpeg; BMP for any other name.
+Format formatOfName(const std::string& path) {
+  if (endsWith(path, ".png")) return Format::Png;
+  if (endsWith(path, ".jpg") || endsWith(path, ".jpeg")) return Format::Jpeg;
+  return Format::Bmp;
+}
+
+// A format word of SavePicture, in any case; "" leaves it to the name.
+Format formatOfWord(const std::string& word, const std::string& path) {
+  std::string w = lowered(word);
+  if (w.empty()) return formatOfName(path);
+  if (w == "bmp") return Format::Bmp;
+  if (w == "png") return Format::Png;
+  if (w == "jpeg" || w == "jpg") return Format::Jpeg;
+  return Format::Unknown;
 }
 
 bool readAll(const std::string& path, std::vector<uint8_t>& bytes) {
@@ -88,6 +120,36 @@ bool writeReplacing(const std::string& path, const std::vector<uint8_t>& bytes) 
   return ok;
 }
 
+std::vector<uint8_t> encoded(const uint32_t* px, int32_t w, int32_t h, Format f, bool transparent, int32_t quality,
+                             std::string& why) {
+  std::vector<uint8_t> out;
+  bool ok = true;
+  if (f == Format::Png) ok = qx::platform::encodePng(px, w, h, transparent, out, why);
+  else if (f == Format::Jpeg) ok = qx::platform::encodeJpeg(px, w, h, quality, out, why);
+  else out = encodeBmp(px, w, h);
+  if (!ok) out.clear();
+  return out;
+}
+
+// Writes the picture in the format; false (with a line on stderr saying
+// why) when there is nothing to write or it cannot be written.
+bool savePicture(QxObject* item, QxObject* picture, Format f, int32_t quality) {
+  if (!item || !picture) return false;
+  std::string path = qx::folder::fileSystemPath(item);
+  qx::gfx::NativeImage* img = qx::gfx::imageOf(picture);
+  qx::platform::NativeSurface* s = img ? qx::gfx::imageSurface(img) : nullptr;
+  std::string why = path.empty() ? "the item names no file" : !s ? "it has no pixels" : "";
+  std::vector<uint8_t> bytes;
+  if (why.empty()) {
+    int32_t w = qx::platform::surfaceWidth(s), h = qx::platform::surfaceHeight(s);
+    bytes = encoded(qx::platform::surfaceBits(s, false), w, h, f, qx::gfx::pictureTransparent(picture), quality, why);
+    if (why.empty() && !writeReplacing(path, bytes)) why = "it cannot be written";
+  }
+  if (why.empty()) return true;
+  std::fprintf(stderr, "QX: the picture cannot be saved to %s: %s.\n", path.c_str(), why.c_str());
+  return false;
+}
+
 }  // namespace
 
 extern "C" {
@@ -99,27 +161,40 @@ QxObject* FolderItemOpenImage(QxObject* item) {
   if (!readAll(path, bytes)) return nothing(path, "it cannot be opened");
   std::string why;
   if (endsWithBmp(path) && !qx::gfx::bmpConsistent(bytes.data(), bytes.size(), why)) return nothing(path, why);
-  qx::platform::NativeSurface* s = qx::platform::surfaceFromImageFile(path.c_str(), why);
+  bool seeThrough = false;
+  qx::platform::NativeSurface* s = qx::platform::surfaceFromImageFile(path.c_str(), why, &seeThrough);
   if (!s) return nothing(path, why);
-  return qx::gfx::makePicture(qx::gfx::imageBitmap(s), 0);
+  return qx::gfx::makePicture(qx::gfx::imageBitmap(s), seeThrough ? 1 : 0);
 }
 
 // Like every file operation it raises nothing: a nil item or picture, a
 // picture without pixels or a file that cannot be written changes nothing
 // (a line on stderr says why).
 void FolderItemSaveAsPicture(QxObject* item, QxObject* picture) {
-  if (!item || !picture) return;
-  std::string path = qx::folder::fileSystemPath(item);
-  qx::gfx::NativeImage* img = qx::gfx::imageOf(picture);
-  qx::platform::NativeSurface* s = img ? qx::gfx::imageSurface(img) : nullptr;
-  if (path.empty() || !s) {
-    std::fprintf(stderr, "QX: the picture cannot be saved to %s: %s.\n", path.c_str(),
-                 path.empty() ? "the item names no file" : "it has no pixels");
-    return;
+  if (item) savePicture(item, picture, formatOfName(qx::folder::fileSystemPath(item)), kJpegQuality);
+}
+
+// SavePicture(picture, format, quality): format "BMP", "PNG", "JPEG" (or
+// "JPG"), in any case, or "" for the extension's; quality 1 to 100 for
+// JPEG, 0 for the usual 90. True when the file was written; False as
+// SaveAsPicture fails. A format or quality outside these raises a
+// RuntimeException saying which (before anything is written).
+int32_t FolderItemSavePicture(QxObject* item, QxObject* picture, QxString* format, int32_t quality) {
+  if (!item) qx::exceptions::raiseNew("NilObjectException");
+  Format f = Format::Unknown;
+  char message[160] = "";
+  {
+    std::string word(qx::strings::text(format), size_t(qx::strings::length(format)));
+    f = formatOfWord(word, qx::folder::fileSystemPath(item));
+    if (f == Format::Unknown)
+      std::snprintf(message, sizeof message, "SavePicture knows the formats BMP, PNG and JPEG, not \"%.60s\".",
+                    word.c_str());
+    else if (quality < 0 || quality > 100)
+      std::snprintf(message, sizeof message, "SavePicture takes a quality from 1 to 100 (0 for 90), not %d.",
+                    int(quality));
   }
-  int32_t w = qx::platform::surfaceWidth(s), h = qx::platform::surfaceHeight(s);
-  if (!writeReplacing(path, encodeBmp(qx::platform::surfaceBits(s, false), w, h)))
-    std::fprintf(stderr, "QX: the picture cannot be saved to %s: it cannot be written.\n", path.c_str());
+  if (message[0]) qx::exceptions::raiseNewWithMessage("RuntimeException", message);
+  return savePicture(item, picture, f, quality == 0 ? kJpegQuality : quality) ? 1 : 0;
 }
 
 }  // extern "C"

@@ -26,6 +26,12 @@ PressFilter gPressFilter = nullptr;
 NativeWindow* runtimeWindow(Fl_Window* w) { return runtimeWindowOf(w); }
 void addWatchesToToolkit();
 
+// The Menu key or Shift+F10 asks for a contextual menu.
+bool contextMenuKey() {
+  int k = Fl::event_key();
+  return k == FL_Menu || (k == FL_F + 10 && Fl::event_state(FL_SHIFT) && !Fl::event_state(FL_CTRL | FL_ALT));
+}
+
 // Every key press goes to the runtime first. In the runtime's windows, keys
 // it does not consume reach the focused widget only: the toolkit's own Tab
 // and arrow navigation and its Escape-closes-the-window rule are not
@@ -36,6 +42,8 @@ int dispatch(int event, Fl_Window* w) {
   if (event == FL_KEYDOWN || event == FL_SHORTCUT) {
     int32_t vk = virtualKey(Fl::event_key());
     NativeWindow* nw = runtimeWindow(w);
+    if (nw && nw->events && event == FL_KEYDOWN && contextMenuKey() && nw->events->contextMenu(-1, -1, true))
+      return 1;
     if (event == FL_KEYDOWN && gKeyFilter && gKeyFilter(nw, Fl::event_text(), Fl::event_length(), vk, eventModifiers())) return 1;
     if (nw && (vk == 9 || vk == 27 || (vk >= 37 && vk <= 40))) {
       Fl_Widget* f = Fl::focus();

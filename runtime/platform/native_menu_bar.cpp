@@ -9,11 +9,11 @@
 #include <FL/Fl_Menu_Item.H>
 
 #include <cstdint>
-#include <deque>
 #include <string>
 #include <vector>
 
 #include "platform/fltk_classes.h"
+#include "platform/menu_items.h"
 
 namespace qx::platform {
 
@@ -43,11 +43,6 @@ struct MenuBarWidget : Fl_Menu_Bar {
   void restoreFocus() {
     if (focusAtOpening && focusAtOpening->widget() && !Fl::focus()) Fl::focus(focusAtOpening->widget());
   }
-};
-
-struct ItemArray {
-  std::deque<std::string> labels;  // stable addresses for the items' labels
-  std::vector<Fl_Menu_Item> items;
 };
 
 }  // namespace
@@ -90,32 +85,6 @@ struct MenuFrame : Fl_Double_Window {
   }
 };
 
-namespace {
-
-// The item's label: '@' doubled so that it is never a symbol.
-const char* keepLabel(ItemArray& a, const std::string& text) {
-  std::string s;
-  for (char c : text) {
-    if (c == '@') s += '@';
-    s += c;
-  }
-  a.labels.push_back(std::move(s));
-  return a.labels.back().c_str();
-}
-
-Fl_Menu_Item itemOf(const char* label, int flags, Fl_Callback* cb, void* data, int shortcut = 0) {
-  Fl_Menu_Item m{};
-  m.shortcut_ = shortcut;
-  m.text = label;
-  m.flags = flags;
-  m.callback_ = cb;
-  m.user_data_ = data;
-  m.labeltype_ = FL_NORMAL_LABEL;
-  return m;
-}
-
-}  // namespace
-
 void windowAttachMenuBar(NativeWindow* w, MenuEvents* events) {
   if (w->frame) return;
   auto* f = new MenuFrame(w);
@@ -141,26 +110,6 @@ void itemChosen(Fl_Widget* bar, void* command) {
 
 }  // namespace
 
-namespace {
-
-void addEntries(ItemArray& a, const std::vector<MenuEntry>& entries) {
-  for (const MenuEntry& e : entries) {
-    int key = e.shortcut ? FL_CTRL | (e.shortcutShift ? FL_SHIFT : 0) | (e.shortcut | 0x20) : 0;
-    int flags = (e.enabled ? 0 : FL_MENU_INACTIVE) | (e.separatorAfter ? FL_MENU_DIVIDER : 0) |
-                (e.checked ? FL_MENU_TOGGLE | FL_MENU_VALUE : 0);
-    if (!e.submenu.empty()) {
-      a.items.push_back(itemOf(keepLabel(a, e.text), flags | FL_SUBMENU, nullptr, nullptr));
-      addEntries(a, e.submenu);
-      a.items.push_back(Fl_Menu_Item{});
-      continue;
-    }
-    a.items.push_back(itemOf(keepLabel(a, e.text), flags, itemChosen,
-                             reinterpret_cast<void*>(static_cast<intptr_t>(e.command)), key));
-  }
-}
-
-}  // namespace
-
 void windowSetMenus(NativeWindow* w, const std::vector<MenuDescription>& menus) {
   MenuFrame* f = w->frame;
   if (!f) return;
@@ -170,7 +119,7 @@ void windowSetMenus(NativeWindow* w, const std::vector<MenuDescription>& menus) 
   a.items.clear();
   for (const MenuDescription& m : menus) {
     a.items.push_back(itemOf(keepLabel(a, m.title), FL_SUBMENU, nullptr, nullptr));
-    addEntries(a, m.entries);
+    addEntries(a, m.entries, itemChosen);
     a.items.push_back(Fl_Menu_Item{});
   }
   a.items.push_back(Fl_Menu_Item{});

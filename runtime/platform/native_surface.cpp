@@ -38,8 +38,10 @@ void readBack(NativeSurface* s) {
   }
 }
 
-// Any image of the toolkit as 0x00RRGGBB pixels; alpha is composed over white.
-void copyPixels(Fl_Image* img, NativeSurface* s) {
+// Any image of the toolkit as 0x00RRGGBB pixels; alpha is composed over
+// white. True when some pixel was not opaque.
+bool copyPixels(Fl_Image* img, NativeSurface* s) {
+  bool seeThrough = false;
   const char* const* data = img->data();
   int d = img->d(), ld = img->ld() ? img->ld() : img->w() * d;
   auto base = reinterpret_cast<const uint8_t*>(data[0]);
@@ -48,12 +50,14 @@ void copyPixels(Fl_Image* img, NativeSurface* s) {
     for (int x = 0; x < s->w; x++, p += d) {
       int r = p[0], g = d >= 3 ? p[1] : p[0], b = d >= 3 ? p[2] : p[0];
       int a = d == 2 ? p[1] : d == 4 ? p[3] : 255;
+      seeThrough = seeThrough || a != 255;
       r = (r * a + 255 * (255 - a)) / 255;
       g = (g * a + 255 * (255 - a)) / 255;
       b = (b * a + 255 * (255 - a)) / 255;
       s->bits[size_t(y) * s->w + x] = uint32_t(r) << 16 | uint32_t(g) << 8 | uint32_t(b);
     }
   }
+  return seeThrough;
 }
 
 }  // namespace
@@ -145,7 +149,7 @@ Fl_RGB_Image* surfaceKeyedImage(NativeSurface* s) {
   return s->keyed;
 }
 
-NativeSurface* surfaceFromImageFile(const char* path, std::string& error) {
+NativeSurface* surfaceFromImageFile(const char* path, std::string& error, bool* seeThrough) {
   static bool registered = false;
   if (!registered) fl_register_images();
   registered = true;
@@ -171,7 +175,8 @@ NativeSurface* surfaceFromImageFile(const char* path, std::string& error) {
   } else if (!(s = surfaceCreate(img->w(), img->h()))) {
     error = "the image is too large";
   } else {
-    copyPixels(img, s);
+    bool clear = copyPixels(img, s);
+    if (seeThrough) *seeThrough = clear;
   }
   delete converted;
   shared->release();

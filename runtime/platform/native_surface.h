@@ -24,8 +24,10 @@ uint32_t* surfaceBits(NativeSurface* s, bool forWriting);
 void surfaceSetReduction(NativeSurface* s, uint32_t (*reduce)(uint32_t colour));
 
 // Reads an image file of any kind the toolkit knows (BMP, PNG, JPEG, GIF,
-// XPM and others); null with the reason in error when it cannot.
-NativeSurface* surfaceFromImageFile(const char* path, std::string& error);
+// XPM and others); null with the reason in error when it cannot. Pixels
+// that are not opaque are composed over white; seeThrough (when given)
+// tells whether the image had any.
+NativeSurface* surfaceFromImageFile(const char* path, std::string& error, bool* seeThrough = nullptr);
 // Decodes PNG file bytes held in memory (as the clipboard gives them).
 NativeSurface* surfaceFromEncodedImage(const std::string& png, std::string& error);
 

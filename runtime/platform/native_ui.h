@@ -49,6 +49,14 @@ class WindowEvents {
 
   // The window's area was drawn with its background: the object paints.
   virtual void paint() = 0;
+  // The user asks for a contextual menu: a press of the right button at a
+  // point of the client area (over a widget too), or the Menu key or
+  // Shift+F10 (fromKeyboard, with the point -1, -1). True when a menu was
+  // shown; otherwise the press or key goes on as any other.
+  virtual bool contextMenu(int32_t x, int32_t y, bool fromKeyboard) {
+    (void)x, (void)y, (void)fromKeyboard;
+    return false;
+  }
 
  protected:
   ~WindowEvents() = default;
@@ -171,6 +179,10 @@ class MenuEvents {
 void windowAttachMenuBar(NativeWindow* w, MenuEvents* events);
 void windowSetMenus(NativeWindow* w, const std::vector<MenuDescription>& menus);
 int32_t menuBarHeight();
+// A pop-up menu of the entries at a point of the screen, worked by the
+// mouse or the keyboard until the user chooses an entry or dismisses it:
+// the chosen entry's command, or 0 for none.
+int32_t popupMenu(const std::vector<MenuEntry>& entries, int32_t x, int32_t y);
 
 // The kinds of child widget. SelfDrawn widgets draw through
 // WidgetEvents::draw and report the mouse and focus; TextField is one line

@@ -44,6 +44,11 @@ NativeWindow::NativeWindow(const WindowShape& s, WindowEvents* e)
 }
 
 int NativeWindow::handle(int event) {
+  // The right button asks for a contextual menu wherever it is pressed;
+  // where none is shown, the press goes on to the widgets.
+  if (event == FL_PUSH && Fl::event_button() == FL_RIGHT_MOUSE && events &&
+      events->contextMenu(Fl::event_x(), Fl::event_y(), false))
+    return 1;
   int handled = Fl_Double_Window::handle(event);
   if (!events) return handled;  // destroyed, waiting for deletion
   switch (event) {

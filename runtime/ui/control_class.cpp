@@ -28,6 +28,8 @@ QxEventRow gRectControlEvents[] = {
     {0, "MouseMove", "X As Integer, Y As Integer", "", 503, nullptr},
     {0, "MouseEnter", "", "", 504, nullptr},
     {0, "MouseExit", "", "", 505, nullptr},
+    {0, "ConstructContextualMenu", "Base As MenuItem, X As Integer, Y As Integer", "Boolean", 0, nullptr},
+    {0, "ContextualMenuAction", "HitItem As MenuItem", "Boolean", 0, nullptr},
 };
 
 ControlFields* F(QxObject* c) { return controlFields(c); }

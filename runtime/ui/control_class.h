@@ -29,7 +29,9 @@ void paneStringSetter(QxObject* c, int32_t packed, QxString* v);
 
 namespace qx::ui {
 
-enum class ControlEvent { CreatePane, Open, Close, DropObject, MouseMove, MouseEnter, MouseExit };
+enum class ControlEvent {
+  CreatePane, Open, Close, DropObject, MouseMove, MouseEnter, MouseExit, ConstructContextualMenu, ContextualMenuAction
+};
 const QxEventDecl* controlEvent(ControlEvent e);
 
 // Runs the control's CreatePane hook, then gives the new pane the

@@ -35,6 +35,8 @@ QxEventRow gEvents[] = {
     {0, "Moved", "", "", 0, nullptr},
     {0, "DropObject", "obj As DragItem", "", 0, nullptr},
     {0, "EnableMenuItems", "", "", 0, nullptr},
+    {0, "ConstructContextualMenu", "Base As MenuItem, X As Integer, Y As Integer", "Boolean", 0, nullptr},
+    {0, "ContextualMenuAction", "HitItem As MenuItem", "Boolean", 0, nullptr},
 };
 
 WindowFields* F(QxObject* w) { return windowFields(w); }

@@ -19,7 +19,8 @@ namespace qx::ui {
 
 enum class WindowEvent {
   Open, Close, CancelClose, Activate, Deactivate, Paint, MouseDown, MouseUp, MouseDrag, MouseMove,
-  MouseEnter, MouseExit, KeyDown, Resized, Moved, DropObject, EnableMenuItems
+  MouseEnter, MouseExit, KeyDown, Resized, Moved, DropObject, EnableMenuItems, ConstructContextualMenu,
+  ContextualMenuAction
 };
 const QxEventDecl* windowEvent(WindowEvent e);
 

@@ -16,6 +16,7 @@
 #include "ui/control_class.h"
 #include "ui/control_dictionary.h"
 #include "ui/control_object.h"
+#include "ui/contextual_menus.h"
 #include "ui/controls/push_button.h"
 #include "ui/event_boundary.h"
 #include "ui/mdi_frame.h"
@@ -284,6 +285,10 @@ bool WindowView::mouseDown(int32_t x, int32_t y, int32_t) {
     captured = qx::events::raiseBoolean(window_, windowEvent(WindowEvent::MouseDown), x, y);
   });
   return captured;
+}
+
+bool WindowView::contextMenu(int32_t x, int32_t y, bool fromKeyboard) {
+  return contextual::request(this, x, y, fromKeyboard);
 }
 
 void WindowView::paint() {

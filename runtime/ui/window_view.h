@@ -79,6 +79,7 @@ class WindowView final : public platform::WindowEvents {
   void mouseExit() override;
   platform::PointerShape cursorAt(int32_t x, int32_t y) override;
   void paint() override;
+  bool contextMenu(int32_t x, int32_t y, bool fromKeyboard) override;
 
   // The window's resize under the lock rules, then its Resized event.
   void resized();

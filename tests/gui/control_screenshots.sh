@@ -45,6 +45,9 @@ Line            srgb(0,0,255)        150
 Rectangle       srgb(224,224,224)    4000
 Oval            srgb(255,255,0)      3000
 RoundRectangle  srgb(153,204,255)    5000
+MessageDialog   srgb(224,176,0)      150
+FontChooser     srgb(0,0,128)        300
+ContextualMenu  !$face               300
 EOF_TABLE
 [ $fail = 0 ] || exit 1
 echo "PASS: a picture of each control kind, showing the control"

@@ -37,6 +37,8 @@ class ListPane : public Pane {
   void sortBy(int32_t column);
   int32_t effectiveType(int32_t row, int32_t column) const;
   void layoutChanged();  // font, heading or column widths
+  // The row at a window client y, or -1 for none (the heading, below the last row).
+  int32_t rowAt(int32_t y) const;
 
  protected:
   void created() override;
@@ -56,7 +58,6 @@ class ListPane : public Pane {
   int32_t rowHeight() const;
   int32_t headingHeight() const { return hasHeading ? 20 : 0; }
   int32_t visibleRows() const;
-  int32_t rowAt(int32_t y) const;
   int32_t columnAt(int32_t x) const;
   int32_t columnLeft(int32_t column) const;
   int32_t indentOf(int32_t row, int32_t column) const;

@@ -165,6 +165,13 @@ std::string readLinkTables(const std::string& file, std::span<const uint8_t> b, 
   return "";
 }
 
+// The header and section table of any i386 ELF file.
+std::string readSectionTable(const std::string& name, std::span<const uint8_t> bytes, std::vector<Section>& sections) {
+  Header h;
+  if (auto e = readHeader(name, bytes, h); !e.empty()) return e;
+  return readSections(name, bytes, h, sections);
+}
+
 }  // namespace
 
 std::span<const uint8_t> Object::contents(size_t section) const {
@@ -187,10 +194,8 @@ std::string readObject(const std::string& name, std::vector<uint8_t> bytes, Obje
 
 std::string findSection(const std::string& name, std::span<const uint8_t> bytes, const std::string& section,
                         uint32_t& offset, uint32_t& size) {
-  Header h;
-  if (auto e = readHeader(name, bytes, h); !e.empty()) return e;
   std::vector<Section> sections;
-  if (auto e = readSections(name, bytes, h, sections); !e.empty()) return e;
+  if (auto e = readSectionTable(name, bytes, sections); !e.empty()) return e;
   for (const Section& s : sections) {
     if (s.name != section) continue;
     if (s.type == kSectionNobits) return fail(name, "section " + section + " has no contents in the file");
@@ -204,10 +209,8 @@ std::string findSection(const std::string& name, std::span<const uint8_t> bytes,
 std::string readNeededLibraries(const std::string& name, std::span<const uint8_t> bytes,
                                 std::vector<std::string>& needed) {
   needed.clear();
-  Header h;
-  if (auto e = readHeader(name, bytes, h); !e.empty()) return e;
   std::vector<Section> sections;
-  if (auto e = readSections(name, bytes, h, sections); !e.empty()) return e;
+  if (auto e = readSectionTable(name, bytes, sections); !e.empty()) return e;
   for (const Section& d : sections) {
     if (d.type != kSectionDynamic) continue;
     if (d.link >= sections.size()) return fail(name, "the dynamic section names a missing string table");

@@ -9,14 +9,8 @@
 #
 # usage: release_executable [BIN_DIR]   (installed as build/bin/bench/release_executable)
 set -u
-here=$(cd "$(dirname "$0")" && pwd)
-bin=${1:-$(cd "$here/.." && pwd)}
-root=$(cd "$bin/../.." && pwd)
-source "$root/scripts/lib/display.sh"
-launcher=$(cat "$bin/../i386-launcher" 2>/dev/null || true)
-qx_ensure_display || exit 1
-work=$(mktemp -d)
-trap 'qx_stop_display; rm -rf "$work"' EXIT
+source "$(cd "$(dirname "$0")/../../.." && pwd)/scripts/lib/bench.sh"
+qx_bench_setup "$@"
 rounds=11
 
 # The README's first program, with a timer that quits once it is painted.
@@ -44,18 +38,13 @@ awk -v r=$size_r -v d=$size_d 'BEGIN {
   printf "%-58s %9.2f MB   %-16s %9.2f MB   ratio %.2fx\n", "Hello-world executable size: release (stripped)",
     r / 1048576, "--debug", d / 1048576, r / d }'
 
-now() { date +%s%N; }
-timed() {
-  local t0=$(now)
-  "$@" > /dev/null 2>&1 || { echo "release_executable: '$*' failed" >&2; return 1; }
-  echo $((($(now) - t0) / 1000000))
-}
 best_r=999999 best_d=999999
+# Each round runs both, the one first that went second before.
 for ((i = 0; i < rounds; i++)); do
-  t=$(timed $launcher "$work/release") || exit 1
-  ((t < best_r)) && best_r=$t
-  t=$(timed $launcher "$work/debug") || exit 1
-  ((t < best_d)) && best_d=$t
+  for kind in $( ((i % 2)) && echo "debug release" || echo "release debug"); do
+    t=$(qx_timed $launcher "$work/$kind") || exit 1
+    if [ $kind = release ]; then ((t < best_r)) && best_r=$t; else ((t < best_d)) && best_d=$t; fi
+  done
 done
 awk -v r=$best_r -v d=$best_d 'BEGIN {
   printf "%-58s %9d ms   %-16s %9d ms   ratio %.2fx\n", "Hello-world: start to first paint, release (stripped)",

@@ -7,8 +7,9 @@
 # installed /usr/bin/qxc in an empty folder outside the checkout and driven
 # under the display (tests/gui/readme_first_program.sh), the savegame
 # editor's menu entry, icon and starter are checked, and both packages are
-# removed again. Without root the packages are unpacked into a folder
-# instead of installed, and the same checks run from there.
+# removed again. Without root, or where a qx package is installed already
+# (which the test leaves alone), the packages are unpacked into a folder
+# instead, and the same checks run from there.
 #
 # usage: package_install.sh SOURCE_DIR BUILD_DIR WORKDIR
 set -u
@@ -54,7 +55,10 @@ grep -qE '(^|, )libfltk1.3 ' <<<"$(dpkg-deb -f "$editor_deb" Depends)" || fail "
 dpkg-deb -c "$qx_deb" | grep -q ' ./usr/lib/qx/install-manifest$' && fail "the package holds make install's manifest"
 echo "packages: $(basename "$qx_deb") $(basename "$editor_deb")"
 
-if [ "$(id -u)" = 0 ]; then
+installed_before=$(dpkg-query -W -f '${Package} ${Status}\n' qx vsk-editor 2>/dev/null | grep -c ' installed$')
+if [ "$(id -u)" = 0 ] && [ "$installed_before" = 0 ]; then
+  # One test run at a time installs and removes the packages.
+  exec 9> /var/lock/qx-package-test.lock && flock 9
   apt=(apt-get -y -q -o DPkg::Lock::Timeout=300)
   remove() { "${apt[@]}" purge qx vsk-editor > "$work/remove.log" 2>&1; }
   trap 'remove; cleanup' EXIT
@@ -66,7 +70,7 @@ else
   root=$work/unpacked
   dpkg-deb -x "$qx_deb" "$root" && dpkg-deb -x "$editor_deb" "$root" || fail "dpkg-deb -x"
   qxc=$root/usr/bin/qxc
-  echo "not root: the packages are unpacked into $root, not installed"
+  echo "not root, or qx is installed here already (left as it is): the packages are unpacked into $root"
 fi
 
 # The README's first program, from an empty folder outside the checkout.

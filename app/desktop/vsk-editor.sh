@@ -2,7 +2,8 @@
 # Starts the installed Vsk savegame editor. The editor keeps its "Prefs"
 # beside its executable, so every user runs a copy of it in a folder of
 # their own, refreshed when the installed editor changes; the first start
-# puts the sample savegame there too. @LIBDIR@ is filled in on installation.
+# puts the sample savegame there too. The installed folder below is
+# filled in on installation.
 set -e
 home="${XDG_DATA_HOME:-$HOME/.local/share}/vsk-editor"
 mkdir -p "$home"

@@ -25,9 +25,10 @@ path_outside=/usr/local/bin:/usr/bin:/bin
 
 # --- make install / make uninstall, staged ---------------------------------
 stage=$work/stage prefix=/opt/qx-test
-DESTDIR=$stage PREFIX=$prefix BUILD=$build bash "$src/scripts/install" qx > install.log || fail "install: $(cat install.log)"
+DESTDIR=$stage PREFIX=$prefix BUILD=$build bash "$src/scripts/install" qx > install.log 2>&1 || fail "install: $(cat install.log)"
 for f in bin/qxc lib/qx/qxrt lib/qx/qxrt-debug lib/qx/mavrol.so share/doc/qx/README.md \
-    share/doc/qx/examples/hello.qx share/doc/qx/examples/vsk-editor/vsk-editor.qxp lib/qx/install-manifest; do
+    share/doc/qx/examples/hello.qx share/doc/qx/examples/contacts/contacts.qxp \
+    share/doc/qx/examples/vsk-editor/vsk-editor.qxp lib/qx/install-manifest; do
   [ -f "$stage$prefix/$f" ] || fail "make install did not install $f"
 done
 cmp -s "$src/examples/hello.qx" <(sed -n '/^    Window HelloWindow/,/^    End Window/p' "$src/README.md" | sed 's/^    //') ||
@@ -37,14 +38,14 @@ PATH=$path_outside "$stage$prefix/bin/qxc" build "$stage$prefix/share/doc/qx/exa
   fail "the staged qxc could not build the example"
 readelf -S -W hello | grep -q ' .symtab ' && fail "the staged qxc did not attach the stripped runtime"
 cd "$work" || exit 1
-DESTDIR=$stage PREFIX=$prefix bash "$src/scripts/uninstall" qx > uninstall.log || fail "uninstall: $(cat uninstall.log)"
+DESTDIR=$stage PREFIX=$prefix bash "$src/scripts/uninstall" qx > uninstall.log 2>&1 || fail "uninstall: $(cat uninstall.log)"
 left=$(find "$stage" -type f)
 [ -z "$left" ] || fail "make uninstall left files: $left"
 [ ! -e "$stage$prefix/lib/qx" ] || fail "make uninstall left lib/qx"
 echo "make install / uninstall: ok"
 
 # --- the Debian packages ------------------------------------------------------
-bash "$src/scripts/make-deb" "$build" "$work/deb" > make-deb.log || fail "make-deb: $(cat make-deb.log)"
+bash "$src/scripts/make-deb" "$build" "$work/deb" > make-deb.log 2>&1 || fail "make-deb: $(cat make-deb.log)"
 qx_deb=$(ls "$work"/deb/qx_*_amd64.deb) && editor_deb=$(ls "$work"/deb/vsk-editor_*_i386.deb) ||
   fail "make-deb made no packages: $(ls "$work/deb")"
 depends=$(dpkg-deb -f "$qx_deb" Depends)

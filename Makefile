@@ -4,10 +4,16 @@
 #   make test    build, then run every test
 #   make bench   build, then run the benchmarks
 #   make contacts build, then run the sample contacts manager
+#   make install / make uninstall    QX (qxc, runtime, plug-ins, docs,
+#                examples) under $(DESTDIR)$(PREFIX); install-editor and
+#                uninstall-editor do the same for the savegame editor
+#   make deb     build, then the Debian packages in build/deb/
 BUILD ?= build
 JOBS ?= $(shell nproc)
+PREFIX ?= /usr/local
+DESTDIR ?=
 
-.PHONY: setup build run test bench contacts clean
+.PHONY: setup build run test bench contacts clean install uninstall install-editor uninstall-editor deb
 setup:
 	@BUILD=$(BUILD) bash scripts/setup
 
@@ -33,6 +39,21 @@ contacts: build
 
 bench: build
 	@bash scripts/run-benchmarks $(BUILD)
+
+install: build
+	@PREFIX=$(PREFIX) DESTDIR=$(DESTDIR) BUILD=$(BUILD) bash scripts/install qx
+
+uninstall:
+	@PREFIX=$(PREFIX) DESTDIR=$(DESTDIR) bash scripts/uninstall qx
+
+install-editor: build
+	@PREFIX=$(PREFIX) DESTDIR=$(DESTDIR) BUILD=$(BUILD) bash scripts/install vsk-editor
+
+uninstall-editor:
+	@PREFIX=$(PREFIX) DESTDIR=$(DESTDIR) bash scripts/uninstall vsk-editor
+
+deb: build
+	@bash scripts/make-deb $(BUILD)
 
 clean:
 	rm -rf $(BUILD)

@@ -10,7 +10,7 @@ namespace qxc {
 
 std::vector<Option> withBuildOptions(std::vector<Option> own, bool forRun) {
   const std::vector<Option> shared = {
-      {"--runtime", "QXRT", "attach to this runtime (default: qxrt beside qxc, else in ../lib/qx)"},
+      {"--runtime", "QXRT", "attach to this runtime (default: qxrt, with --debug qxrt-debug, beside qxc, else in ../lib/qx)"},
       {"--plugin", "FILE", "embed one more plug-in; a bare name is looked for beside qxc and in ../lib/qx", true},
       {"--debug", nullptr, "keep what gdb needs: EXE.debug and the script EXE.gdb (docs/debugging.md)"},
       {"--no-line-table", nullptr, "leave out the line table (exceptions then name no place)"},
@@ -29,9 +29,10 @@ bool readBuildSettings(const char* command, const ParsedArgs& args, BuildSetting
     return false;
   }
   s.input = args.positional[0];
-  s.runtime = args.value("--runtime", defaultRuntime());
-  if (args.has("--plugin")) s.plugins = args.values.at("--plugin");
   s.debug = args.has("--debug");
+  // --debug attaches the runtime that keeps its own debug information too.
+  s.runtime = args.value("--runtime", s.debug ? companionFile("qxrt-debug") : defaultRuntime());
+  if (args.has("--plugin")) s.plugins = args.values.at("--plugin");
   s.lineTable = !args.has("--no-line-table");
   s.stackCheck = !args.has("--no-stack-check");
   s.optimise = !args.has("-O0");

@@ -10,6 +10,9 @@ constexpr uint32_t kHeaderSize = 52;
 constexpr uint32_t kSectionHeaderSize = 40;
 constexpr uint32_t kSymbolSize = 16;
 constexpr uint32_t kRelSize = 8;
+constexpr uint32_t kDynamicSize = 8;
+constexpr uint32_t kDynamicNull = 0;
+constexpr uint32_t kDynamicNeeded = 1;
 constexpr uint16_t kTypeRelocatable = 1;
 constexpr uint16_t kMachine386 = 3;
 constexpr uint16_t kFirstReservedSection = 0xFF00;
@@ -162,6 +165,13 @@ std::string readLinkTables(const std::string& file, std::span<const uint8_t> b, 
   return "";
 }
 
+// The header and section table of any i386 ELF file.
+std::string readSectionTable(const std::string& name, std::span<const uint8_t> bytes, std::vector<Section>& sections) {
+  Header h;
+  if (auto e = readHeader(name, bytes, h); !e.empty()) return e;
+  return readSections(name, bytes, h, sections);
+}
+
 }  // namespace
 
 std::span<const uint8_t> Object::contents(size_t section) const {
@@ -184,10 +194,8 @@ std::string readObject(const std::string& name, std::vector<uint8_t> bytes, Obje
 
 std::string findSection(const std::string& name, std::span<const uint8_t> bytes, const std::string& section,
                         uint32_t& offset, uint32_t& size) {
-  Header h;
-  if (auto e = readHeader(name, bytes, h); !e.empty()) return e;
   std::vector<Section> sections;
-  if (auto e = readSections(name, bytes, h, sections); !e.empty()) return e;
+  if (auto e = readSectionTable(name, bytes, sections); !e.empty()) return e;
   for (const Section& s : sections) {
     if (s.name != section) continue;
     if (s.type == kSectionNobits) return fail(name, "section " + section + " has no contents in the file");
@@ -196,6 +204,26 @@ std::string findSection(const std::string& name, std::span<const uint8_t> bytes,
     return "";
   }
   return fail(name, "has no section " + section);
+}
+
+std::string readNeededLibraries(const std::string& name, std::span<const uint8_t> bytes,
+                                std::vector<std::string>& needed) {
+  needed.clear();
+  std::vector<Section> sections;
+  if (auto e = readSectionTable(name, bytes, sections); !e.empty()) return e;
+  for (const Section& d : sections) {
+    if (d.type != kSectionDynamic) continue;
+    if (d.link >= sections.size()) return fail(name, "the dynamic section names a missing string table");
+    for (uint32_t at = d.offset; at + kDynamicSize <= d.offset + d.size; at += kDynamicSize) {
+      uint32_t tag = u32(bytes, at);
+      if (tag == kDynamicNull) break;
+      if (tag != kDynamicNeeded) continue;
+      std::string soname;
+      if (auto e = readName(name, bytes, sections[d.link], u32(bytes, at + 4), soname); !e.empty()) return e;
+      needed.push_back(soname);
+    }
+  }
+  return "";
 }
 
 }  // namespace qx::elf

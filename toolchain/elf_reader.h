@@ -1,6 +1,7 @@
 // Reading 32-bit little-endian i386 ELF files: the relocatable objects that
-// `as --32` (and the compiler) produce, for the image linker, and the section
-// table of a runtime executable, to find its locator section. Every offset,
+// `as --32` (and the compiler) produce, for the image linker, the section
+// table of a runtime executable, to find its locator section, and the
+// libraries an executable or library needs, for bundling. Every offset,
 // size and index is checked; bad input gives an error text naming the file
 // and what is wrong, never a crash.
 #pragma once
@@ -16,6 +17,7 @@ constexpr uint32_t kSectionProgbits = 1;
 constexpr uint32_t kSectionSymtab = 2;
 constexpr uint32_t kSectionStrtab = 3;
 constexpr uint32_t kSectionRela = 4;
+constexpr uint32_t kSectionDynamic = 6;
 constexpr uint32_t kSectionNobits = 8;
 constexpr uint32_t kSectionRel = 9;
 constexpr uint32_t kFlagWrite = 0x1;
@@ -89,5 +91,11 @@ std::string readObject(const std::string& name, std::vector<uint8_t> bytes, Obje
 // offset/size, or an error (also when there is no such section).
 std::string findSection(const std::string& name, std::span<const uint8_t> bytes,
                         const std::string& section, uint32_t& offset, uint32_t& size);
+
+// The sonames an i386 executable or shared object names as needed
+// (DT_NEEDED), in their order; none for a static program.
+// Returns "" or an error.
+std::string readNeededLibraries(const std::string& name, std::span<const uint8_t> bytes,
+                                std::vector<std::string>& needed);
 
 }  // namespace qx::elf

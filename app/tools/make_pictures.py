@@ -8,6 +8,7 @@
   14    the "Cheats" label (100 x 24)
   15    the "Invisible" label (100 x 24)
   16    the web page link (104 x 60)
+and the editor's menu icon (64 x 64) into app/desktop/ beside the pictures.
 
 usage: make_pictures.py [OUTDIR]   (default: the pictures folder beside this script)
 The label positions on the backdrop follow the control layout of Window1.qx.
@@ -101,6 +102,17 @@ def button(out, size, text, colour, x, y, pointsize):
             "-stroke", "none"] + label(x, y, text, pointsize, BOLD), out)
 
 
+def icon(out):
+    """A saved-game disk with the game's name, for the desktop menu."""
+    magick(["-size", "64x64", "xc:none",
+            "-fill", PANEL, "-stroke", "#7fb3ff", "-strokewidth", "2",
+            "-draw", "roundrectangle 4,4 59,59 8,8",
+            "-fill", "#b8c4d0", "-stroke", "none", "-draw", "rectangle 18,6 46,22",
+            "-fill", PANEL, "-draw", "rectangle 38,9 43,19",
+            "-fill", INK, "-draw", "rectangle 12,32 51,54"] +
+           label(15, 50, "VSK", 16, BOLD, "#7a2a2a"), out)
+
+
 def main():
     here = os.path.dirname(os.path.abspath(__file__))
     outdir = sys.argv[1] if len(sys.argv) > 1 else os.path.join(here, "..", "pictures")
@@ -114,6 +126,9 @@ def main():
     magick(["-size", "100x24", "xc:#1a2633"] + label(4, 17, "Cheats", 13, BOLD, "#ffd85c"), at("14-cheats.png"))
     magick(["-size", "100x24", "xc:#1a2633"] + label(4, 17, "Invisible", 13, BOLD, "#9de07a"), at("15-invisible.png"))
     button(at("16-web-page.png"), (104, 60), "Web page", "#2a4a7a", 14, 36, 13)
+    desktop = os.path.join(outdir, "..", "desktop")
+    os.makedirs(desktop, exist_ok=True)
+    icon(os.path.join(desktop, "vsk-editor.png"))
 
 
 if __name__ == "__main__":

@@ -10,14 +10,8 @@
 #
 # usage: window_startup [BIN_DIR]   (installed as build/bin/bench/window_startup)
 set -u
-here=$(cd "$(dirname "$0")" && pwd)
-bin=${1:-$(cd "$here/.." && pwd)}
-root=$(cd "$bin/../.." && pwd)
-source "$root/scripts/lib/display.sh"
-launcher=$(cat "$bin/../i386-launcher" 2>/dev/null || true)
-qx_ensure_display || exit 1
-work=$(mktemp -d)
-trap 'qx_stop_display; rm -rf "$work"' EXIT
+source "$(cd "$(dirname "$0")/../../.." && pwd)/scripts/lib/bench.sh"
+qx_bench_setup "$@"
 rounds=5
 
 # A window of $1 controls that quits once it has been painted.
@@ -47,21 +41,14 @@ for n in 40 400; do
   "$bin/qxc" build "$work/startup$n.qx" -o "$work/startup$n" || { echo "window_startup: qxc build failed"; exit 1; }
 done
 
-now() { date +%s%N; }
-# Milliseconds that the command takes.
-timed() {
-  local t0=$(now)
-  "$@" > /dev/null 2>&1 || { echo "window_startup: '$*' failed" >&2; return 1; }
-  echo $((($(now) - t0) / 1000000))
-}
 # Peak resident kilobytes of the command.
 peak() { /usr/bin/time -f %M "$@" 2>&1 >/dev/null | tail -n 1; }
 
 best_ours=999999 best_fltk=999999
 for ((i = 0; i < rounds; i++)); do
-  t=$(timed $launcher "$work/startup40") || exit 1
+  t=$(qx_timed $launcher "$work/startup40") || exit 1
   ((t < best_ours)) && best_ours=$t
-  t=$(timed $launcher "$bin/window_startup_baseline" 40) || exit 1
+  t=$(qx_timed $launcher "$bin/window_startup_baseline" 40) || exit 1
   ((t < best_fltk)) && best_fltk=$t
 done
 ratio=$(awk -v a=$best_ours -v b=$best_fltk 'BEGIN { printf "%.2f", a / b }')

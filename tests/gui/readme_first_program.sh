@@ -22,10 +22,15 @@ win=$(gui_wait_window '^Hello$') || { echo "FAIL: the window did not appear"; ex
 gui_geometry "$win"
 # No window manager: the content sits exactly where the placement put it.
 [ "$X,$Y,$WIDTH,$HEIGHT" = "10,50,240,90" ] || { echo "FAIL: window at $X,$Y ${WIDTH}x$HEIGHT"; exit 1; }
-sleep 0.5
-import -window root shot1.png
-face=$(gui_count shot1.png 240x90+10+50 'rgb(192,192,192)')
-caption=$(gui_count_dark shot1.png 180x20+40+75)
+# The window is mapped before it is painted: a loaded machine may take a
+# few seconds more.
+for i in $(seq 1 40); do
+  sleep 0.5
+  import -window root shot1.png
+  face=$(gui_count shot1.png 240x90+10+50 'rgb(192,192,192)')
+  caption=$(gui_count_dark shot1.png 180x20+40+75)
+  [ "$face" -gt 10000 ] && [ "$caption" -gt 60 ] && break
+done
 [ "$face" -gt 10000 ] || { echo "FAIL: the window's face is not drawn ($face pixels)"; exit 1; }
 [ "$caption" -gt 60 ] || { echo "FAIL: no caption on the button ($caption dark pixels)"; exit 1; }
 
@@ -33,12 +38,15 @@ caption=$(gui_count_dark shot1.png 180x20+40+75)
 xdotool mousemove $((X + 120)) $((Y + 35)) click 1
 box=$(gui_wait_window '^QX App$') || { echo "FAIL: no message box after the click"; exit 1; }
 gui_geometry "$box"
-sleep 0.5
-import -window root shot2.png
 area="${WIDTH}x$((HEIGHT / 2))+$X+$Y"  # the upper half holds the text
-boxface=$(gui_count shot2.png "$area" 'rgb(192,192,192)')
-text=$(gui_count_dark shot2.png "$area")
 half=$((WIDTH * HEIGHT / 2))
+for i in $(seq 1 40); do
+  sleep 0.5
+  import -window root shot2.png
+  boxface=$(gui_count shot2.png "$area" 'rgb(192,192,192)')
+  text=$(gui_count_dark shot2.png "$area")
+  [ "$boxface" -gt $((half / 2)) ] && [ "$text" -gt 80 ] && break
+done
 [ "$boxface" -gt $((half / 2)) ] || { echo "FAIL: the message box is not drawn ($boxface face pixels)"; exit 1; }
 [ "$text" -gt 80 ] && [ "$text" -lt $((half / 4)) ] || { echo "FAIL: the message box shows no text ($text dark pixels)"; exit 1; }
 kill -0 $pid 2>/dev/null || { echo "FAIL: the program ended before the box was dismissed"; exit 1; }

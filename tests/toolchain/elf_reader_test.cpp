@@ -184,5 +184,24 @@ TEST_F(ElfReaderTest, RefusesA64BitObject) {
             "wide.o: not a 32-bit ELF file (i386 objects are made by `as --32`)");
 }
 
+// The libraries a shared object names as needed, in their order; none for
+// a relocatable object; a name outside the dynamic string table is refused.
+TEST_F(ElfReaderTest, ListsTheNeededLibraries) {
+  ASSERT_EQ(shell("ld -m elf_i386 -shared -o needs.so good.o -L/usr/lib/i386-linux-gnu -L/lib/i386-linux-gnu "
+                  "--no-as-needed -l:libz.so.1 -l:libm.so.6"),
+            0);
+  std::vector<uint8_t> lib = readBytes(path("needs.so"));
+  std::vector<std::string> needed;
+  ASSERT_EQ(elf::readNeededLibraries("needs.so", lib, needed), "");
+  EXPECT_EQ(needed, (std::vector<std::string>{"libz.so.1", "libm.so.6"}));
+  EXPECT_EQ(elf::readNeededLibraries("good.o", bytes_, needed), "");
+  EXPECT_TRUE(needed.empty());
+
+  uint32_t at = 0, size = 0;
+  ASSERT_EQ(elf::findSection("needs.so", lib, ".dynamic", at, size), "");
+  put32(lib, at + 4, 0x100000);  // the first entry is DT_NEEDED
+  EXPECT_EQ(elf::readNeededLibraries("bad.so", lib, needed), "bad.so: name offset 1048576 outside its string table");
+}
+
 }  // namespace
 }  // namespace qxtest
